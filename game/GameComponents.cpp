@@ -1,0 +1,5 @@
+#include "game/GameComponents.hpp"
+
+namespace slipway::game {
+void RegisterGameComponents() {}
+}  // namespace slipway::game
