@@ -3,6 +3,7 @@
 // ValueType that says how to read, write, copy and walk it. The scene loader, template copies and the
 // debug inspector all work from this one description.
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -50,8 +51,10 @@ struct ValueType {
     // ComponentRef: the referenced component type, checked when a reference is resolved.
     std::type_index refType = typeid(void);
     bool (*refAccepts)(const Component*) = nullptr;
-    // Asset: the loader type name.
+    // Asset: the loader type name, and type-erased access to the Asset<T> value.
     std::string assetType;
+    void (*assetSet)(void* asset, const std::string& path, std::shared_ptr<void> value) = nullptr;
+    const std::string& (*assetPath)(const void* asset) = nullptr;
 
     const FieldInfo* FindField(std::string_view fieldName) const;
     // Enum helpers; false when the name/value is not one of the enumeration's.
@@ -164,6 +167,12 @@ const ValueType* TypeOf() {
         } else if constexpr (IsAsset<T>::value) {
             ValueType t = MakeBasic<T>(ValueKind::Asset, "asset");
             t.assetType = T::TypeName();
+            t.assetSet = [](void* a, const std::string& path, std::shared_ptr<void> value) {
+                auto* asset = static_cast<T*>(a);
+                asset->path = path;
+                asset->value = std::static_pointer_cast<typename IsAsset<T>::Target>(std::move(value));
+            };
+            t.assetPath = [](const void* a) -> const std::string& { return static_cast<const T*>(a)->path; };
             return t;
         } else if constexpr (IsVector<T>::value) {
             using E = typename IsVector<T>::Element;

@@ -233,6 +233,7 @@ void World::RunFrame(float unscaledDeltaTime) {
 }
 
 void World::AddSystemOwned(std::unique_ptr<WorldSystem> s) {
+    s->m_world = this;
     m_systems.push_back(std::move(s));
     std::stable_sort(m_systems.begin(), m_systems.end(),
                      [](const auto& a, const auto& b) { return a->order < b->order; });

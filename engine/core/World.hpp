@@ -32,6 +32,12 @@ public:
     // Called before objects are destroyed when the world clears a scene or shuts down.
     virtual void OnSceneCleared() {}
     int order = 0;
+    // The world that owns this system (set when it is added).
+    World& GetWorld() const { return *m_world; }
+
+private:
+    friend class World;
+    World* m_world = nullptr;
 };
 
 class CallbackList {

@@ -1,0 +1,598 @@
+#include "engine/scene/SceneBuilder.hpp"
+
+#include <algorithm>
+#include <fmt/format.h>
+
+#include "engine/core/ComponentRegistry.hpp"
+#include "engine/core/Event.hpp"
+#include "engine/scene/Content.hpp"
+#include "engine/scene/Layers.hpp"
+
+namespace slipway {
+using nlohmann::json;
+
+namespace {
+std::string Describe(const json& j) {
+    std::string s = j.dump();
+    if (s.size() > 40) s = s.substr(0, 37) + "...";
+    return s;
+}
+std::string Escape(const std::string& key) {  // JSON pointer escaping for keys
+    std::string out;
+    for (char c : key) {
+        if (c == '~') out += "~0";
+        else if (c == '/') out += "~1";
+        else out += c;
+    }
+    return out;
+}
+bool ReadFloats(const json& j, float* out, size_t n) {
+    if (!j.is_array() || j.size() != n) return false;
+    for (size_t i = 0; i < n; ++i) {
+        if (!j[i].is_number()) return false;
+        out[i] = j[i].get<float>();
+    }
+    return true;
+}
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+bool ParseHexColor(const std::string& s, Color& c) {
+    if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
+    float v[4] = {1, 1, 1, 1};
+    for (size_t i = 0; i < (s.size() - 1) / 2; ++i) {
+        int hi = HexDigit(s[1 + 2 * i]), lo = HexDigit(s[2 + 2 * i]);
+        if (hi < 0 || lo < 0) return false;
+        v[i] = float(hi * 16 + lo) / 255.0f;
+    }
+    c = {v[0], v[1], v[2], v[3]};
+    return true;
+}
+const char* const kObjectKeys[] = {"id", "name", "tag", "layer", "active", "position", "rotation", "scale",
+                                   "survive", "components", "children", "prefab", "overrides"};
+}  // namespace
+
+SceneBuilder::SceneBuilder(World& world, const SceneDocument& doc, LoadReport& report)
+    : m_world(world), m_doc(doc), m_report(report) {}
+
+void SceneBuilder::Error(const std::string& file, const std::string& pointer, std::string message) {
+    m_report.Add(file, pointer, std::move(message));
+}
+
+std::vector<std::unique_ptr<Object>> SceneBuilder::BuildRoots() {
+    std::vector<std::unique_ptr<Object>> roots;
+    Scope& scope = m_scopes.emplace_back();
+    scope.file = m_doc.path;
+    const json& j = m_doc.json;
+    if (j.contains("objects")) {
+        const json& list = j["objects"];
+        if (!list.is_array()) {
+            Error(m_doc.path, "/objects", "expected an array of objects");
+            return roots;
+        }
+        for (size_t i = 0; i < list.size(); ++i) {
+            const std::string ptr = "/objects/" + std::to_string(i);
+            if (auto o = BuildObject(list[i], ptr, scope)) {
+                m_builtRoots.push_back(o.get());
+                m_survive.push_back(list[i].is_object() && list[i].value("survive", false));
+                roots.push_back(std::move(o));
+            }
+        }
+    } else if (j.contains("root")) {
+        if (auto o = BuildObject(j["root"], "/root", scope)) {
+            m_builtRoots.push_back(o.get());
+            m_survive.push_back(false);
+            roots.push_back(std::move(o));
+        }
+    } else {
+        Error(m_doc.path, "", "expected \"objects\" (a scene) or \"root\" (a prefab)");
+    }
+    return roots;
+}
+
+void SceneBuilder::Register(Scope& scope, const std::string& id, Object* o, Component* c, const std::string& pointer) {
+    if (id.empty()) return;
+    if (scope.objects.count(id) || scope.components.count(id)) {
+        Error(scope.file, pointer + "/id", fmt::format("id '{}' is used twice in this file", id));
+        return;
+    }
+    std::string name = id;
+    for (Scope* s = &scope; s; s = s->outer) {
+        if (o) s->objects[name] = o;
+        if (c) s->components[name] = c;
+        if (!s->outer || s->prefix.empty()) break;
+        name = s->prefix + "/" + name;
+    }
+}
+
+std::unique_ptr<Object> SceneBuilder::BuildObject(const json& j, const std::string& pointer, Scope& scope) {
+    if (!j.is_object()) {
+        Error(scope.file, pointer, "expected an object");
+        return nullptr;
+    }
+    if (j.contains("prefab")) return BuildInstance(j, pointer, scope);
+    for (auto& [key, _] : j.items()) {
+        if (std::find(std::begin(kObjectKeys), std::end(kObjectKeys), key) == std::end(kObjectKeys))
+            Error(scope.file, pointer + "/" + Escape(key), fmt::format("unknown object property '{}'", key));
+    }
+    if (j.contains("overrides")) Error(scope.file, pointer + "/overrides", "overrides only apply to prefab instances");
+    std::string name = "Object";
+    if (auto it = j.find("name"); it != j.end()) {
+        if (it->is_string()) name = it->get<std::string>();
+        else Error(scope.file, pointer + "/name", "expected a string");
+    }
+    auto obj = m_world.NewDetached(name);
+    ApplyObjectProps(*obj, j, scope.file, pointer, true);
+    if (auto it = j.find("id"); it != j.end()) {
+        if (it->is_string()) Register(scope, it->get<std::string>(), obj.get(), nullptr, pointer);
+        else Error(scope.file, pointer + "/id", "expected a string");
+    }
+    if (auto it = j.find("components"); it != j.end()) AddComponents(*obj, *it, pointer + "/components", scope);
+    if (auto it = j.find("children"); it != j.end()) {
+        if (!it->is_array()) {
+            Error(scope.file, pointer + "/children", "expected an array of objects");
+        } else {
+            for (size_t i = 0; i < it->size(); ++i)
+                if (auto child = BuildObject((*it)[i], pointer + "/children/" + std::to_string(i), scope))
+                    m_world.Adopt(std::move(child), obj.get());
+        }
+    }
+    return obj;
+}
+
+void SceneBuilder::ApplyObjectProps(Object& o, const json& j, const std::string& file, const std::string& pointer,
+                                    bool allowStructure) {
+    (void)allowStructure;
+    if (auto it = j.find("name"); it != j.end() && it->is_string()) o.SetName(it->get<std::string>());
+    if (auto it = j.find("tag"); it != j.end()) {
+        if (it->is_string()) o.SetTag(it->get<std::string>());
+        else Error(file, pointer + "/tag", "expected a tag name");
+    }
+    if (auto it = j.find("layer"); it != j.end()) {
+        if (it->is_string()) {
+            int l = Layers::NameToLayer(it->get<std::string>());
+            if (l < 0) Error(file, pointer + "/layer", fmt::format("unknown layer '{}' (see layers.json)", it->get<std::string>()));
+            else o.SetLayer(l);
+        } else if (it->is_number_integer() && it->get<int>() >= 0 && it->get<int>() <= 31) {
+            o.SetLayer(it->get<int>());
+        } else {
+            Error(file, pointer + "/layer", "expected a layer name or a number from 0 to 31");
+        }
+    }
+    if (auto it = j.find("active"); it != j.end()) {
+        if (it->is_boolean()) o.SetActive(it->get<bool>());
+        else Error(file, pointer + "/active", "expected true or false");
+    }
+    float v[4];
+    if (auto it = j.find("position"); it != j.end()) {
+        if (ReadFloats(*it, v, 3)) o.transform().SetLocalPosition({v[0], v[1], v[2]});
+        else Error(file, pointer + "/position", "expected [x, y, z]");
+    }
+    if (auto it = j.find("rotation"); it != j.end()) {
+        if (ReadFloats(*it, v, 3)) o.transform().SetLocalEulerAngles({v[0], v[1], v[2]});
+        else if (ReadFloats(*it, v, 4)) o.transform().SetLocalRotation(Quat(v[3], v[0], v[1], v[2]));
+        else Error(file, pointer + "/rotation", "expected Euler degrees [x, y, z] or a quaternion [x, y, z, w]");
+    }
+    if (auto it = j.find("scale"); it != j.end()) {
+        if (ReadFloats(*it, v, 3)) o.transform().SetLocalScale({v[0], v[1], v[2]});
+        else if (it->is_number()) o.transform().SetLocalScale(Vec3(it->get<float>()));
+        else Error(file, pointer + "/scale", "expected [x, y, z]");
+    }
+    if (auto it = j.find("survive"); it != j.end() && !it->is_boolean())
+        Error(file, pointer + "/survive", "expected true or false");
+}
+
+void SceneBuilder::AddComponents(Object& o, const json& list, const std::string& pointer, Scope& scope) {
+    if (!list.is_array()) {
+        Error(scope.file, pointer, "expected an array of components");
+        return;
+    }
+    for (size_t i = 0; i < list.size(); ++i) {
+        const json& cj = list[i];
+        const std::string ptr = pointer + "/" + std::to_string(i);
+        if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
+            Error(scope.file, ptr, "expected a component object with a \"type\" name");
+            continue;
+        }
+        const std::string typeName = cj["type"].get<std::string>();
+        const ComponentType* t = ComponentRegistry::Find(typeName);
+        if (!t || !t->create) {
+            Error(scope.file, ptr + "/type", fmt::format("unknown component type '{}'", typeName));
+            continue;
+        }
+        std::unique_ptr<Component> c = t->create();
+        Component* raw = c.get();
+        if (auto it = cj.find("enabled"); it != cj.end()) {
+            if (it->is_boolean()) c->SetEnabled(it->get<bool>());
+            else Error(scope.file, ptr + "/enabled", "expected true or false");
+        }
+        SetComponentFields(*c, *t, cj, ptr, scope, true);
+        o.AttachComponent(std::move(c));
+        if (auto it = cj.find("id"); it != cj.end()) {
+            if (it->is_string()) Register(scope, it->get<std::string>(), nullptr, raw, ptr);
+            else Error(scope.file, ptr + "/id", "expected a string");
+        }
+    }
+}
+
+void SceneBuilder::SetComponentFields(Component& c, const ComponentType& t, const json& j, const std::string& pointer,
+                                      Scope& scope, bool skipReserved) {
+    if (!j.is_object()) {
+        Error(scope.file, pointer, "expected an object of field values");
+        return;
+    }
+    // Context object for relative paths: the component's object, once attached. Before attaching,
+    // fixups remember the component and look the object up at resolve time.
+    for (auto& [key, value] : j.items()) {
+        if (skipReserved && (key == "type" || key == "id" || key == "enabled")) continue;
+        const FieldInfo* f = t.FindField(key);
+        const std::string ptr = pointer + "/" + Escape(key);
+        if (!f) {
+            Error(scope.file, ptr, fmt::format("{} has no field '{}'", t.name, key));
+            continue;
+        }
+        m_pendingContext = &c;
+        ParseValue(*f->type, f->access(static_cast<void*>(&c)), value, ptr, scope, nullptr);
+        m_pendingContext = nullptr;
+    }
+}
+
+void SceneBuilder::ParseValue(const ValueType& type, void* address, const json& j, const std::string& pointer,
+                              Scope& scope, Object* context) {
+    const std::string& file = scope.file;
+    auto expected = [&](const char* what) {
+        Error(file, pointer, fmt::format("expected {}, got {}", what, Describe(j)));
+    };
+    float v[4];
+    switch (type.kind) {
+        case ValueKind::Bool:
+            if (j.is_boolean()) *static_cast<bool*>(address) = j.get<bool>();
+            else expected("true or false");
+            break;
+        case ValueKind::Int:
+            if (j.is_number_integer()) *static_cast<int*>(address) = j.get<int>();
+            else expected("an integer");
+            break;
+        case ValueKind::Float:
+            if (j.is_number()) *static_cast<float*>(address) = j.get<float>();
+            else expected("a number");
+            break;
+        case ValueKind::String:
+            if (j.is_string()) *static_cast<std::string*>(address) = j.get<std::string>();
+            else expected("a string");
+            break;
+        case ValueKind::Vec2:
+            if (ReadFloats(j, v, 2)) *static_cast<Vec2*>(address) = {v[0], v[1]};
+            else expected("[x, y]");
+            break;
+        case ValueKind::Vec3:
+            if (ReadFloats(j, v, 3)) *static_cast<Vec3*>(address) = {v[0], v[1], v[2]};
+            else expected("[x, y, z]");
+            break;
+        case ValueKind::Vec4:
+            if (ReadFloats(j, v, 4)) *static_cast<Vec4*>(address) = {v[0], v[1], v[2], v[3]};
+            else expected("[x, y, z, w]");
+            break;
+        case ValueKind::Quat:
+            if (ReadFloats(j, v, 3)) *static_cast<Quat*>(address) = math::FromEuler({v[0], v[1], v[2]});
+            else if (ReadFloats(j, v, 4)) *static_cast<Quat*>(address) = glm::normalize(Quat(v[3], v[0], v[1], v[2]));
+            else expected("Euler degrees [x, y, z] or a quaternion [x, y, z, w]");
+            break;
+        case ValueKind::Color: {
+            Color c;
+            if (ReadFloats(j, v, 3)) *static_cast<Color*>(address) = {v[0], v[1], v[2], 1.0f};
+            else if (ReadFloats(j, v, 4)) *static_cast<Color*>(address) = {v[0], v[1], v[2], v[3]};
+            else if (j.is_string() && ParseHexColor(j.get<std::string>(), c)) *static_cast<Color*>(address) = c;
+            else expected("a colour [r, g, b(, a)] or \"#rrggbb(aa)\"");
+            break;
+        }
+        case ValueKind::Enum: {
+            int value = 0;
+            if (j.is_string() && type.EnumFromName(j.get<std::string>(), value)) {
+                *static_cast<int*>(address) = value;
+            } else if (j.is_number_integer() && type.EnumName(j.get<int>())) {
+                *static_cast<int*>(address) = j.get<int>();
+            } else {
+                std::string names;
+                for (auto& e : type.enumValues) names += (names.empty() ? "" : ", ") + e.name;
+                expected(fmt::format("one of {}", names).c_str());
+            }
+            break;
+        }
+        case ValueKind::ObjectRef:
+        case ValueKind::ComponentRef:
+            if (j.is_null()) break;
+            if (!j.is_object() || !(j.contains("ref") || j.contains("path"))) {
+                expected("a reference {\"ref\": id} or {\"path\": \"A/B\"} or null");
+                break;
+            }
+            m_fixups.push_back(Fixup{address, &type, j, file, pointer, &scope, context, m_pendingContext});
+            break;
+        case ValueKind::Asset: {
+            if (!j.is_string()) {
+                expected("a content path");
+                break;
+            }
+            const std::string path = j.get<std::string>();
+            if (path.empty()) break;
+            if (!Content::Exists(path)) {
+                Error(file, pointer, fmt::format("missing asset '{}'", path));
+                break;
+            }
+            std::shared_ptr<void> value;
+            if (AssetLoaders::Has(type.assetType)) {
+                value = AssetLoaders::Load(type.assetType, path);
+                if (!value) Error(file, pointer, fmt::format("asset '{}' could not be loaded as {}", path, type.assetType));
+            }
+            type.assetSet(address, path, std::move(value));
+            break;
+        }
+        case ValueKind::Struct:
+            if (!j.is_object()) {
+                expected("an object");
+                break;
+            }
+            for (auto& [key, value] : j.items()) {
+                const FieldInfo* f = type.FindField(key);
+                if (!f) {
+                    Error(file, pointer + "/" + Escape(key), fmt::format("no field '{}' here", key));
+                    continue;
+                }
+                ParseValue(*f->type, f->access(address), value, pointer + "/" + Escape(key), scope, context);
+            }
+            break;
+        case ValueKind::List:
+            if (!j.is_array()) {
+                expected("an array");
+                break;
+            }
+            type.listResize(address, j.size());
+            for (size_t i = 0; i < j.size(); ++i)
+                ParseValue(*type.element, type.listAt(address, i), j[i], pointer + "/" + std::to_string(i), scope, context);
+            break;
+        case ValueKind::Event: {
+            if (!j.is_array()) {
+                expected("an array of calls");
+                break;
+            }
+            auto* ev = static_cast<Event*>(address);
+            ev->calls.clear();
+            ev->calls.reserve(j.size());  // fixups keep pointers into this vector
+            for (size_t i = 0; i < j.size(); ++i) {
+                const json& cj = j[i];
+                const std::string ptr = pointer + "/" + std::to_string(i);
+                if (!cj.is_object() || !cj.contains("target") || !cj.contains("method") || !cj["method"].is_string() ||
+                    (cj.contains("component") && !cj["component"].is_string())) {
+                    Error(file, ptr, "expected {\"target\": ref, \"component\": type, \"method\": name, \"arg\": value}");
+                    continue;
+                }
+                EventCall& call = ev->calls.emplace_back();
+                call.component = cj.value("component", std::string("Object"));
+                call.method = cj["method"].get<std::string>();
+                m_eventFixups.push_back(EventFixup{&call, cj["target"], cj.value("arg", json()), file, ptr, &scope,
+                                                   context, m_pendingContext});
+            }
+            break;
+        }
+    }
+}
+
+Object* SceneBuilder::ResolveObject(const json& j, Scope& scope, Object* context, const std::string& file,
+                                    const std::string& pointer) {
+    if (auto it = j.find("ref"); it != j.end()) {
+        if (!it->is_string()) {
+            Error(file, pointer + "/ref", "expected an id string");
+            return nullptr;
+        }
+        const std::string id = it->get<std::string>();
+        if (auto o = scope.objects.find(id); o != scope.objects.end()) return o->second;
+        if (auto c = scope.components.find(id); c != scope.components.end()) return &c->second->GetObject();
+        Error(file, pointer, fmt::format("dangling reference: no object or component with id '{}' in this file", id));
+        return nullptr;
+    }
+    const json& pj = j["path"];
+    if (!pj.is_string()) {
+        Error(file, pointer + "/path", "expected a path string");
+        return nullptr;
+    }
+    std::string path = pj.get<std::string>();
+    Object* found = nullptr;
+    if (!path.empty() && path[0] == '/') {
+        std::string_view rest(path);
+        rest.remove_prefix(1);
+        const size_t slash = rest.find('/');
+        const std::string_view rootName = rest.substr(0, slash);
+        for (Object* r : m_builtRoots) {
+            if (r->name() != rootName) continue;
+            found = slash == std::string_view::npos ? r : r->Find(rest.substr(slash + 1));
+            if (found) break;
+        }
+        if (!found) found = m_world.FindByPath(path);
+    } else if (context) {
+        Object* cur = context;
+        std::string_view rest(path);
+        while (cur && rest.substr(0, 2) == "..") {
+            cur = cur->parent();
+            rest.remove_prefix(rest.size() >= 3 ? 3 : 2);
+        }
+        found = cur ? (rest.empty() ? cur : cur->Find(rest)) : nullptr;
+    }
+    if (!found) Error(file, pointer, fmt::format("dangling reference: no object at path '{}'", path));
+    return found;
+}
+
+void SceneBuilder::ResolveReferences() {
+    for (Fixup& f : m_fixups) {
+        Object* context = f.context ? f.context : (f.component ? &f.component->GetObject() : nullptr);
+        if (f.type->kind == ValueKind::ObjectRef) {
+            if (Object* o = ResolveObject(f.value, *f.scope, context, f.file, f.pointer))
+                *static_cast<Ref<Object>*>(f.address) = Ref<Object>(o);
+            continue;
+        }
+        Component* target = nullptr;
+        if (auto it = f.value.find("ref"); it != f.value.end() && it->is_string()) {
+            if (auto c = f.scope->components.find(it->get<std::string>()); c != f.scope->components.end()) {
+                target = c->second;
+                if (!f.type->refAccepts(target)) {
+                    Error(f.file, f.pointer, fmt::format("component '{}' is a {}, not the kind this field takes",
+                                                         it->get<std::string>(), target->TypeName()));
+                    continue;
+                }
+            }
+        }
+        if (!target) {
+            Object* o = ResolveObject(f.value, *f.scope, context, f.file, f.pointer);
+            if (!o) continue;
+            for (size_t i = 0; i < o->componentCount() && !target; ++i)
+                if (f.type->refAccepts(o->GetComponentAt(i))) target = o->GetComponentAt(i);
+            if (!target) {
+                Error(f.file, f.pointer, fmt::format("object '{}' has no component of the kind this field takes", o->name()));
+                continue;
+            }
+        }
+        *static_cast<Ref<Component>*>(f.address) = Ref<Component>(target);
+    }
+    for (EventFixup& f : m_eventFixups) {
+        Object* context = f.context ? f.context : (f.component ? &f.component->GetObject() : nullptr);
+        if (!f.target.is_object()) {
+            Error(f.file, f.pointer + "/target", "expected a reference {\"ref\": id} or {\"path\": ...}");
+            continue;
+        }
+        Object* target = ResolveObject(f.target, *f.scope, context, f.file, f.pointer + "/target");
+        if (!target) continue;
+        f.call->target = Ref<Object>(target);
+        const json& a = f.arg;
+        EventArg& arg = f.call->arg;
+        if (a.is_null()) arg.kind = EventArg::Kind::None;
+        else if (a.is_boolean()) arg = EventArg{EventArg::Kind::Bool, 0, 0, a.get<bool>(), {}, {}};
+        else if (a.is_number_integer()) arg = EventArg{EventArg::Kind::Int, a.get<int>(), a.get<float>(), false, {}, {}};
+        else if (a.is_number()) arg = EventArg{EventArg::Kind::Float, 0, a.get<float>(), false, {}, {}};
+        else if (a.is_string()) arg = EventArg{EventArg::Kind::String, 0, 0, false, a.get<std::string>(), {}};
+        else if (a.is_object()) {
+            Object* o = ResolveObject(a, *f.scope, context, f.file, f.pointer + "/arg");
+            arg.kind = EventArg::Kind::Object;
+            arg.objectValue = Ref<Object>(o);
+        } else {
+            Error(f.file, f.pointer + "/arg", "expected an int, float, bool, string or reference");
+        }
+        // Check the method exists now, so content errors show at load and in --validate.
+        if (f.call->component == "Object") {
+            if (f.call->method != "SetActive" || arg.kind != EventArg::Kind::Bool)
+                Error(f.file, f.pointer + "/method", "objects only bind SetActive with a true/false arg");
+            continue;
+        }
+        const ComponentType* t = ComponentRegistry::Find(f.call->component);
+        if (!t) {
+            Error(f.file, f.pointer + "/component", fmt::format("unknown component type '{}'", f.call->component));
+            continue;
+        }
+        const MethodInfo* m = nullptr;
+        for (const ComponentType* x = t; x && !m; x = x->base) m = x->FindMethod(f.call->method);
+        if (!m) {
+            Error(f.file, f.pointer + "/method", fmt::format("{} has no bindable method '{}'", t->name, f.call->method));
+            continue;
+        }
+        // An int given where a float is taken is fine.
+        if (m->arg == EventArg::Kind::Float && arg.kind == EventArg::Kind::Int) {
+            arg.kind = EventArg::Kind::Float;
+            arg.floatValue = float(arg.intValue);
+        }
+        if (m->arg != arg.kind)
+            Error(f.file, f.pointer + "/arg", fmt::format("{}.{} takes a different argument", t->name, m->name));
+        if (!target->GetComponentByTypeName(f.call->component))
+            Error(f.file, f.pointer + "/target", fmt::format("target '{}' has no {}", target->name(), f.call->component));
+    }
+}
+
+std::unique_ptr<Object> SceneBuilder::BuildInstance(const json& j, const std::string& pointer, Scope& outer) {
+    const json& pj = j["prefab"];
+    if (!pj.is_string()) {
+        Error(outer.file, pointer + "/prefab", "expected a prefab path");
+        return nullptr;
+    }
+    const std::string prefabPath = pj.get<std::string>();
+    auto it = m_doc.prefabs.find(prefabPath);
+    if (it == m_doc.prefabs.end() || it->second.is_null()) {
+        Error(outer.file, pointer + "/prefab", fmt::format("prefab '{}' is not available", prefabPath));
+        return nullptr;
+    }
+    if (std::find(m_prefabStack.begin(), m_prefabStack.end(), prefabPath) != m_prefabStack.end()) {
+        Error(outer.file, pointer + "/prefab", fmt::format("prefab '{}' contains itself", prefabPath));
+        return nullptr;
+    }
+    std::string instanceId;
+    if (auto idIt = j.find("id"); idIt != j.end()) {
+        if (idIt->is_string()) instanceId = idIt->get<std::string>();
+        else Error(outer.file, pointer + "/id", "expected a string");
+    }
+    Scope& inner = m_scopes.emplace_back();
+    inner.file = prefabPath;
+    inner.outer = &outer;
+    inner.prefix = instanceId;
+    m_prefabStack.push_back(prefabPath);
+    auto obj = BuildObject(it->second["root"], "/root", inner);
+    m_prefabStack.pop_back();
+    if (!obj) return nullptr;
+
+    for (auto& [key, _] : j.items()) {
+        if (std::find(std::begin(kObjectKeys), std::end(kObjectKeys), key) == std::end(kObjectKeys))
+            Error(outer.file, pointer + "/" + Escape(key), fmt::format("unknown object property '{}'", key));
+    }
+    ApplyObjectProps(*obj, j, outer.file, pointer, false);
+    if (!instanceId.empty()) Register(outer, instanceId, obj.get(), nullptr, pointer);
+
+    if (auto ov = j.find("overrides"); ov != j.end()) {
+        if (!ov->is_object()) {
+            Error(outer.file, pointer + "/overrides", "expected an object of paths to changes");
+        } else {
+            for (auto& [path, change] : ov->items()) {
+                const std::string optr = pointer + "/overrides/" + Escape(path);
+                Object* target = path.empty() ? obj.get() : obj->Find(path);
+                if (!target) {
+                    Error(outer.file, optr, fmt::format("prefab '{}' has no object at '{}'", prefabPath, path));
+                    continue;
+                }
+                if (!change.is_object()) {
+                    Error(outer.file, optr, "expected an object of changes");
+                    continue;
+                }
+                ApplyObjectProps(*target, change, outer.file, optr, false);
+                if (auto comps = change.find("components"); comps != change.end()) {
+                    if (!comps->is_object()) {
+                        Error(outer.file, optr + "/components", "expected an object of component type to fields");
+                        continue;
+                    }
+                    for (auto& [typeName, fields] : comps->items()) {
+                        Component* c = target->GetComponentByTypeName(typeName);
+                        if (!c || !c->Type()) {
+                            Error(outer.file, optr + "/components/" + Escape(typeName),
+                                  fmt::format("object '{}' has no {}", target->name(), typeName));
+                            continue;
+                        }
+                        SetComponentFields(*c, *c->Type(), fields, optr + "/components/" + Escape(typeName), outer, false);
+                    }
+                }
+                for (auto& [key, _] : change.items())
+                    if (key != "components" && key != "active" && key != "position" && key != "rotation" &&
+                        key != "scale" && key != "name" && key != "tag" && key != "layer")
+                        Error(outer.file, optr + "/" + Escape(key), fmt::format("'{}' cannot be overridden", key));
+            }
+        }
+    }
+    if (auto comps = j.find("components"); comps != j.end()) AddComponents(*obj, *comps, pointer + "/components", outer);
+    if (auto ch = j.find("children"); ch != j.end()) {
+        if (!ch->is_array()) {
+            Error(outer.file, pointer + "/children", "expected an array of objects");
+        } else {
+            for (size_t i = 0; i < ch->size(); ++i)
+                if (auto child = BuildObject((*ch)[i], pointer + "/children/" + std::to_string(i), outer))
+                    m_world.Adopt(std::move(child), obj.get());
+        }
+    }
+    return obj;
+}
+
+}  // namespace slipway

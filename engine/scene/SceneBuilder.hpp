@@ -1,0 +1,81 @@
+#pragma once
+// SceneBuilder: the loader's working state for one document: id scopes (one per file and prefab
+// instance), the pending references and the detached trees being built.
+#include <deque>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Event.hpp"
+#include "engine/core/TypeInfo.hpp"
+#include "engine/core/World.hpp"
+#include "engine/scene/LoadReport.hpp"
+#include "engine/scene/SceneDocument.hpp"
+
+namespace slipway {
+
+class SceneBuilder {
+public:
+    SceneBuilder(World& world, const SceneDocument& doc, LoadReport& report);
+
+    // Builds the document's roots (scene "objects" or prefab "root") detached.
+    std::vector<std::unique_ptr<Object>> BuildRoots();
+    void ResolveReferences();
+    // Roots flagged "survive" in content (by pointer order of BuildRoots).
+    const std::vector<bool>& SurviveFlags() const { return m_survive; }
+
+private:
+    struct Scope {
+        std::string file;
+        Scope* outer = nullptr;
+        std::string prefix;  // this scope's ids are "prefix/id" in the outer scope
+        std::unordered_map<std::string, Object*> objects;
+        std::unordered_map<std::string, Component*> components;
+    };
+    struct Fixup {
+        void* address;
+        const ValueType* type;
+        nlohmann::json value;
+        std::string file, pointer;
+        Scope* scope;
+        Object* context;
+        Component* component;  // the field's owner, whose object is the context for relative paths
+    };
+    struct EventFixup {
+        EventCall* call;
+        nlohmann::json target, arg;
+        std::string file, pointer;
+        Scope* scope;
+        Object* context;
+        Component* component;
+    };
+
+    std::unique_ptr<Object> BuildObject(const nlohmann::json& j, const std::string& pointer, Scope& scope);
+    std::unique_ptr<Object> BuildInstance(const nlohmann::json& j, const std::string& pointer, Scope& scope);
+    void ApplyObjectProps(Object& o, const nlohmann::json& j, const std::string& file, const std::string& pointer,
+                          bool allowStructure);
+    void AddComponents(Object& o, const nlohmann::json& list, const std::string& pointer, Scope& scope);
+    void SetComponentFields(Component& c, const ComponentType& t, const nlohmann::json& j, const std::string& pointer,
+                            Scope& scope, bool skipReserved);
+    void ParseValue(const ValueType& type, void* address, const nlohmann::json& j, const std::string& pointer,
+                    Scope& scope, Object* context);
+    void Register(Scope& scope, const std::string& id, Object* o, Component* c, const std::string& pointer);
+    Object* ResolveObject(const nlohmann::json& j, Scope& scope, Object* context, const std::string& file,
+                          const std::string& pointer);
+    void Error(const std::string& file, const std::string& pointer, std::string message);
+
+    World& m_world;
+    const SceneDocument& m_doc;
+    LoadReport& m_report;
+    std::deque<Scope> m_scopes;
+    std::vector<Fixup> m_fixups;
+    std::vector<EventFixup> m_eventFixups;
+    std::vector<Object*> m_builtRoots;
+    std::vector<bool> m_survive;
+    std::vector<std::string> m_prefabStack;
+    Component* m_pendingContext = nullptr;
+};
+
+}  // namespace slipway
