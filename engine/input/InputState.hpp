@@ -29,7 +29,8 @@ namespace slipway {
 //   4. The game's frame: behaviours query; on-screen controls and the bot write virtual axes and buttons.
 // Smoothed axes advance once per frame, by the unscaled time since the previous BeginFrame, at the first
 // axis or acceleration query of the frame (or at the next BeginFrame if nothing asked), using the keys held
-// at that moment: feed all events before the game's frame starts.
+// at that moment: feed all events before the game's frame starts. Axes without sensitivity or gravity
+// follow their keys at once.
 //
 // A key or button pressed and released within one frame reports Down and Up in that frame, and Get*
 // reports it held for that frame, so a quick tap is never lost.
