@@ -1,0 +1,92 @@
+#include "engine/render/Image.hpp"
+
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace slipway {
+
+Image::Image(int width, int height, glm::u8vec4 fill)
+    : m_width(width), m_height(height), m_pixels(std::size_t(std::max(width, 0)) * std::size_t(std::max(height, 0)) * 4) {
+    assert(width >= 0 && height >= 0);
+    for (std::size_t i = 0; i < m_pixels.size(); i += 4) std::memcpy(&m_pixels[i], &fill, 4);
+}
+
+bool Image::Load(const std::string& path, Image& out, std::string& error) {
+    out = Image();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        error = path + ": no such file";
+        return false;
+    }
+    std::ifstream file(path, std::ios::binary);
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (!file.good() && !file.eof()) {
+        error = path + ": cannot be read";
+        return false;
+    }
+    return Decode(bytes, path, out, error);
+}
+
+bool Image::Decode(std::span<const unsigned char> bytes, std::string_view name, Image& out, std::string& error) {
+    out = Image();
+    if (bytes.empty()) {
+        error = std::string(name) + ": file is empty";
+        return false;
+    }
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels, 4);
+    if (!pixels) {
+        const char* reason = stbi_failure_reason();
+        error = std::string(name) + ": not a readable image (" + (reason ? reason : "unknown format") + ")";
+        return false;
+    }
+    out.m_width = w;
+    out.m_height = h;
+    out.m_pixels.assign(pixels, pixels + std::size_t(w) * std::size_t(h) * 4);
+    stbi_image_free(pixels);
+    out.FlipRows();  // files store the top row first
+    return true;
+}
+
+bool Image::WritePng(const std::string& path, std::string& error) const {
+    if (Empty()) {
+        error = path + ": nothing to write, the image is empty";
+        return false;
+    }
+    // Point at the top row and walk downwards with a negative stride, as PNG stores top row first.
+    const int stride = m_width * 4;
+    const std::uint8_t* top = m_pixels.data() + std::size_t(m_height - 1) * std::size_t(stride);
+    if (!stbi_write_png(path.c_str(), m_width, m_height, 4, top, -stride)) {
+        error = path + ": PNG could not be written (is the folder there and writable?)";
+        return false;
+    }
+    return true;
+}
+
+glm::u8vec4 Image::At(int x, int y) const {
+    assert(x >= 0 && y >= 0 && x < m_width && y < m_height);
+    const std::uint8_t* p = &m_pixels[(std::size_t(y) * std::size_t(m_width) + std::size_t(x)) * 4];
+    return {p[0], p[1], p[2], p[3]};
+}
+
+void Image::Set(int x, int y, glm::u8vec4 pixel) {
+    assert(x >= 0 && y >= 0 && x < m_width && y < m_height);
+    std::memcpy(&m_pixels[(std::size_t(y) * std::size_t(m_width) + std::size_t(x)) * 4], &pixel, 4);
+}
+
+void Image::FlipRows() {
+    const std::size_t stride = std::size_t(m_width) * 4;
+    for (int y = 0; y < m_height / 2; ++y)
+        std::swap_ranges(m_pixels.begin() + std::ptrdiff_t(std::size_t(y) * stride),
+                         m_pixels.begin() + std::ptrdiff_t(std::size_t(y + 1) * stride),
+                         m_pixels.begin() + std::ptrdiff_t(std::size_t(m_height - 1 - y) * stride));
+}
+
+}  // namespace slipway

@@ -1,0 +1,39 @@
+#pragma once
+// RGBA8 pixels on the CPU, rows stored bottom row first (the GL and screen convention), so
+// At(x, y) uses the same coordinates as the screen. Decodes PNG/JPG/BMP/TGA and writes PNG.
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace slipway {
+
+class Image {
+public:
+    Image() = default;
+    Image(int width, int height, glm::u8vec4 fill = {0, 0, 0, 255});
+
+    // On failure `out` is left empty and `error` says what went wrong with which file.
+    static bool Load(const std::string& path, Image& out, std::string& error);
+    static bool Decode(std::span<const unsigned char> bytes, std::string_view name, Image& out, std::string& error);
+    bool WritePng(const std::string& path, std::string& error) const;
+
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    bool Empty() const { return m_pixels.empty(); }
+    glm::u8vec4 At(int x, int y) const;
+    void Set(int x, int y, glm::u8vec4 pixel);
+    void FlipRows();
+    const std::uint8_t* Data() const { return m_pixels.data(); }
+    std::uint8_t* Data() { return m_pixels.data(); }
+
+private:
+    int m_width = 0;
+    int m_height = 0;
+    std::vector<std::uint8_t> m_pixels;
+};
+
+}  // namespace slipway

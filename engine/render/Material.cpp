@@ -1,0 +1,34 @@
+#include "engine/render/Material.hpp"
+
+#include <atomic>
+
+namespace slipway {
+namespace {
+std::atomic<std::uint32_t> g_nextMaterialId{1};
+}
+
+Material::Material(std::string name_) : name(std::move(name_)), m_id(g_nextMaterialId++) {}
+
+Material::Material(const Material& other)
+    : name(other.name),
+      colour(other.colour),
+      mainTexture(other.mainTexture),
+      textureOffset(other.textureOffset),
+      textureScale(other.textureScale),
+      renderMode(other.renderMode),
+      alphaCutoff(other.alphaCutoff),
+      lit(other.lit),
+      doubleSided(other.doubleSided),
+      m_id(g_nextMaterialId++) {}
+
+Material& Material::operator=(const Material& other) {
+    if (this != &other) {
+        const std::uint32_t id = m_id;  // assignment changes the look, not the identity
+        Material copy(other);
+        *this = std::move(copy);
+        m_id = id;
+    }
+    return *this;
+}
+
+}  // namespace slipway

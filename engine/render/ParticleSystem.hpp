@@ -1,0 +1,88 @@
+#pragma once
+// A CPU particle emitter: particles are born at a rate inside a cone around the emitter's forward
+// axis, move under gravity and fade their size and colour over their life. Storage is fixed at
+// maxParticles when the settings are applied, so updating never allocates.
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace slipway {
+
+struct ColourKey {
+    float time = 0.0f;  // 0 at birth, 1 at death
+    glm::vec4 colour{1.0f};
+};
+
+// Up to four keys, linearly blended; fewer keys hold the end values.
+struct ColourOverLife {
+    std::array<ColourKey, 4> keys{{{0.0f, glm::vec4(1.0f)}, {1.0f, glm::vec4(1.0f, 1.0f, 1.0f, 0.0f)}}};
+    int count = 2;
+    glm::vec4 Evaluate(float t) const;
+};
+
+struct ParticleSettings {
+    float rate = 10.0f;              // particles per second while emitting
+    float lifetime = 2.0f;           // seconds
+    float lifetimeRandomness = 0.0f; // fraction: 0.25 gives lifetimes within +-25 %
+    float speed = 1.0f;              // start speed, world units per second
+    float speedRandomness = 0.0f;    // fraction, like lifetimeRandomness
+    float startSize = 0.2f;          // world units across
+    float endSize = 0.2f;
+    ColourOverLife colour;
+    float coneAngle = 25.0f;         // degrees from the forward axis; 180 emits in every direction
+    glm::vec3 gravity{0.0f};         // world units per second squared
+    std::uint32_t maxParticles = 256;
+    bool looping = true;
+    float duration = 5.0f;           // seconds of emission when not looping
+};
+
+struct Particle {
+    glm::vec3 position{0.0f};
+    glm::vec3 velocity{0.0f};
+    float age = 0.0f;
+    float lifetime = 1.0f;
+};
+
+class ParticleSystem {
+public:
+    explicit ParticleSystem(const ParticleSettings& settings = {}, std::uint32_t seed = 1);
+
+    void SetSettings(const ParticleSettings& settings);
+    const ParticleSettings& Settings() const { return m_settings; }
+    // Where new particles are born (world space); particles already alive keep their own motion.
+    void SetPose(glm::vec3 position, glm::quat rotation);
+    glm::vec3 Position() const { return m_position; }
+
+    void Play();
+    void Stop();  // no new particles; those alive finish their lives
+    void Clear();
+    bool IsEmitting() const { return m_emitting; }
+    bool IsAlive() const { return m_emitting || !m_particles.empty(); }
+
+    void Update(float deltaTime);
+    // Emits now regardless of rate; beyond maxParticles the extra ones are dropped.
+    void Emit(int count);
+
+    std::span<const Particle> Particles() const { return m_particles; }
+    glm::vec4 ColourOf(const Particle& p) const;
+    float SizeOf(const Particle& p) const;
+
+private:
+    float Random01();
+    void Spawn();
+
+    ParticleSettings m_settings;
+    std::vector<Particle> m_particles;
+    glm::vec3 m_position{0.0f};
+    glm::quat m_rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    float m_emitDebt = 0.0f;
+    float m_elapsed = 0.0f;
+    bool m_emitting = true;
+    std::uint32_t m_random;
+};
+
+}  // namespace slipway

@@ -1,0 +1,34 @@
+#pragma once
+// An offscreen colour + depth target a camera can draw into; its colour is an ordinary Texture that
+// materials can show. The GL framebuffer is made on first use on the render thread.
+#include "engine/render/RenderTarget.hpp"
+#include "engine/render/Texture.hpp"
+
+namespace slipway {
+
+class RenderTexture {
+public:
+    RenderTexture(int width, int height, std::string name = "RenderTexture");
+    ~RenderTexture();
+    RenderTexture(const RenderTexture&) = delete;
+    RenderTexture& operator=(const RenderTexture&) = delete;
+
+    int Width() const { return m_colour->Width(); }
+    int Height() const { return m_colour->Height(); }
+    // Sizes below 1 are refused with a log line.
+    void Resize(int width, int height);
+    const std::shared_ptr<Texture>& Colour() const { return m_colour; }
+
+    // Render thread only: makes or refreshes the framebuffer.
+    RenderTarget Target() const;
+
+private:
+    void Release() const;
+
+    std::shared_ptr<Texture> m_colour;
+    mutable unsigned m_fbo = 0, m_depth = 0;
+    mutable std::uint32_t m_generation = 0;
+    mutable int m_builtWidth = 0, m_builtHeight = 0;
+};
+
+}  // namespace slipway

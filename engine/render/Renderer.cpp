@@ -1,0 +1,505 @@
+#include "engine/render/Renderer.hpp"
+
+#include "engine/core/Log.hpp"
+#include "engine/render/BuiltinShaders.hpp"
+#include "engine/render/LensFlare.hpp"
+#include "engine/render/Mesh.hpp"
+#include "engine/render/ParticleSystem.hpp"
+#include "engine/render/RenderTexture.hpp"
+#include "engine/render/Shader.hpp"
+#include "engine/render/ShadowMap.hpp"
+#include "engine/render/SpriteBatch.hpp"
+
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numeric>
+
+namespace slipway {
+namespace {
+
+constexpr int kMainTextureUnit = 0;
+constexpr int kShadowUnit = 1;
+
+using Frustum = std::array<glm::vec4, 6>;
+
+Frustum ExtractFrustum(const glm::mat4& m) {
+    const auto row = [&](int i) { return glm::vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+    Frustum planes = {row(3) + row(0), row(3) - row(0), row(3) + row(1), row(3) - row(1), row(3) + row(2), row(3) - row(2)};
+    for (glm::vec4& p : planes) p /= std::max(glm::length(glm::vec3(p)), 1e-12f);
+    return planes;
+}
+
+bool SphereVisible(const Frustum& planes, const glm::vec4& sphere) {
+    for (const glm::vec4& p : planes)
+        if (glm::dot(glm::vec3(p), glm::vec3(sphere)) + p.w < -sphere.w) return false;
+    return true;
+}
+
+glm::vec4 WorldSphere(const Mesh& mesh, const glm::mat4& model) {
+    const Bounds& b = mesh.LocalBounds();
+    const glm::vec3 centre = glm::vec3(model * glm::vec4(b.Centre(), 1.0f));
+    const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                  glm::length(glm::vec3(model[2]))});
+    return {centre, glm::length(b.Extents()) * scale};
+}
+
+bool OnLayer(std::uint32_t mask, std::uint32_t layer) { return layer < 32 && (mask & (1u << layer)) != 0; }
+
+enum class Blend { None, Alpha, Additive };
+enum class Program { None, Standard, Colour };
+
+}  // namespace
+
+struct Renderer::Impl {
+    explicit Impl(const RendererSettings& s) : settings(s), shadowMap(s.shadowResolution), errorMaterial("error") {
+        errorMaterial.colour = {1.0f, 0.0f, 1.0f, 1.0f};
+        errorMaterial.lit = false;
+    }
+
+    RendererSettings settings;
+    Shader standard, colour, depth;
+    struct {
+        int model, normalMatrix, viewProjection, shadowMatrix, shadowNormalBias, textureTransform, colour, alphaCutoff,
+            lit, ambient, directionalOn, toLight, directionalColour, shadowOn, shadowStrength, shadowTexel, pointCount,
+            pointMask, pointPositionRange, pointColour;
+    } su{};
+    int colourViewProjection = -1;
+    int depthModel = -1, depthViewProjection = -1;
+    ShadowMap shadowMap;
+    SpriteBatch batch;
+    Material errorMaterial;
+    RenderStats stats;
+
+    std::vector<glm::vec4> spheres;
+    std::vector<std::uint32_t> cameraOrder;
+    struct OpaqueEntry {
+        std::uint64_t key;
+        std::uint32_t index;
+    };
+    std::vector<OpaqueEntry> opaque;
+    enum class Kind : std::uint8_t { Mesh, Sprite, Particles };
+    struct TransparentEntry {
+        float depth;
+        Kind kind;
+        std::uint32_t index;
+    };
+    std::vector<TransparentEntry> transparent;
+
+    // This frame's lights.
+    const Light* directional = nullptr;
+    int pointCount = 0;
+    std::array<const Light*, BuiltinShaders::kMaxPointLights> points{};
+    std::array<glm::vec4, BuiltinShaders::kMaxPointLights> pointPositionRange{};
+    std::array<glm::vec3, BuiltinShaders::kMaxPointLights> pointColour{};
+
+    // This camera's state.
+    bool shadowsOn = false;
+    Program program = Program::None;
+    Blend blend = Blend::None;
+    const Material* lastMaterial = nullptr;
+    const Mesh* lastMesh = nullptr;
+    int lastPointMask = -1, lastDirectionalOn = -1, lastShadowOn = -1;
+    glm::mat4 viewProjection{1.0f};
+
+    bool Build();
+    void ChooseLights(const RenderQueue& q);
+    void RenderCamera(const RenderQueue& q, const Camera& camera, const RenderTarget& screen);
+    void Collect(const RenderQueue& q, const Camera& camera, const glm::mat4& view, const Frustum& frustum,
+                 const Texture* feedback);
+    void ShadowPass(const RenderQueue& q, const Camera& camera, float aspect);
+    void UseStandard();
+    void UseColour();
+    void SetBlend(Blend b);
+    void ApplyMaterial(const Material& m);
+    void DrawMeshItem(const DrawItem& item);
+    void DrawSprite(const SpriteItem& s);
+    void DrawParticles(const ParticleItem& p, const Camera& camera);
+    void DrawFlares(const RenderQueue& q, const Camera& camera, glm::ivec2 size, glm::ivec4 rect);
+};
+
+bool Renderer::Impl::Build() {
+    if (!standard.Build("standard", BuiltinShaders::StandardVertex, BuiltinShaders::StandardFragment) ||
+        !colour.Build("colour", BuiltinShaders::ColourVertex, BuiltinShaders::ColourFragment) ||
+        !depth.Build("depth", BuiltinShaders::DepthVertex, BuiltinShaders::DepthFragment))
+        return false;
+    const auto u = [&](const char* n) { return standard.Uniform(n); };
+    su = {u("u_model"),           u("u_normalMatrix"),      u("u_viewProjection"), u("u_shadowMatrix"),
+          u("u_shadowNormalBias"), u("u_textureTransform"), u("u_colour"),         u("u_alphaCutoff"),
+          u("u_lit"),             u("u_ambient"),           u("u_directionalOn"),  u("u_toLight"),
+          u("u_directionalColour"), u("u_shadowOn"),        u("u_shadowStrength"), u("u_shadowTexel"),
+          u("u_pointCount"),      u("u_pointMask"),         u("u_pointPositionRange[0]"), u("u_pointColour[0]")};
+    standard.Use();
+    Shader::Set(standard.Uniform("u_mainTexture"), kMainTextureUnit);
+    Shader::Set(standard.Uniform("u_shadowMap"), kShadowUnit);
+    colour.Use();
+    Shader::Set(colour.Uniform("u_mainTexture"), kMainTextureUnit);
+    colourViewProjection = colour.Uniform("u_viewProjection");
+    depthModel = depth.Uniform("u_model");
+    depthViewProjection = depth.Uniform("u_viewProjection");
+    glUseProgram(0);
+    return true;
+}
+
+void Renderer::Impl::ChooseLights(const RenderQueue& q) {
+    directional = nullptr;
+    pointCount = 0;
+    // One directional light shades the scene: the first one that casts shadows, else the first one.
+    for (const Light& l : q.Lights()) {
+        if (l.type == LightType::Directional) {
+            if (!directional || (l.shadows && !directional->shadows)) directional = &l;
+        } else if (pointCount < BuiltinShaders::kMaxPointLights) {
+            points[size_t(pointCount)] = &l;
+            pointPositionRange[size_t(pointCount)] = {l.position, std::max(l.range, 1e-3f)};
+            pointColour[size_t(pointCount)] = l.colour * l.intensity;
+            ++pointCount;
+        }
+    }
+}
+
+void Renderer::Impl::UseStandard() {
+    if (program == Program::Standard) return;
+    batch.Flush();
+    standard.Use();
+    program = Program::Standard;
+    lastMaterial = nullptr;
+    lastMesh = nullptr;
+}
+
+void Renderer::Impl::UseColour() {
+    if (program == Program::Colour) return;
+    colour.Use();
+    Shader::Set(colourViewProjection, viewProjection);
+    glDisable(GL_CULL_FACE);
+    program = Program::Colour;
+}
+
+void Renderer::Impl::SetBlend(Blend b) {
+    if (b == blend) return;
+    batch.Flush();
+    blend = b;
+    if (b == Blend::None) {
+        glDisable(GL_BLEND);
+        return;
+    }
+    glEnable(GL_BLEND);
+    // Keep destination alpha meaningful so render textures with see-through parts composite well.
+    if (b == Blend::Alpha) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+}
+
+void Renderer::Impl::ApplyMaterial(const Material& m) {
+    (m.mainTexture ? m.mainTexture.get() : Texture::White().get())->Bind(kMainTextureUnit);
+    Shader::Set(su.colour, m.colour);
+    Shader::Set(su.textureTransform, glm::vec4(m.textureScale, m.textureOffset));
+    Shader::Set(su.alphaCutoff, m.renderMode == RenderMode::Cutout ? m.alphaCutoff : -1.0f);
+    Shader::Set(su.lit, m.lit ? 1 : 0);
+    if (m.doubleSided) glDisable(GL_CULL_FACE);
+    else glEnable(GL_CULL_FACE);
+    if (m.renderMode == RenderMode::Transparent) SetBlend(Blend::Alpha);
+    else if (m.renderMode == RenderMode::Additive) SetBlend(Blend::Additive);
+    else SetBlend(Blend::None);
+    ++stats.materialChanges;
+}
+
+void Renderer::Impl::DrawMeshItem(const DrawItem& item) {
+    const Material* material = item.material ? item.material : &errorMaterial;
+    if (material != lastMaterial) {
+        ApplyMaterial(*material);
+        lastMaterial = material;
+    }
+    if (item.mesh != lastMesh) {
+        item.mesh->Bind();
+        lastMesh = item.mesh;
+        ++stats.meshChanges;
+    }
+    Shader::Set(su.model, item.model);
+    Shader::Set(su.normalMatrix, glm::transpose(glm::inverse(glm::mat3(item.model))));
+    const int directionalOn = directional && OnLayer(directional->cullingMask, item.layer) ? 1 : 0;
+    int pointMask = 0;
+    for (int i = 0; i < pointCount; ++i)
+        if (OnLayer(points[size_t(i)]->cullingMask, item.layer)) pointMask |= 1 << i;
+    const int shadowOn = shadowsOn && directionalOn && item.receiveShadows ? 1 : 0;
+    if (directionalOn != lastDirectionalOn) Shader::Set(su.directionalOn, lastDirectionalOn = directionalOn);
+    if (pointMask != lastPointMask) Shader::Set(su.pointMask, lastPointMask = pointMask);
+    if (shadowOn != lastShadowOn) Shader::Set(su.shadowOn, lastShadowOn = shadowOn);
+    item.mesh->DrawSubMesh(item.subMesh);
+    ++stats.drawCalls;
+    stats.triangles += item.mesh->SubMeshes()[item.subMesh].indexCount / 3;
+}
+
+void Renderer::Impl::DrawSprite(const SpriteItem& s) {
+    UseColour();
+    SetBlend(s.additive ? Blend::Additive : Blend::Alpha);
+    batch.SetTexture(s.texture);
+    const float x0 = -s.pivot.x * s.size.x, y0 = -s.pivot.y * s.size.y;
+    const float x1 = x0 + s.size.x, y1 = y0 + s.size.y;
+    const glm::vec3 corners[4] = {glm::vec3(s.model * glm::vec4(x0, y0, 0, 1)), glm::vec3(s.model * glm::vec4(x1, y0, 0, 1)),
+                                  glm::vec3(s.model * glm::vec4(x1, y1, 0, 1)), glm::vec3(s.model * glm::vec4(x0, y1, 0, 1))};
+    batch.Quad(corners, glm::vec2(s.uvRect), glm::vec2(s.uvRect) + glm::vec2(s.uvRect.z, s.uvRect.w),
+               SpriteBatch::Pack(s.tint));
+}
+
+void Renderer::Impl::DrawParticles(const ParticleItem& p, const Camera& camera) {
+    UseColour();
+    SetBlend(p.additive ? Blend::Additive : Blend::Alpha);
+    batch.SetTexture(p.texture ? p.texture : LensFlare::GlowTexture().get());
+    const glm::vec3 right = camera.Right(), up = camera.Up();
+    for (const Particle& particle : p.system->Particles()) {
+        const float h = p.system->SizeOf(particle) * 0.5f;
+        const glm::vec3 c = particle.position, r = right * h, u = up * h;
+        const glm::vec3 corners[4] = {c - r - u, c + r - u, c + r + u, c - r + u};
+        batch.Quad(corners, {0, 0}, {1, 1}, SpriteBatch::Pack(p.system->ColourOf(particle) * p.tint));
+    }
+}
+
+void Renderer::Impl::Collect(const RenderQueue& q, const Camera& camera, const glm::mat4& view, const Frustum& frustum,
+                             const Texture* feedback) {
+    opaque.clear();
+    transparent.clear();
+    const auto viewDepth = [&](glm::vec3 p) { return (view * glm::vec4(p, 1.0f)).z; };
+    const auto items = q.Items();
+    for (std::uint32_t i = 0; i < items.size(); ++i) {
+        const DrawItem& item = items[i];
+        if (!item.mesh || item.mesh->Empty() || item.subMesh >= item.mesh->SubMeshCount()) continue;
+        if (!OnLayer(camera.cullingMask, item.layer) || !SphereVisible(frustum, spheres[i])) {
+            ++stats.culled;
+            continue;
+        }
+        const Material* m = item.material ? item.material : &errorMaterial;
+        // A camera cannot sample the texture it is drawing into.
+        if (feedback && m->mainTexture.get() == feedback) continue;
+        if (m->IsTransparent()) transparent.push_back({viewDepth(glm::vec3(spheres[i])), Kind::Mesh, i});
+        else opaque.push_back({(std::uint64_t(m->Id()) << 32) | item.mesh->Id(), i});
+    }
+    const auto sprites = q.Sprites();
+    for (std::uint32_t i = 0; i < sprites.size(); ++i) {
+        const SpriteItem& s = sprites[i];
+        if (!OnLayer(camera.cullingMask, s.layer) || (feedback && s.texture == feedback)) continue;
+        const glm::vec2 centre = (glm::vec2(0.5f) - s.pivot) * s.size;
+        transparent.push_back({viewDepth(glm::vec3(s.model * glm::vec4(centre, 0.0f, 1.0f))), Kind::Sprite, i});
+    }
+    const auto particles = q.Particles();
+    for (std::uint32_t i = 0; i < particles.size(); ++i) {
+        const ParticleItem& p = particles[i];
+        if (!p.system || p.system->Particles().empty() || !OnLayer(camera.cullingMask, p.layer)) continue;
+        transparent.push_back({viewDepth(p.system->Position()), Kind::Particles, i});
+    }
+    std::sort(opaque.begin(), opaque.end(), [](const OpaqueEntry& a, const OpaqueEntry& b) {
+        return a.key != b.key ? a.key < b.key : a.index < b.index;
+    });
+    std::sort(transparent.begin(), transparent.end(), [](const TransparentEntry& a, const TransparentEntry& b) {
+        if (a.depth != b.depth) return a.depth > b.depth;
+        if (a.kind != b.kind) return a.kind < b.kind;
+        return a.index < b.index;
+    });
+}
+
+void Renderer::Impl::ShadowPass(const RenderQueue& q, const Camera& camera, float aspect) {
+    const ShadowMap::Fit fit =
+        ShadowMap::FitToCamera(camera, aspect, directional->direction, q.shadowDistance, shadowMap.Resolution());
+    shadowMap.BeginPass();
+    depth.Use();
+    program = Program::None;
+    Shader::Set(depthViewProjection, fit.viewProjection);
+    SetBlend(Blend::None);
+    glDisable(GL_CULL_FACE);  // open meshes such as planes and quads must cast too
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    const Frustum frustum = ExtractFrustum(fit.viewProjection);
+    const Mesh* bound = nullptr;
+    const auto items = q.Items();
+    for (std::uint32_t i = 0; i < items.size(); ++i) {
+        const DrawItem& item = items[i];
+        if (!item.castShadows || !item.mesh || item.mesh->Empty() || item.subMesh >= item.mesh->SubMeshCount()) continue;
+        if ((item.material && item.material->IsTransparent()) || !OnLayer(directional->cullingMask, item.layer)) continue;
+        if (!SphereVisible(frustum, spheres[i])) continue;
+        if (item.mesh != bound) {
+            item.mesh->Bind();
+            bound = item.mesh;
+        }
+        Shader::Set(depthModel, item.model);
+        item.mesh->DrawSubMesh(item.subMesh);
+        ++stats.drawCalls;
+        ++stats.shadowCasters;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+
+    standard.Use();
+    Shader::Set(su.shadowMatrix, fit.viewProjection);
+    Shader::Set(su.shadowNormalBias, fit.texelWorldSize * 1.5f);
+    Shader::Set(su.shadowTexel, glm::vec2(1.0f / float(shadowMap.Resolution())));
+    Shader::Set(su.shadowStrength, std::clamp(directional->shadowStrength, 0.0f, 1.0f));
+    program = Program::Standard;
+}
+
+void Renderer::Impl::DrawFlares(const RenderQueue& q, const Camera& camera, glm::ivec2 size, glm::ivec4 rect) {
+    bool begun = false;
+    for (const FlareItem& f : q.Flares()) {
+        if (!f.flare || f.brightness <= 0.0f || !OnLayer(camera.cullingMask, f.layer)) continue;
+        const glm::vec3 world = f.directional && glm::length(f.direction) > 1e-6f
+                                    ? camera.position - glm::normalize(f.direction) * (camera.farClip * 0.5f)
+                                    : f.position;
+        const glm::vec3 s = camera.WorldToScreenPoint(world, size);
+        if (s.z <= camera.nearClip) continue;
+        // Fade out over the last tenth of the view beyond its edge instead of popping.
+        const glm::vec2 rel = (glm::vec2(s) - glm::vec2(rect.x, rect.y)) / glm::vec2(rect.z, rect.w);
+        const glm::vec2 outside = glm::max(glm::max(-rel, rel - 1.0f), glm::vec2(0.0f));
+        const float fade = std::clamp(1.0f - std::max(outside.x, outside.y) / 0.1f, 0.0f, 1.0f);
+        if (fade <= 0.0f) continue;
+        if (!begun) {
+            batch.Flush();
+            colour.Use();
+            program = Program::Colour;
+            Shader::Set(colourViewProjection, glm::orthoLH_NO(float(rect.x), float(rect.x + rect.z), float(rect.y),
+                                                              float(rect.y + rect.w), -1.0f, 1.0f));
+            glDisable(GL_DEPTH_TEST);
+            glDisable(GL_CULL_FACE);
+            SetBlend(Blend::Additive);
+            begun = true;
+        }
+        const glm::vec2 light(s);
+        const glm::vec2 centre = glm::vec2(rect.x, rect.y) + glm::vec2(rect.z, rect.w) * 0.5f;
+        for (const FlareElement& e : f.flare->elements) {
+            batch.SetTexture(e.texture ? e.texture.get() : LensFlare::GlowTexture().get());
+            const glm::vec2 p = light + (centre - light) * e.position;
+            const float h = e.size * float(rect.w) * 0.5f;
+            const glm::vec3 corners[4] = {{p.x - h, p.y - h, 0}, {p.x + h, p.y - h, 0}, {p.x + h, p.y + h, 0}, {p.x - h, p.y + h, 0}};
+            glm::vec4 c = e.colour * f.colour;
+            c.a *= std::min(f.brightness, 1.0f) * fade;
+            batch.Quad(corners, {0, 0}, {1, 1}, SpriteBatch::Pack(c));
+        }
+    }
+    if (begun) {
+        batch.Flush();
+        glEnable(GL_DEPTH_TEST);
+    }
+}
+
+void Renderer::Impl::RenderCamera(const RenderQueue& q, const Camera& camera, const RenderTarget& screen) {
+    const RenderTarget target = camera.target ? camera.target->Target() : screen;
+    if (target.width <= 0 || target.height <= 0) return;
+    const glm::ivec2 size(target.width, target.height);
+    const glm::ivec4 rect = camera.PixelRect(size);
+    const float aspect = float(rect.z) / float(rect.w);
+    const glm::mat4 view = camera.ViewMatrix();
+    viewProjection = camera.ProjectionMatrix(aspect) * view;
+    const Frustum frustum = ExtractFrustum(viewProjection);
+    ++stats.cameras;
+
+    Collect(q, camera, view, frustum, camera.target ? camera.target->Colour().get() : nullptr);
+
+    shadowsOn = directional && directional->shadows && directional->shadowStrength > 0.0f && !opaque.empty();
+    if (shadowsOn) ShadowPass(q, camera, aspect);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    glViewport(rect.x, rect.y, rect.z, rect.w);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(rect.x, rect.y, rect.z, rect.w);
+    glDepthMask(GL_TRUE);
+    if (camera.clear == ClearMode::Colour) {
+        glClearColor(camera.clearColour.r, camera.clearColour.g, camera.clearColour.b, camera.clearColour.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (camera.clear == ClearMode::DepthOnly) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+
+    // Camera-wide uniforms of the standard program.
+    program = Program::None;
+    UseStandard();
+    Shader::Set(su.viewProjection, viewProjection);
+    Shader::Set(su.ambient, q.ambient);
+    if (directional) {
+        const glm::vec3 d = glm::length(directional->direction) > 1e-6f ? glm::normalize(directional->direction)
+                                                                        : glm::vec3(0, -1, 0);
+        Shader::Set(su.toLight, -d);
+        Shader::Set(su.directionalColour, directional->colour * directional->intensity);
+    }
+    Shader::Set(su.pointCount, pointCount);
+    if (pointCount > 0) {
+        glUniform4fv(su.pointPositionRange, pointCount, glm::value_ptr(pointPositionRange[0]));
+        glUniform3fv(su.pointColour, pointCount, glm::value_ptr(pointColour[0]));
+    }
+    if (!shadowsOn) Shader::Set(su.shadowOn, 0);
+    shadowMap.BindTexture(kShadowUnit);
+    lastPointMask = lastDirectionalOn = lastShadowOn = -1;
+
+    SetBlend(Blend::None);
+    for (const OpaqueEntry& e : opaque) DrawMeshItem(q.Items()[e.index]);
+
+    glDepthMask(GL_FALSE);
+    for (const TransparentEntry& e : transparent) {
+        switch (e.kind) {
+            case Kind::Mesh:
+                UseStandard();
+                DrawMeshItem(q.Items()[e.index]);
+                break;
+            case Kind::Sprite: DrawSprite(q.Sprites()[e.index]); break;
+            case Kind::Particles: DrawParticles(q.Particles()[e.index], camera); break;
+        }
+    }
+    batch.Flush();
+    DrawFlares(q, camera, size, rect);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+Renderer::Renderer(const RendererSettings& settings) : m(std::make_unique<Impl>(settings)) {
+    if (!m->Build()) Log::Error("render: built-in shaders failed; the renderer will only clear the screen");
+}
+
+Renderer::~Renderer() = default;
+
+bool Renderer::IsReady() const { return m->standard.IsValid() && m->colour.IsValid() && m->depth.IsValid(); }
+
+const RenderStats& Renderer::Stats() const { return m->stats; }
+
+void Renderer::Render(const RenderQueue& q, const RenderTarget& screen) {
+    Impl& r = *m;
+    r.stats = {};
+    r.batch.ResetDrawCalls();
+    const auto cameras = q.Cameras();
+    if (!IsReady()) {
+        glBindFramebuffer(GL_FRAMEBUFFER, screen.framebuffer);
+        glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
+    const auto items = q.Items();
+    r.spheres.resize(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i)
+        r.spheres[i] = items[i].mesh ? WorldSphere(*items[i].mesh, items[i].model) : glm::vec4(0.0f);
+    r.ChooseLights(q);
+
+    // Cameras drawing into textures go first so screen cameras can show this frame's pictures.
+    r.cameraOrder.resize(cameras.size());
+    std::iota(r.cameraOrder.begin(), r.cameraOrder.end(), 0u);
+    std::sort(r.cameraOrder.begin(), r.cameraOrder.end(), [&](std::uint32_t a, std::uint32_t b) {
+        const bool ta = cameras[a].target != nullptr, tb = cameras[b].target != nullptr;
+        if (ta != tb) return ta;
+        if (cameras[a].depth != cameras[b].depth) return cameras[a].depth < cameras[b].depth;
+        return a < b;
+    });
+
+    glFrontFace(GL_CW);  // left-handed world: front faces are clockwise on screen
+    glCullFace(GL_BACK);
+    r.blend = Blend::None;
+    glDisable(GL_BLEND);
+    for (std::uint32_t index : r.cameraOrder) r.RenderCamera(q, cameras[index], screen);
+
+    r.stats.drawCalls += r.batch.DrawCalls();
+    glBindFramebuffer(GL_FRAMEBUFFER, screen.framebuffer);
+    glViewport(0, 0, screen.width, screen.height);
+    glDisable(GL_BLEND);
+    r.blend = Blend::None;
+    glBindVertexArray(0);
+    glUseProgram(0);
+}
+
+}  // namespace slipway

@@ -1,0 +1,119 @@
+#include "engine/render/Texture.hpp"
+
+#include "engine/core/Log.hpp"
+#include "engine/render/GpuContext.hpp"
+
+#include <epoxy/gl.h>
+
+#include <utility>
+
+namespace slipway {
+
+Texture::Texture(int width, int height, TextureFormat format, std::string name, TextureOptions options)
+    : m_width(width), m_height(height), m_format(format), m_name(std::move(name)), m_options(options) {}
+
+Texture::~Texture() { Release(); }
+
+std::shared_ptr<Texture> Texture::Load(const std::string& path, TextureOptions options) {
+    Image image;
+    std::string error;
+    if (!Image::Load(path, image, error)) {
+        Log::Error("texture {}; drawing it magenta instead", error);
+        return Fallback(path);
+    }
+    return FromImage(std::move(image), path, options);
+}
+
+std::shared_ptr<Texture> Texture::FromImage(Image image, std::string name, TextureOptions options) {
+    auto t = std::make_shared<Texture>(image.Width(), image.Height(), TextureFormat::Rgba8, std::move(name), options);
+    t->m_image = std::move(image);
+    return t;
+}
+
+std::shared_ptr<Texture> Texture::Solid(glm::vec4 colour, std::string name) {
+    const glm::u8vec4 c(glm::clamp(colour, 0.0f, 1.0f) * 255.0f + 0.5f);
+    return FromImage(Image(1, 1, c), std::move(name), {TextureFilter::Nearest, TextureWrap::Repeat});
+}
+
+std::shared_ptr<Texture> Texture::Fallback(std::string name) {
+    auto t = FromImage(Image(2, 2, {255, 0, 255, 255}), std::move(name), {TextureFilter::Nearest, TextureWrap::Repeat});
+    t->m_fallback = true;
+    return t;
+}
+
+std::shared_ptr<Texture> Texture::Storage(int width, int height, std::string name, TextureOptions options) {
+    return std::make_shared<Texture>(width, height, TextureFormat::Rgba8, std::move(name), options);
+}
+
+std::shared_ptr<Texture> Texture::Coverage(int width, int height, std::vector<std::uint8_t> coverage, std::string name) {
+    auto t = std::make_shared<Texture>(width, height, TextureFormat::Coverage8, std::move(name),
+                                       TextureOptions{TextureFilter::Bilinear, TextureWrap::Clamp});
+    t->m_coverage = std::move(coverage);
+    return t;
+}
+
+const std::shared_ptr<Texture>& Texture::White() {
+    static const std::shared_ptr<Texture> white = Solid(glm::vec4(1.0f), "white");
+    return white;
+}
+
+Image& Texture::EditPixels() {
+    m_dirty = true;
+    return m_image;
+}
+
+void Texture::ResizeStorage(int width, int height) {
+    m_width = width;
+    m_height = height;
+    m_dirty = true;
+}
+
+void Texture::Release() const {
+    if (m_handle && m_generation == GpuContext::Generation()) glDeleteTextures(1, &m_handle);
+    m_handle = 0;
+    m_generation = 0;
+}
+
+void Texture::Upload() const {
+    if (m_generation != GpuContext::Generation()) {
+        Release();
+        m_dirty = true;
+    }
+    if (!m_handle) {
+        glGenTextures(1, &m_handle);
+        m_generation = GpuContext::Generation();
+    }
+    glBindTexture(GL_TEXTURE_2D, m_handle);
+    if (!m_dirty) return;
+    const bool mips = m_options.filter == TextureFilter::Trilinear && !m_image.Empty();
+    const GLint wrap = m_options.wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    const GLint mag = m_options.filter == TextureFilter::Nearest ? GL_NEAREST : GL_LINEAR;
+    const GLint min = mips ? GL_LINEAR_MIPMAP_LINEAR : mag;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (m_format == TextureFormat::Coverage8) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, m_width, m_height, 0, GL_RED, GL_UNSIGNED_BYTE, m_coverage.data());
+        const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, Width(), Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     m_image.Empty() ? nullptr : m_image.Data());
+    }
+    if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+    m_dirty = false;
+}
+
+void Texture::Bind(int unit) const {
+    glActiveTexture(GLenum(GL_TEXTURE0 + unit));
+    Upload();
+}
+
+unsigned Texture::Handle() const {
+    Upload();
+    return m_handle;
+}
+
+}  // namespace slipway

@@ -1,0 +1,74 @@
+#pragma once
+// A 2D texture: an image file, pixels made in code, or storage a render texture draws into.
+// Pixels stay on the CPU and are sent to GL when the texture is first bound (and again after
+// EditPixels), so textures can be loaded on any thread and survive a context being recreated.
+#include "engine/render/Image.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace slipway {
+
+enum class TextureFilter { Nearest, Bilinear, Trilinear };
+enum class TextureWrap { Repeat, Clamp };
+// Coverage is one channel read as white with that alpha (font atlases).
+enum class TextureFormat { Rgba8, Coverage8 };
+
+struct TextureOptions {
+    TextureFilter filter = TextureFilter::Trilinear;
+    TextureWrap wrap = TextureWrap::Repeat;
+};
+
+class Texture {
+public:
+    // Never null. A missing or unreadable file logs an error naming the file and gives a magenta
+    // fallback (IsFallback() true) so the mistake is visible on screen.
+    static std::shared_ptr<Texture> Load(const std::string& path, TextureOptions options = {});
+    static std::shared_ptr<Texture> FromImage(Image image, std::string name, TextureOptions options = {});
+    static std::shared_ptr<Texture> Solid(glm::vec4 colour, std::string name);
+    static std::shared_ptr<Texture> Fallback(std::string name);
+    // Uninitialised storage, e.g. for a render texture's colour.
+    static std::shared_ptr<Texture> Storage(int width, int height, std::string name, TextureOptions options);
+    static std::shared_ptr<Texture> Coverage(int width, int height, std::vector<std::uint8_t> coverage, std::string name);
+
+    // Shared 1x1 white, used when a material has no main texture.
+    static const std::shared_ptr<Texture>& White();
+
+    Texture(int width, int height, TextureFormat format, std::string name, TextureOptions options);
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    int Width() const { return m_image.Empty() ? m_width : m_image.Width(); }
+    int Height() const { return m_image.Empty() ? m_height : m_image.Height(); }
+    const std::string& Name() const { return m_name; }
+    bool IsFallback() const { return m_fallback; }
+    const Image& Pixels() const { return m_image; }
+    // The caller edits (or replaces) the RGBA pixels; they reach the GPU at the next bind.
+    Image& EditPixels();
+
+    // Render thread only. Makes or refreshes the GL texture and binds it to `unit`.
+    void Bind(int unit) const;
+    unsigned Handle() const;
+
+    // Only for RenderTexture: new size, contents undefined until drawn.
+    void ResizeStorage(int width, int height);
+
+private:
+    void Upload() const;
+    void Release() const;
+
+    int m_width, m_height;
+    TextureFormat m_format;
+    std::string m_name;
+    TextureOptions m_options;
+    Image m_image;                            // Rgba8 pixels, empty for storage
+    std::vector<std::uint8_t> m_coverage;     // Coverage8 pixels
+    bool m_fallback = false;
+    mutable unsigned m_handle = 0;
+    mutable std::uint32_t m_generation = 0;
+    mutable bool m_dirty = true;
+};
+
+}  // namespace slipway

@@ -1,0 +1,6 @@
+#include "engine/render/RenderTestSupport.hpp"
+
+namespace {
+[[maybe_unused]] ::testing::Environment* const g_gpuEnvironment =
+    ::testing::AddGlobalTestEnvironment(new slipway::test::GpuEnvironment);
+}

@@ -1,0 +1,103 @@
+// CPU particles: emission rate, lifetimes, capacity, direction cone, colour and size over life.
+#include "engine/render/ParticleSystem.hpp"
+
+#include <gtest/gtest.h>
+
+namespace slipway {
+namespace {
+
+ParticleSettings Steady() {
+    ParticleSettings s;
+    s.rate = 20.0f;
+    s.lifetime = 1.0f;
+    s.speed = 2.0f;
+    s.maxParticles = 1000;
+    return s;
+}
+
+void Simulate(ParticleSystem& system, float seconds, float step = 1.0f / 60.0f) {
+    for (float t = 0.0f; t < seconds - 1e-4f; t += step) system.Update(step);
+}
+
+TEST(ParticleSystem, EmitsAtItsRateAndParticlesDieAtTheirLifetime) {
+    ParticleSystem system(Steady(), 7);
+    Simulate(system, 0.5f);
+    EXPECT_NEAR(double(system.Particles().size()), 10.0, 1.0);
+    Simulate(system, 2.0f);
+    // Steady state: rate x lifetime alive at once.
+    EXPECT_NEAR(double(system.Particles().size()), 20.0, 1.5);
+    for (const Particle& p : system.Particles()) EXPECT_LT(p.age, p.lifetime);
+    system.Stop();
+    Simulate(system, 1.05f);
+    EXPECT_TRUE(system.Particles().empty());
+    EXPECT_FALSE(system.IsAlive());
+}
+
+TEST(ParticleSystem, NeverExceedsCapacityAndNonLoopingStops) {
+    ParticleSettings s = Steady();
+    s.maxParticles = 5;
+    s.rate = 1000.0f;
+    ParticleSystem capped(s, 3);
+    Simulate(capped, 0.2f);
+    EXPECT_EQ(capped.Particles().size(), 5u);
+    capped.Emit(100);
+    EXPECT_EQ(capped.Particles().size(), 5u);
+
+    ParticleSettings once = Steady();
+    once.looping = false;
+    once.duration = 0.5f;
+    once.lifetime = 10.0f;
+    ParticleSystem burst(once, 3);
+    Simulate(burst, 2.0f);
+    EXPECT_FALSE(burst.IsEmitting());
+    EXPECT_NEAR(double(burst.Particles().size()), 10.0, 1.0);
+}
+
+TEST(ParticleSystem, MovesWithinTheConeOfTheEmitterAndFallsUnderGravity) {
+    ParticleSettings s = Steady();
+    s.coneAngle = 20.0f;
+    s.gravity = {0, -9.81f, 0};
+    ParticleSystem system(s, 11);
+    // Emitter turned to face +X.
+    system.SetPose({5, 0, 0}, glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+    system.Emit(200);
+    for (const Particle& p : system.Particles()) {
+        EXPECT_EQ(p.position, glm::vec3(5, 0, 0));
+        const float angle = glm::degrees(std::acos(glm::dot(glm::normalize(p.velocity), glm::vec3(1, 0, 0))));
+        EXPECT_LE(angle, 20.0f + 1e-3f);
+        EXPECT_NEAR(glm::length(p.velocity), 2.0f, 1e-4f);
+    }
+    const float before = system.Particles()[0].velocity.y;
+    system.Update(0.1f);
+    EXPECT_NEAR(system.Particles()[0].velocity.y, before - 0.981f, 1e-4f);
+}
+
+TEST(ParticleSystem, ColourAndSizeFollowTheLife) {
+    ParticleSettings s = Steady();
+    s.startSize = 1.0f;
+    s.endSize = 3.0f;
+    s.colour.keys = {{{0.0f, {1, 0, 0, 1}}, {0.5f, {0, 1, 0, 1}}, {1.0f, {0, 0, 1, 0}}}};
+    s.colour.count = 3;
+    ParticleSystem system(s, 1);
+    const Particle middle{{}, {}, 0.25f, 1.0f};
+    EXPECT_FLOAT_EQ(system.SizeOf(middle), 1.5f);
+    const glm::vec4 c = system.ColourOf(middle);
+    EXPECT_NEAR(c.r, 0.5f, 1e-5f);
+    EXPECT_NEAR(c.g, 0.5f, 1e-5f);
+    EXPECT_NEAR(system.ColourOf({{}, {}, 0.75f, 1.0f}).a, 0.5f, 1e-5f);
+    EXPECT_EQ(system.ColourOf({{}, {}, 0.0f, 1.0f}), glm::vec4(1, 0, 0, 1));
+}
+
+TEST(ParticleSystem, SameSeedSameParticles) {
+    ParticleSettings s = Steady();
+    s.speedRandomness = 0.5f;
+    s.lifetimeRandomness = 0.5f;
+    ParticleSystem a(s, 42), b(s, 42);
+    Simulate(a, 1.0f);
+    Simulate(b, 1.0f);
+    ASSERT_EQ(a.Particles().size(), b.Particles().size());
+    for (std::size_t i = 0; i < a.Particles().size(); ++i) EXPECT_EQ(a.Particles()[i].position, b.Particles()[i].position);
+}
+
+}  // namespace
+}  // namespace slipway
