@@ -1,6 +1,8 @@
-#include "engine/core/Log.hpp"
+#include "engine/app/Application.hpp"
+#include "game/GameComponents.hpp"
 
-int main() {
-    slipway::Log::Info("slipway: engine skeleton");
-    return 0;
+int main(int argc, char** argv) {
+    slipway::GameHooks hooks;
+    hooks.registerComponents = [] { slipway::game::RegisterGameComponents(); };
+    return slipway::Application::Main(argc, argv, hooks);
 }

@@ -1,0 +1,26 @@
+#pragma once
+// AppOptions: what the command line asks of a run. Defaults are those of a plain `slipway`.
+#include <optional>
+#include <string>
+
+#include "engine/core/Log.hpp"
+
+namespace slipway {
+
+struct AppOptions {
+    bool headless = false;
+    std::optional<long long> frames;  // stop after this many frames
+    float dt = 1.0f / 60.0f;          // headless frame step, seconds
+    int scene = 0;                    // build index to start with
+    std::string dataDir;              // empty: the user's data directory
+    std::string contentDir;           // empty: the built-in content folder
+    std::string script;               // scripted input timeline
+    bool validate = false;
+    LogLevel logLevel = LogLevel::Info;
+    // Window options (used once a window exists).
+    bool fullscreen = false;
+    int width = 1280, height = 720;
+    std::string screenshot;  // write a PNG after the last frame
+};
+
+}  // namespace slipway

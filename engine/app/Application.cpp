@@ -1,0 +1,158 @@
+#include "engine/app/Application.hpp"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "engine/app/InputSystem.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/input/InputMap.hpp"
+#include "engine/routines/RoutineRunner.hpp"
+#include "engine/scene/Content.hpp"
+#include "engine/scene/ContentValidator.hpp"
+#include "engine/scene/Layers.hpp"
+#include "engine/scene/SceneManager.hpp"
+#include "engine/store/DataDirectory.hpp"
+#include "engine/store/KeyValueStore.hpp"
+#include "engine/store/Prefs.hpp"
+
+namespace slipway {
+namespace {
+std::atomic<bool> g_stopSignal{false};
+void OnSignal(int) { g_stopSignal = true; }
+
+bool HasDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (w && *w);
+}
+}  // namespace
+
+Application::Application(AppOptions options) : m_options(std::move(options)) {}
+
+Application::~Application() {
+    m_world.reset();  // scene objects first: OnDestroy may still write settings
+    Prefs::Use(nullptr);
+    m_store.reset();
+    Log::SetFile("");
+}
+
+bool Application::Init(const GameHooks& hooks) {
+    Log::SetLevel(m_options.logLevel);
+    if (!m_options.dataDir.empty()) DataDirectory::SetDataDirOverride(m_options.dataDir);
+    const std::string stateDir = DataDirectory::UserStateDir();
+    if (DataDirectory::EnsureDirectory(stateDir)) {
+        const std::string logPath = (std::filesystem::path(stateDir) / "slipway.log").string();
+        if (!Log::SetFile(logPath)) Log::Error("log file {} cannot be opened; logging to stderr only", logPath);
+    }
+    Content::SetRoot(m_options.contentDir.empty() ? std::string(SLIPWAY_DEFAULT_CONTENT_DIR) : m_options.contentDir);
+
+    RegisterEngineComponents();
+    if (hooks.registerComponents) hooks.registerComponents();
+    Layers::Load();
+
+    if (m_options.validate) return true;
+
+    if (!m_options.headless && !HasDisplay()) {
+        Log::Info("no display found: running headless at real-time pace (use --headless for a fast fixed-step run)");
+        m_options.headless = true;
+        m_paced = true;
+    } else if (!m_options.headless) {
+        // The window arrives with the renderer; until then a display changes nothing but the pace.
+        Log::Info("running headless at real-time pace: this build has no window yet");
+        m_options.headless = true;
+        m_paced = true;
+    }
+
+    m_store = KeyValueStore::Open(DataDirectory::UserDataDir());
+    if (m_store) Prefs::Use(m_store.get());
+    else Log::Error("stored settings unavailable: progress of this run will not be kept");
+
+    Input::Reset();
+    if (auto path = Content::Resolve("input.json"); path && std::filesystem::exists(*path))
+        Input::Current().SetMap(InputMap::Load(*path));
+
+    Time::Reset();
+    m_world = std::make_unique<World>();
+    auto& input = m_world->AddSystem<InputSystem>();
+    if (!m_options.script.empty()) {
+        const InputMap* map = nullptr;
+        auto script = InputScript::Load(m_options.script, map);
+        if (!script) {
+            Log::Error("--script {}: refused (see the errors above)", m_options.script);
+            return false;
+        }
+        input.SetScript(std::move(*script));
+    }
+    RoutineRunner::For(*m_world);
+    SceneManager& scenes = SceneManager::For(*m_world);
+    scenes.waitForAsyncAtEndOfFrame = m_options.headless && !m_paced;
+    if (!scenes.LoadBuildList()) {
+        Log::Error("content {}: build.json is missing or malformed", Content::Root());
+        return false;
+    }
+    if (hooks.onWorldReady) hooks.onWorldReady(*m_world, m_options);
+    return true;
+}
+
+int Application::Run(const GameHooks& hooks) {
+    SceneManager& scenes = SceneManager::For(*m_world);
+    if (m_options.scene >= scenes.sceneCount()) {
+        Log::Error("--scene {}: the build list has {} scenes (0 to {})", m_options.scene, scenes.sceneCount(),
+                   scenes.sceneCount() - 1);
+        return 2;
+    }
+    scenes.LoadSceneNow(m_options.scene);
+
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    using Clock = std::chrono::steady_clock;
+    const auto framePeriod = std::chrono::duration<double>(1.0 / 60.0);
+    auto next = Clock::now();
+    long long frame = 0;
+    int exitCode = 0;
+    while (!m_world->QuitRequested() && !g_stopSignal) {
+        if (m_options.frames && frame >= *m_options.frames) break;
+        m_world->RunFrame(m_paced ? float(framePeriod.count()) : m_options.dt);
+        ++frame;
+        if (hooks.checkExit) {
+            if (auto code = hooks.checkExit(*m_world)) {
+                exitCode = *code;
+                break;
+            }
+        }
+        if (m_paced) {
+            next += std::chrono::duration_cast<Clock::duration>(framePeriod);
+            std::this_thread::sleep_until(next);
+        }
+    }
+    if (m_world->QuitRequested()) exitCode = m_world->ExitCode();
+    if (g_stopSignal) Log::Info("stopped by a signal after {} frames", frame);
+    Log::Info("run ended after {} frames ({:.2f} s of game time)", frame, Time::time());
+    return exitCode;
+}
+
+int Application::Main(int argc, const char* const* argv, const GameHooks& hooks) {
+    AppOptions options;
+    ParseOutcome parsed = CommandLine::Parse(argc, argv, options, hooks.extendCommandLine);
+    if (!parsed.proceed) return parsed.exitCode;
+    Application app(options);
+    if (options.validate) {
+        app.Init(hooks);
+        LoadReport report;
+        report.logErrors = false;
+        const int files = ContentValidator::ValidateAll(report);
+        for (const auto& e : report.Errors()) std::fprintf(stderr, "%s\n", e.ToString().c_str());
+        std::printf("validated %d files in %s: %zu errors\n", files, Content::Root().c_str(), report.Errors().size());
+        return report.Ok() ? 0 : 1;
+    }
+    if (!app.Init(hooks)) return 1;
+    return app.Run(hooks);
+}
+
+}  // namespace slipway

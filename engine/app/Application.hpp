@@ -1,0 +1,51 @@
+#pragma once
+// Application: one run of the engine. It sets up the log, content, stored settings and input, makes
+// the world with the engine's systems, loads the first scene and drives the frame loop: headless with a
+// fixed frame step as fast as the CPU allows, or paced at 60 frames per second.
+#include <functional>
+#include <memory>
+
+#include "engine/app/AppOptions.hpp"
+#include "engine/app/CommandLine.hpp"
+#include "engine/core/World.hpp"
+
+namespace slipway {
+
+class KeyValueStore;
+
+struct GameHooks {
+    // Registers the game's component types (and anything else it needs before content loads).
+    std::function<void()> registerComponents;
+    // Adds the game's own command-line options.
+    CommandLine::Extend extendCommandLine;
+    // Runs once the world and its engine systems exist, before the first scene loads.
+    std::function<void(World&, const AppOptions&)> onWorldReady;
+    // Asked after each frame; returning a value ends the run with that exit code.
+    std::function<std::optional<int>(World&)> checkExit;
+};
+
+class Application {
+public:
+    // The whole program: parse, set up, run, shut down. Returns the process exit code.
+    static int Main(int argc, const char* const* argv, const GameHooks& hooks);
+
+    explicit Application(AppOptions options);
+    ~Application();
+    // Sets up everything but the first scene; false (with a log line) when the run cannot start.
+    bool Init(const GameHooks& hooks);
+    // Loads the first scene and runs frames until quit, the frame budget or a signal.
+    int Run(const GameHooks& hooks);
+    World& GetWorld() { return *m_world; }
+    const AppOptions& Options() const { return m_options; }
+
+private:
+    AppOptions m_options;
+    std::unique_ptr<KeyValueStore> m_store;
+    std::unique_ptr<World> m_world;
+    bool m_paced = false;  // headless run standing in for a window: keep to real time
+};
+
+// Registers the engine's own component types (ui, anim, physics, audio, render ...).
+void RegisterEngineComponents();
+
+}  // namespace slipway

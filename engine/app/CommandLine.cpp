@@ -1,0 +1,58 @@
+#include "engine/app/CommandLine.hpp"
+
+#include <cstdio>
+
+namespace slipway {
+
+ParseOutcome CommandLine::Parse(int argc, const char* const* argv, AppOptions& out, const Extend& extend) {
+    CLI::App app{"Slipway: a shipyard of cranes, arm machines and vehicles, nine levels against the clock.", "slipway"};
+    app.set_version_flag("--version", std::string("slipway ") + SLIPWAY_VERSION);
+    app.add_flag("--headless", out.headless, "Run without a window or sound device, with a fixed frame step");
+    long long frames = -1;
+    app.add_option("--frames", frames, "Stop after N frames")->check(CLI::Range(0LL, (1LL << 50)));
+    app.add_option("--dt", out.dt, "Headless frame step in seconds (default 1/60)")
+        ->check(CLI::Range(0.0001f, 1.0f));
+    app.add_option("--scene", out.scene, "Start with the scene at this build index")->check(CLI::NonNegativeNumber);
+    app.add_option("--data-dir", out.dataDir, "Keep stored settings, logs and screenshots in DIR");
+    app.add_option("--content", out.contentDir, "Read content from DIR instead of the built-in folder")
+        ->check(CLI::ExistingDirectory);
+    app.add_option("--script", out.script, "Play a scripted input timeline (JSON)")->check(CLI::ExistingFile);
+    app.add_flag("--validate", out.validate, "Check every scene and prefab, print the errors, and exit");
+    std::string level = "info";
+    app.add_option("--log-level", level, "info, error or off")->check(CLI::IsMember({"info", "error", "off"}));
+    app.add_flag("--fullscreen", out.fullscreen, "Start in fullscreen (F11 toggles)");
+    bool windowed = false;
+    app.add_flag("--windowed", windowed, "Start in a window (default)");
+    std::string size;
+    app.add_option("--size", size, "Window size WxH (default 1280x720)");
+    app.add_option("--screenshot", out.screenshot, "Write a PNG of the last frame to FILE");
+    if (extend) extend(app);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        std::fputs(app.help().c_str(), stdout);
+        return {false, 0};
+    } catch (const CLI::CallForVersion& e) {
+        std::printf("%s\n", e.what());
+        return {false, 0};
+    } catch (const CLI::ParseError& e) {
+        std::fprintf(stderr, "slipway: %s\nRun 'slipway --help' for the options.\n", e.what());
+        return {false, 2};
+    }
+    if (frames >= 0) out.frames = frames;
+    Log::ParseLevel(level, out.logLevel);
+    if (windowed) out.fullscreen = false;
+    if (!size.empty()) {
+        int w = 0, h = 0;
+        char extra = 0;
+        if (std::sscanf(size.c_str(), "%dx%d%c", &w, &h, &extra) != 2 || w < 64 || h < 64 || w > 16384 || h > 16384) {
+            std::fprintf(stderr, "slipway: --size: expected WxH such as 1280x720, got '%s'\n", size.c_str());
+            return {false, 2};
+        }
+        out.width = w;
+        out.height = h;
+    }
+    return {true, 0};
+}
+
+}  // namespace slipway

@@ -1,0 +1,22 @@
+#pragma once
+// InputSystem: starts each frame's input (edges, smoothing) and feeds the scripted timeline, first
+// thing in the frame. A script's "quit" ends the run after that frame.
+#include <optional>
+
+#include "engine/core/World.hpp"
+#include "engine/input/InputScript.hpp"
+
+namespace slipway {
+
+class InputSystem : public WorldSystem {
+public:
+    InputSystem() { order = -1000; }
+    void SetScript(InputScript script) { m_script = std::move(script); }
+    const InputScript* Script() const { return m_script ? &*m_script : nullptr; }
+    void BeginFrame() override;
+
+private:
+    std::optional<InputScript> m_script;
+};
+
+}  // namespace slipway
