@@ -10,6 +10,7 @@ PACKAGES=(
   nlohmann-json3-dev libglm-dev libstb-dev libcli11-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
+  vorbis-tools
   clang-format clang-tidy
   xvfb xauth
 )

@@ -14,6 +14,9 @@ class AudioDevice;
 
 class AudioClip {
 public:
+    // Scene fields of type Asset<AudioClip> load through the loader registered under this name.
+    static constexpr const char* kAssetType = "AudioClip";
+
     // Loads a .wav or .ogg file, recognised by its contents. On failure logs one error naming the
     // file and the problem, and returns null; the caller plays nothing in its place.
     static std::shared_ptr<AudioClip> Load(const std::string& path);

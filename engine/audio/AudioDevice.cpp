@@ -203,9 +203,17 @@ void AudioDevice::Close() {
     g_open = nullptr;
 }
 
+void AudioDevice::AdvanceTo(double unscaledTime) {
+    assert(std::isfinite(unscaledTime));
+    if (unscaledTime < m_now) m_now = unscaledTime;
+    else if (unscaledTime > m_now) Update(float(unscaledTime - m_now));
+    m_now = unscaledTime;
+}
+
 void AudioDevice::Update(float dt) {
     assert(std::isfinite(dt) && dt >= 0.0f);
     if (!(dt > 0.0f)) return;
+    m_now += dt;
     for (AudioChannel* c : m_channels) c->Advance(dt);
     for (Voice& v : m_voices) {
         if (!v.clip || v.paused) continue;

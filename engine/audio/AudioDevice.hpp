@@ -48,6 +48,11 @@ public:
     // Advances every channel and one-shot by real (unscaled) seconds: clips that reach their end
     // stop, looping ones wrap. The frame loop calls this once per frame; it does not allocate.
     void Update(float unscaledDt);
+    // The same, to an absolute unscaled time: calling it again with the same time does nothing, so
+    // several callers may keep the clock in step within one frame. A time earlier than Now() (a
+    // clock that was reset) only moves Now() back.
+    void AdvanceTo(double unscaledTime);
+    double Now() const { return m_now; }
 
     // The ear, in world space (left-handed, Y up, Z forward).
     void SetListenerPose(glm::vec3 position, glm::vec3 forward, glm::vec3 up);
@@ -105,6 +110,7 @@ private:
     glm::vec3 m_listenerForward{0.0f, 0.0f, 1.0f};
     glm::vec3 m_listenerUp{0.0f, 1.0f, 0.0f};
     float m_listenerVolume = 1.0f;
+    double m_now = 0.0;
 };
 
 }  // namespace slipway
