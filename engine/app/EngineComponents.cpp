@@ -1,8 +1,11 @@
 #include "engine/app/Application.hpp"
+#include "engine/audio/AudioRegistration.hpp"
 
 namespace slipway {
 
-// Each engine folder that defines components registers them here as it lands.
-void RegisterEngineComponents() {}
+// Each engine folder that defines components registers them here.
+void RegisterEngineComponents() {
+    RegisterAudioTypes();
+}
 
 }  // namespace slipway
