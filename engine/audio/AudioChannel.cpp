@@ -67,8 +67,12 @@ void AudioChannel::ApplySpatial() {
 
 void AudioChannel::SetClip(std::shared_ptr<AudioClip> clip) {
     if (clip == m_clip) return;
-    // OpenAL refuses a new buffer on a playing source, and a half-played old clip is not wanted anyway.
-    if (m_source) alSourceStop(m_source);
+    // OpenAL refuses a new buffer on a playing source, and the old clip's buffer can only be
+    // deleted (when this was its last user) once no source holds it.
+    if (m_source) {
+        alSourceStop(m_source);
+        alSourcei(m_source, AL_BUFFER, 0);
+    }
     m_state = State::Stopped;
     m_time = 0.0f;
     m_clip = std::move(clip);

@@ -293,8 +293,15 @@ unsigned int AudioDevice::BufferFor(AudioClip& clip) {
 }
 
 void AudioDevice::ReleaseClipBuffer(AudioClip& clip) {
-    // Every source that used the clip held a reference to it, so none has the buffer attached now.
-    if (m_alDevice && clip.m_buffer) alDeleteBuffers(1, &clip.m_buffer);
+    // Every source that used the clip held a reference to it and let go of the buffer first.
+    if (m_alDevice && clip.m_buffer) {
+        alGetError();
+        alDeleteBuffers(1, &clip.m_buffer);
+        if (alGetError() != AL_NO_ERROR) {
+            Log::Error("Audio clip '{}': its OpenAL buffer was still in use when the clip was freed", clip.Name());
+            assert(false && "an OpenAL source still held a freed clip's buffer");
+        }
+    }
     clip.m_buffer = 0;
     clip.m_bufferDevice = nullptr;
     m_uploaded.erase(std::remove(m_uploaded.begin(), m_uploaded.end(), &clip), m_uploaded.end());

@@ -18,6 +18,11 @@ protected:
     void SetUp() override {
         if (GetParam() == Output::NullBackend) { ASSERT_TRUE(device.Open({AudioBackend::Null})); }
     }
+    // Any call OpenAL rejected along the way shows here.
+    void TearDown() override {
+        if (WithOutput()) { EXPECT_EQ(alGetError(), AL_NO_ERROR); }
+        for (const auto& line : log.Lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
+    }
     bool WithOutput() const { return GetParam() == Output::NullBackend; }
     // Frame-sized steps, as the frame loop drives the clock.
     void Run(float seconds) {
@@ -29,6 +34,7 @@ protected:
         return state;
     }
 
+    LogCapture log;
     AudioDevice device;
     std::shared_ptr<AudioClip> second = AudioClip::FromPcm("second", test::Sine(440, 1.0));
     std::shared_ptr<AudioClip> blip = AudioClip::FromPcm("blip", test::Sine(880, 0.25));
@@ -127,6 +133,13 @@ TEST_P(AudioChannelTest, ClipChangesStopPlaybackButTheSameClipDoesNot) {
     if (WithOutput()) { EXPECT_EQ(AlState(c), AL_PLAYING); }
     c.SetClip(nullptr);
     EXPECT_FALSE(c.IsPlaying());
+
+    // The channel held the only reference: replacing the clip frees it, buffer and all.
+    c.SetClip(AudioClip::FromPcm("temporary", test::Sine(220, 0.5)));
+    c.Play();
+    c.SetClip(blip);
+    c.Play();
+    EXPECT_TRUE(c.IsPlaying());
 }
 
 TEST_P(AudioChannelTest, MuteAndVolumeLeavePlayStateAlone) {
