@@ -47,6 +47,8 @@ RenderTarget RenderTexture::Target() const {
         m_generation = GpuContext::Generation();
     }
     if (stale) {
+        GLint previousFramebuffer = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previousFramebuffer);
         const GLuint colour = m_colour->Handle();  // (re)allocates the colour storage at the new size
         glBindTexture(GL_TEXTURE_2D, 0);
         glBindRenderbuffer(GL_RENDERBUFFER, m_depth);
@@ -57,7 +59,7 @@ RenderTarget RenderTexture::Target() const {
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_depth);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
             Log::Error("render texture '{}' ({}x{}) is incomplete and draws nothing", m_colour->Name(), Width(), Height());
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previousFramebuffer));
         m_builtWidth = Width();
         m_builtHeight = Height();
     }

@@ -1,0 +1,474 @@
+// Picture checks: draw known content headlessly and look at the pixels where the camera helpers say
+// things are. Assertions are on what must be visible, with tolerances, never on exact images.
+#include "engine/render/RenderTestSupport.hpp"
+
+#include "engine/render/LensFlare.hpp"
+#include "engine/render/MeshFactory.hpp"
+#include "engine/render/ParticleSystem.hpp"
+#include "engine/render/RenderTexture.hpp"
+#include "engine/render/Renderer.hpp"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <stb_image.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace slipway::test {
+namespace {
+
+const glm::vec4 kBackground{0.1f, 0.1f, 0.1f, 1.0f};
+const glm::vec4 kRed{0.9f, 0.1f, 0.1f, 1.0f};
+const glm::vec4 kGreen{0.1f, 0.8f, 0.2f, 1.0f};
+const glm::vec4 kBlue{0.15f, 0.25f, 0.9f, 1.0f};
+const glm::vec4 kYellow{0.9f, 0.85f, 0.1f, 1.0f};
+
+Material Unlit(glm::vec4 colour) {
+    Material m("unlit");
+    m.colour = colour;
+    m.lit = false;
+    return m;
+}
+
+Material Lit(glm::vec4 colour) {
+    Material m("lit");
+    m.colour = colour;
+    return m;
+}
+
+glm::mat4 At(glm::vec3 position, float scale = 1.0f, glm::quat rotation = glm::quat(1, 0, 0, 0)) {
+    return glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(rotation) * glm::scale(glm::mat4(1.0f), glm::vec3(scale));
+}
+
+Camera LookingForward(glm::vec3 position = {0, 0, -8}) {
+    Camera c;
+    c.position = position;
+    c.clearColour = kBackground;
+    c.farClip = 100.0f;
+    return c;
+}
+
+class Picture : public GpuTest {
+protected:
+    void SetUp() override {
+        GpuTest::SetUp();
+        if (IsSkipped()) return;
+        renderer = std::make_unique<Renderer>();
+        ASSERT_TRUE(renderer->IsReady());
+        queue.ambient = glm::vec3(0.2f);
+    }
+    Image Draw() {
+        Context().BeginFrame();
+        renderer->Render(queue, Frame());
+        return Capture();
+    }
+    glm::vec2 Screen(const Camera& camera, glm::vec3 world) {
+        return glm::vec2(camera.WorldToScreenPoint(world, camera.TargetSize(Context().Size())));
+    }
+
+    std::unique_ptr<Renderer> renderer;
+    RenderQueue queue;
+    Mesh box = MeshFactory::Box();
+    Mesh sphere = MeshFactory::Sphere();
+    Mesh capsule = MeshFactory::Capsule();
+    Mesh cylinder = MeshFactory::Cylinder();
+    Mesh quad = MeshFactory::Quad();
+    Mesh plane = MeshFactory::Plane();
+};
+
+TEST_F(Picture, KnownShapesAppearWhereTheCameraPutsThem) {
+    Camera camera = LookingForward({0.5f, 1.0f, -9.0f});
+    camera.rotation = glm::quat(glm::radians(glm::vec3(6, -3, 0)));
+    queue.Add(camera);
+    const Material red = Unlit(kRed), green = Unlit(kGreen), blue = Unlit(kBlue), yellow = Unlit(kYellow);
+    struct Shape {
+        const Mesh* mesh;
+        const Material* material;
+        glm::vec3 position;
+        float radius;  // silhouette half-height, to look just above it
+    };
+    const Shape shapes[] = {
+        {&box, &red, {-2.5f, 0, 0}, 0.5f},
+        {&sphere, &green, {0, 0, 0}, 0.75f},  // scaled 1.5 below
+        {&capsule, &blue, {2.5f, 0, 0}, 1.0f},
+        {&cylinder, &yellow, {0, 2.6f, 2}, 1.0f},
+    };
+    for (const Shape& s : shapes)
+        queue.Add(DrawItem{s.mesh, 0, s.material, At(s.position, s.mesh == &sphere ? 1.5f : 1.0f)});
+    // Quads are one-sided: the one facing the camera shows, the one turned away does not.
+    queue.Add(DrawItem{&quad, 0, &red, At({-2.5f, -2.2f, 0})});
+    queue.Add(DrawItem{&quad, 0, &green, At({2.5f, -2.2f, 0}, 1.0f, glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)))});
+
+    const Image image = Draw();
+    std::string error;
+    image.WritePng(OutputPath("known-shapes.png"), error);
+
+    for (const Shape& s : shapes) {
+        EXPECT_TRUE(PixelNear(image, Screen(camera, s.position), s.material->colour)) << s.mesh->Name();
+        EXPECT_TRUE(PixelNear(image, Screen(camera, s.position + glm::vec3(0, s.radius + 0.2f, 0)), kBackground))
+            << "above " << s.mesh->Name();
+    }
+    // Left-handed: the box at -X is on the left, the capsule at +X on the right.
+    EXPECT_LT(Screen(camera, shapes[0].position).x, kWidth / 2.0f);
+    EXPECT_GT(Screen(camera, shapes[2].position).x, kWidth / 2.0f);
+    EXPECT_TRUE(PixelNear(image, Screen(camera, {-2.5f, -2.2f, 0}), kRed)) << "front of a quad";
+    EXPECT_TRUE(PixelNear(image, Screen(camera, {2.5f, -2.2f, 0}), kBackground)) << "back of a quad";
+    for (glm::vec2 corner : {glm::vec2(2, 2), glm::vec2(kWidth - 3, 2), glm::vec2(2, kHeight - 3)})
+        EXPECT_TRUE(PixelNear(image, corner, kBackground));
+}
+
+TEST_F(Picture, RaysThroughPixelsHitWhatIsDrawnThere) {
+    Camera camera = LookingForward({1, 2, -6});
+    camera.rotation = glm::quat(glm::radians(glm::vec3(15, -8, 0)));
+    camera.fieldOfView = 50.0f;
+    queue.Add(camera);
+    const Material green = Unlit(kGreen);
+    const glm::vec3 centre(0.3f, 0.4f, 1.0f);
+    const float radius = 1.0f;
+    queue.Add(DrawItem{&sphere, 0, &green, At(centre, 2.0f * radius)});
+    const Image image = Draw();
+
+    int hits = 0, checked = 0;
+    for (int y = 0; y < kHeight; y += 3)
+        for (int x = 0; x < kWidth; x += 3) {
+            const bool drawn = Near(image.At(x, y), kGreen, 0.15f);
+            const Ray ray = camera.ScreenPointToRay({x + 0.5f, y + 0.5f}, Context().Size());
+            // Distance from the sphere's centre to the ray's line.
+            const glm::vec3 toCentre = centre - ray.origin;
+            const float miss = glm::length(toCentre - ray.direction * glm::dot(toCentre, ray.direction));
+            if (drawn) {
+                ++hits;
+                EXPECT_LT(miss, radius * 1.03f) << "pixel " << x << "," << y << " drawn but its ray misses";
+            } else if (miss < radius * 0.95f) {
+                ADD_FAILURE() << "pixel " << x << "," << y << " not drawn but its ray hits";
+            }
+            ++checked;
+        }
+    EXPECT_GT(hits, checked / 20) << "the sphere should fill a good part of the view";
+}
+
+TEST_F(Picture, OrthographicSizeIsHalfTheViewHeight) {
+    Camera camera = LookingForward({0, 0, -10});
+    camera.projection = Projection::Orthographic;
+    camera.orthographicSize = 2.0f;
+    queue.Add(camera);
+    const Material red = Unlit(kRed);
+    // 1 wide and 3 high: 3/4 of the view's height, 1/(4 * aspect) of its width.
+    queue.Add(DrawItem{&box, 0, &red, glm::scale(glm::mat4(1.0f), glm::vec3(1, 3, 1))});
+    const Image image = Draw();
+    const float aspect = float(kWidth) / kHeight;
+    const float top = kHeight * (0.5f + 1.5f / 4.0f), right = kWidth * (0.5f + 0.5f / (4.0f * aspect));
+    EXPECT_TRUE(PixelNear(image, {kWidth / 2.0f, top - 2}, kRed));
+    EXPECT_TRUE(PixelNear(image, {kWidth / 2.0f, top + 2}, kBackground));
+    EXPECT_TRUE(PixelNear(image, {kWidth / 2.0f, kHeight - top + 2}, kRed));
+    EXPECT_TRUE(PixelNear(image, {kWidth / 2.0f, kHeight - top - 2}, kBackground));
+    EXPECT_TRUE(PixelNear(image, {right - 2, kHeight / 2.0f}, kRed));
+    EXPECT_TRUE(PixelNear(image, {right + 2, kHeight / 2.0f}, kBackground));
+}
+
+TEST_F(Picture, RenderTextureShownOnAQuadBySecondCamera) {
+    RenderTexture monitor(64, 64, "monitor");
+    Camera inner = LookingForward({50, 0, -3});
+    inner.target = &monitor;
+    inner.clearColour = kBlue;
+    inner.cullingMask = 1u << 1;
+    inner.depth = 5;  // higher than the screen camera, still drawn first because it feeds it
+    Camera outer = LookingForward({0, 0, -3});
+    outer.cullingMask = 1u << 0;
+    queue.Add(outer);
+    queue.Add(inner);
+    const Material red = Unlit(kRed);
+    Material screen = Unlit(glm::vec4(1.0f));
+    screen.mainTexture = monitor.Colour();
+    queue.Add(DrawItem{&box, 0, &red, At({50, 0, 0}), 1});
+    queue.Add(DrawItem{&quad, 0, &screen, At({0, 0, 0}, 2.0f), 0});
+    const Image image = Draw();
+    std::string error;
+    image.WritePng(OutputPath("render-texture.png"), error);
+
+    EXPECT_TRUE(PixelNear(image, Screen(outer, {0, 0, 0}), kRed)) << "the inner camera's box";
+    EXPECT_TRUE(PixelNear(image, Screen(outer, {0.85f, 0.85f, 0}), kBlue)) << "the inner camera's clear colour";
+    EXPECT_TRUE(PixelNear(image, Screen(outer, {1.3f, 0, 0}), kBackground)) << "beside the quad";
+    // Only the screen camera's layer reaches the screen directly.
+    const Image inside = Screenshot::Capture(monitor);
+    EXPECT_TRUE(PixelNear(inside, {32, 32}, kRed));
+    EXPECT_TRUE(PixelNear(inside, {2, 2}, kBlue));
+}
+
+struct OrderCase {
+    const char* name;
+    float overlayDepth;
+    ClearMode overlayClear;
+    bool overlayVisible;  // the overlay's red box shows
+    bool baseVisible;     // the base camera's green box shows inside the overlay's viewport
+};
+
+class CameraOrder : public Picture, public ::testing::WithParamInterface<OrderCase> {};
+
+TEST_P(CameraOrder, DepthClearViewportAndLayers) {
+    const OrderCase& c = GetParam();
+    Camera base = LookingForward();
+    base.cullingMask = 1u << 0;
+    Camera overlay = LookingForward();
+    overlay.viewport = {0.0f, 0.0f, 0.5f, 0.5f};
+    overlay.depth = c.overlayDepth;
+    overlay.clear = c.overlayClear;
+    overlay.clearColour = kYellow;
+    overlay.cullingMask = 1u << 2;
+    queue.Add(base);
+    queue.Add(overlay);
+    const Material green = Unlit(kGreen), red = Unlit(kRed);
+    // Green (layer 0) fills the bottom-left of the screen; red (layer 2) sits on the overlay's centre.
+    queue.Add(DrawItem{&box, 0, &green, At({-2.0f, -1.5f, 0}, 2.5f), 0});
+    queue.Add(DrawItem{&box, 0, &red, At({0, 0, 0}, 1.0f), 2});
+    const Image image = Draw();
+
+    const glm::vec2 overlayCentre(kWidth * 0.25f, kHeight * 0.25f);
+    EXPECT_EQ(Near(PixelAt(image, overlayCentre), kRed), c.overlayVisible) << "overlay content";
+    EXPECT_EQ(Near(PixelAt(image, Screen(base, {-2.0f, -1.5f, 0}) + glm::vec2(-20, -15)), kGreen), c.baseVisible)
+        << "base content under the overlay";
+    // The red box never shows through the base camera, whose mask leaves out layer 2.
+    EXPECT_TRUE(PixelNear(image, Screen(base, {0, 0, 0}), kBackground));
+    EXPECT_TRUE(PixelNear(image, {kWidth - 3.0f, kHeight - 3.0f}, kBackground));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Picture, CameraOrder,
+    ::testing::Values(OrderCase{"OverlayAfterKeepsBase", 1.0f, ClearMode::DepthOnly, true, true},
+                      OrderCase{"OverlayAfterClearsItsViewport", 1.0f, ClearMode::Colour, true, false},
+                      OrderCase{"OverlayFirstIsPaintedOver", -1.0f, ClearMode::Colour, false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Picture, TransparentDrawsBlendBackToFrontAfterOpaque) {
+    const Camera camera = LookingForward({0, 0, -5});
+    queue.Add(camera);
+    Material nearRed = Unlit({1, 0, 0, 0.5f}), farGreen = Unlit({0, 1, 0, 0.5f});
+    nearRed.renderMode = farGreen.renderMode = RenderMode::Transparent;
+    const Material white = Unlit(glm::vec4(1.0f));
+    // Submitted in the worst order: nearest transparent first, opaque last.
+    queue.Add(DrawItem{&quad, 0, &nearRed, At({0, 0, 0}, 2.0f)});
+    queue.Add(DrawItem{&quad, 0, &farGreen, At({0.5f, 0, 1}, 2.0f)});
+    queue.Add(DrawItem{&quad, 0, &white, At({-0.5f, 0, 2}, 2.0f)});
+    const Image image = Draw();
+    // Red over green over white.
+    EXPECT_TRUE(PixelNear(image, Screen(camera, {0.1f, 0, 0}), {0.75f, 0.5f, 0.25f, 1}, 0.04f));
+    // Red over white alone (left, where the green quad is not).
+    EXPECT_TRUE(PixelNear(image, Screen(camera, {-0.8f, 0, 0}), {1.0f, 0.5f, 0.5f, 1}, 0.04f));
+    // Red over background.
+    const glm::vec3 bg(kBackground);
+    EXPECT_TRUE(PixelNear(image, Screen(camera, {-0.9f, 0.9f, 0}), glm::vec4(glm::vec3(0.5f, 0, 0) + bg * 0.5f, 1), 0.04f));
+}
+
+TEST_F(Picture, DirectionalLightShadesAndShadows) {
+    Camera camera = LookingForward({0, 6, -8});
+    camera.rotation = glm::quat(glm::radians(glm::vec3(35, 0, 0)));
+    queue.Add(camera);
+    Light sun;
+    sun.direction = {0, -1, 0};
+    sun.shadows = true;
+    queue.Add(sun);
+    const Material grey = Lit(glm::vec4(0.5f, 0.5f, 0.5f, 1.0f));
+    queue.Add(DrawItem{&plane, 0, &grey, At({0, 0, 0})});
+    queue.Add(DrawItem{&box, 0, &grey, At({-2, 2, 0}, 1.5f)});  // floating: its shadow falls straight down
+    const Image image = Draw();
+    std::string error;
+    image.WritePng(OutputPath("shadow.png"), error);
+
+    const float lit = 0.5f * (0.2f + 1.0f), shadowed = 0.5f * 0.2f;
+    EXPECT_NEAR(Luminance(PixelAt(image, Screen(camera, {2, 0, 0}))), lit, 0.04f) << "open ground";
+    EXPECT_NEAR(Luminance(PixelAt(image, Screen(camera, {-2, 0, 0}))), shadowed, 0.04f) << "under the box";
+    EXPECT_NEAR(Luminance(PixelAt(image, Screen(camera, {-2, 2.75f, 0}))), lit, 0.04f) << "box top faces the sun";
+    EXPECT_NEAR(Luminance(PixelAt(image, Screen(camera, {-2, 2, -0.75f}))), shadowed, 0.04f) << "box side";
+
+    // Without shadows (or with the box not casting) the ground under it is lit.
+    queue.Clear();
+    queue.ambient = glm::vec3(0.2f);
+    queue.Add(camera);
+    queue.Add(sun);
+    queue.Add(DrawItem{&plane, 0, &grey, At({0, 0, 0})});
+    queue.Add(DrawItem{&box, 0, &grey, At({-2, 2, 0}, 1.5f), 0, /*castShadows=*/false});
+    EXPECT_NEAR(Luminance(PixelAt(Draw(), Screen(camera, {-2, 0, 0}))), lit, 0.04f);
+}
+
+TEST_F(Picture, PointLightFadesToItsRange) {
+    Camera camera = LookingForward({0, 8, -0.01f});
+    camera.rotation = glm::quat(glm::radians(glm::vec3(90, 0, 0)));  // straight down
+    queue.Add(camera);
+    Light lamp;
+    lamp.type = LightType::Point;
+    lamp.position = {0, 1, 0};
+    lamp.range = 4.0f;
+    lamp.colour = {1.0f, 0.6f, 0.2f};
+    queue.Add(lamp);
+    const Material grey = Lit(glm::vec4(0.8f, 0.8f, 0.8f, 1.0f));
+    queue.Add(DrawItem{&plane, 0, &grey, At({0, 0, 0})});
+    const Image image = Draw();
+    const glm::u8vec4 under = PixelAt(image, Screen(camera, {0, 0, 0}));
+    const glm::u8vec4 mid = PixelAt(image, Screen(camera, {1.5f, 0, 0}));
+    const glm::u8vec4 beyond = PixelAt(image, Screen(camera, {4.5f, 0, 0}));
+    EXPECT_GT(Luminance(under), Luminance(mid) + 0.1f);
+    EXPECT_GT(under.r, under.b + 80) << "the lamp's colour";
+    EXPECT_NEAR(Luminance(beyond), 0.8f * 0.2f, 0.03f) << "out of range: ambient only";
+}
+
+TEST_F(Picture, SpritesParticlesAndFlares) {
+    const Camera camera = LookingForward({0, 0, -6});
+    queue.Add(camera);
+    SpriteItem sprite;
+    sprite.tint = kGreen;
+    sprite.model = At({-2, 1, 0});
+    queue.Add(sprite);
+
+    ParticleSettings settings;
+    settings.speed = 0.0f;
+    settings.startSize = settings.endSize = 0.6f;
+    settings.colour.keys = {{{0.0f, glm::vec4(1.0f)}, {1.0f, glm::vec4(1.0f)}}};
+    settings.lifetime = 10.0f;
+    ParticleSystem sparks(settings, 5);
+    sparks.SetPose({2, 1, 0}, glm::quat(1, 0, 0, 0));
+    sparks.Emit(20);
+    queue.Add(ParticleItem{&sparks, nullptr, glm::vec4(1.0f), true, 0});
+
+    const LensFlare flare = LensFlare::Default();
+    FlareItem light;
+    light.flare = &flare;
+    light.position = {0, -1.5f, 10};
+    queue.Add(light);
+
+    const Image image = Draw();
+    std::string error;
+    image.WritePng(OutputPath("sprites-particles-flares.png"), error);
+    EXPECT_TRUE(PixelNear(image, Screen(camera, {-2, 1, 0}), kGreen)) << "tinted sprite";
+    EXPECT_TRUE(PixelNear(image, Screen(camera, {-2, 1.7f, 0}), kBackground)) << "above the sprite";
+    EXPECT_GT(Luminance(PixelAt(image, Screen(camera, {2, 1, 0}))), 0.6f) << "particles";
+    EXPECT_GT(Luminance(PixelAt(image, Screen(camera, {0, -1.5f, 10}))), 0.6f) << "flare on its light";
+
+    // The same flare with its light blocked (brightness 0) draws nothing.
+    queue.Clear();
+    queue.Add(camera);
+    light.brightness = 0.0f;
+    queue.Add(light);
+    EXPECT_TRUE(PixelNear(Draw(), Screen(camera, {0, -1.5f, 10}), kBackground, 0.02f));
+}
+
+TEST_F(Picture, MissingTextureShowsMagentaAndImageFilesKeepTheirTopUp) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "slipway-render-textures";
+    std::filesystem::create_directories(dir);
+    // Top half red, bottom half blue, as the file stores it.
+    Image picture(8, 8, {0, 0, 255, 255});
+    for (int y = 4; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) picture.Set(x, y, {255, 0, 0, 255});
+    std::string error;
+    ASSERT_TRUE(picture.WritePng((dir / "flag.png").string(), error)) << error;
+    std::ofstream(dir / "broken.png") << "not really a png";
+
+    const LogCapture log;
+    const auto flag = Texture::Load((dir / "flag.png").string());
+    const auto missing = Texture::Load((dir / "no-such.png").string());
+    const auto broken = Texture::Load((dir / "broken.png").string());
+    EXPECT_FALSE(flag->IsFallback());
+    EXPECT_TRUE(missing->IsFallback());
+    EXPECT_TRUE(broken->IsFallback());
+    EXPECT_TRUE(log.Contains((dir / "no-such.png").string() + ": no such file"));
+    EXPECT_TRUE(log.Contains((dir / "broken.png").string() + ": not a readable image"));
+
+    const Camera camera = LookingForward({0, 0, -4});
+    queue.Add(camera);
+    Material flagged = Unlit(glm::vec4(1.0f)), magenta = Unlit(glm::vec4(1.0f));
+    flagged.mainTexture = flag;
+    magenta.mainTexture = broken;
+    queue.Add(DrawItem{&quad, 0, &flagged, At({-1, 0, 0})});
+    queue.Add(DrawItem{&quad, 0, &magenta, At({1, 0, 0})});
+    const Image image = Draw();
+    EXPECT_TRUE(PixelNear(image, Screen(camera, {-1, 0.3f, 0}), {1, 0, 0, 1})) << "top of the picture up";
+    EXPECT_TRUE(PixelNear(image, Screen(camera, {-1, -0.3f, 0}), {0, 0, 1, 1}));
+    EXPECT_TRUE(PixelNear(image, Screen(camera, {1, 0, 0}), {1, 0, 1, 1})) << "fallback";
+}
+
+TEST_F(Picture, ScreenshotPngRoundTripsTopRowFirst) {
+    Camera camera = LookingForward({0, 0, -5});
+    camera.projection = Projection::Orthographic;
+    queue.Add(camera);
+    const Material red = Unlit(kRed);
+    queue.Add(DrawItem{&box, 0, &red, At({0, 4.5f, 0})});  // touches the top edge
+    Context().BeginFrame();
+    renderer->Render(queue, Frame());
+    const std::string path = OutputPath("screenshot.png");
+    ASSERT_TRUE(Screenshot::Save(Frame(), path));
+    const Image captured = Capture();
+
+    Image loaded;
+    std::string error;
+    ASSERT_TRUE(Image::Load(path, loaded, error)) << error;
+    ASSERT_EQ(loaded.Width(), kWidth);
+    ASSERT_EQ(loaded.Height(), kHeight);
+    for (int y = 0; y < kHeight; y += 7)
+        for (int x = 0; x < kWidth; x += 5) ASSERT_EQ(loaded.At(x, y), captured.At(x, y)) << x << "," << y;
+
+    // Viewers read PNG rows from the top: the red box must be in the file's first rows.
+    int w = 0, h = 0, n = 0;
+    unsigned char* raw = stbi_load(path.c_str(), &w, &h, &n, 4);
+    ASSERT_NE(raw, nullptr);
+    const unsigned char* firstRowMiddle = raw + (w / 2) * 4;
+    EXPECT_GT(firstRowMiddle[0], 200);
+    EXPECT_LT(firstRowMiddle[2], 60);
+    EXPECT_EQ(raw[(std::size_t(h - 1) * std::size_t(w) + std::size_t(w / 2)) * 4 + 0], captured.At(kWidth / 2, 0).r);
+    stbi_image_free(raw);
+}
+
+TEST_F(Picture, ResizedFrameKeepsShapesRound) {
+    Context().Resize(200, 100);
+    EXPECT_EQ(Frame().width, 200);
+    EXPECT_EQ(Frame().height, 100);
+    const Camera camera = LookingForward({0, 0, -4});
+    queue.Add(camera);
+    const Material green = Unlit(kGreen);
+    queue.Add(DrawItem{&sphere, 0, &green, At({0, 0, 0}, 2.0f)});
+    const Image image = Draw();
+    ASSERT_EQ(image.Width(), 200);
+    ASSERT_EQ(image.Height(), 100);
+    int across = 0, down = 0;
+    for (int x = 0; x < 200; ++x) across += Near(image.At(x, 50), kGreen) ? 1 : 0;
+    for (int y = 0; y < 100; ++y) down += Near(image.At(100, y), kGreen) ? 1 : 0;
+    EXPECT_GT(down, 20);
+    EXPECT_NEAR(across, down, 3) << "aspect follows the new size";
+}
+
+TEST_F(Picture, OpaqueDrawsAreGroupedByMaterialAndMesh) {
+    const Camera camera = LookingForward({0, 0, -20});
+    queue.Add(camera);
+    const Material a = Unlit(kRed), b = Unlit(kBlue);
+    for (int i = 0; i < 20; ++i) {
+        const glm::vec3 p(float(i % 5) * 2.0f - 4.0f, float(i / 5) * 2.0f - 3.0f, 0.0f);
+        queue.Add(DrawItem{i % 2 ? &box : &sphere, 0, i % 2 ? &a : &b, At(p)});
+    }
+    Draw();
+    EXPECT_EQ(renderer->Stats().drawCalls, 20u);
+    EXPECT_EQ(renderer->Stats().materialChanges, 2u);
+    EXPECT_EQ(renderer->Stats().meshChanges, 2u);
+    EXPECT_EQ(renderer->Stats().triangles, 10u * (box.Indices().size() + sphere.Indices().size()) / 3u);
+
+    // Per-object instance: a copy is its own material, the shared one is untouched.
+    Material instance = a;
+    instance.colour = kYellow;
+    EXPECT_NE(instance.Id(), a.Id());
+    EXPECT_EQ(a.colour, kRed);
+    queue.Add(DrawItem{&box, 0, &instance, At({0, 5, 0})});
+    Draw();
+    EXPECT_EQ(renderer->Stats().materialChanges, 3u);
+
+    // Culling: a camera that leaves the layer out and items outside the view cost nothing.
+    queue.Clear();
+    Camera masked = camera;
+    masked.cullingMask = ~1u;
+    queue.Add(masked);
+    queue.Add(DrawItem{&box, 0, &a, At({0, 0, 0})});
+    queue.Add(camera);
+    queue.Add(DrawItem{&box, 0, &a, At({0, 0, -40}), 3});  // behind both cameras
+    Draw();
+    EXPECT_EQ(renderer->Stats().drawCalls, 1u);
+    EXPECT_EQ(renderer->Stats().culled, 3u);
+}
+
+}  // namespace
+}  // namespace slipway::test
