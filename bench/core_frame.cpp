@@ -19,6 +19,9 @@ namespace {
 std::atomic<long long> g_allocations{0};
 }  // namespace
 
+// Counting replacements of the global operators: g++ cannot see that new and delete below pair up.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(std::size_t n) {
     ++g_allocations;
     if (void* p = std::malloc(n ? n : 1)) return p;
