@@ -1,0 +1,10 @@
+#include "game/flow/FlowComponents.hpp"
+
+#include "engine/core/ComponentRegistry.hpp"
+#include "game/flow/SceneController.hpp"
+
+namespace slipway::game {
+
+void RegisterFlowComponents() { ComponentRegistry::Register<SceneController>("SceneController"); }
+
+}  // namespace slipway::game
