@@ -62,9 +62,9 @@ std::string Readme(const std::vector<Clip>& clips) {
         "cmake -S . -B build && cmake --build build --target soundgen\n"
         "build/tools/soundgen/soundgen --out content/audio\n"
         "```\n\n"
-        "The output is the same on every run and machine (the noise comes from fixed seeds), so an\n"
-        "unchanged generator leaves `git status` clean. The generator refuses to write a loop whose seam\n"
-        "would click.\n";
+        "The noise comes from fixed seeds, so with the same compiler and C library an unchanged generator\n"
+        "writes the same bytes and leaves `git status` clean. The generator refuses to write a loop whose\n"
+        "seam would click. `tools/soundgen/make_test_data.sh` rebuilds the audio tests' Ogg files.\n";
     return s;
 }
 

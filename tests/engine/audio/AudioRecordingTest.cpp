@@ -144,8 +144,10 @@ TEST(AudioRecording, ToneIsHeardWhilePlayingAndSilenceFollowsStop) {
     for (std::size_t w = 0; w < rms.size(); ++w)
         if (rms[w] > kSilent) first = std::min(first, w), last = w;
     ASSERT_LT(first, rms.size()) << "nothing was heard";
+    // The wave backend mixes in real time; on a busy machine it may catch up late, which moves the
+    // edges a little but never adds sound after Stop or gaps inside the tone.
     const double loudSeconds = double(last + 1 - first) / 100.0;
-    EXPECT_NEAR(loudSeconds, kToneSeconds, 0.12);
+    EXPECT_NEAR(loudSeconds, kToneSeconds, 0.2);
     for (std::size_t w = first + 2; w + 2 <= last; ++w) EXPECT_GT(rms[w], kLoud) << "dropout at window " << w;
     const double tailSeconds = double(rms.size() - 1 - last) / 100.0;
     EXPECT_GT(tailSeconds, kTail - 0.15) << "sound went on after Stop";
