@@ -86,6 +86,23 @@ std::string Quoted(std::string_view key) {
     return out;
 }
 
+const char* SqliteTypeName(int type) {
+    switch (type) {
+        case SQLITE_INTEGER:
+            return "integer";
+        case SQLITE_FLOAT:
+            return "real";
+        case SQLITE_TEXT:
+            return "text";
+        case SQLITE_BLOB:
+            return "blob";
+        case SQLITE_NULL:
+            return "null";
+        default:
+            return "unknown";
+    }
+}
+
 int FloatToInt(float value, int defaultValue) {
     if (std::isnan(value)) return defaultValue;
     if (value >= 2147483648.0f) return INT_MAX;
@@ -372,6 +389,13 @@ KeyValueStore::OpenResult KeyValueStore::Load() {
         if (kind == "int" && type == SQLITE_INTEGER) {
             const sqlite3_int64 v = sqlite3_column_int64(select, 2);
             entry.intValue = int(std::clamp<sqlite3_int64>(v, INT_MIN, INT_MAX));
+            if (entry.intValue != v) {
+                entry.onDisk = false;  // the file does not hold what reads back; any write fixes it
+                Log::Error(
+                    "store: {} in {} holds {}, outside the int range; it reads as {} until the game "
+                    "writes it again",
+                    Quoted(key), m_path, v, entry.intValue);
+            }
         } else if (kind == "float" && (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) {
             entry.isFloat = true;
             entry.floatValue = float(sqlite3_column_double(select, 2));
@@ -379,8 +403,11 @@ KeyValueStore::OpenResult KeyValueStore::Load() {
             entry.isFloat = true;
             entry.floatValue = std::numeric_limits<float>::quiet_NaN();
         } else {
-            Log::Error("store: ignoring {} in {}: kind '{}' with a value of SQLite type {}", Quoted(key),
-                       m_path, kind, type);
+            Log::Error(
+                "store: ignoring {} in {}: kind {} with a value of type {} (expected kind 'int' with "
+                "an integer or 'float' with a real); the key reads as its default until the game "
+                "writes it again",
+                Quoted(key), m_path, Quoted(kind), SqliteTypeName(type));
             continue;
         }
         m_values.insert_or_assign(std::move(key), entry);

@@ -1,6 +1,6 @@
 #pragma once
 // The stored settings as the game calls them (`Prefs::GetInt("LevelsUnlocked")`): a static facade over
-// the current KeyValueStore. Part 1.2 of the spec lists the keys; this class knows none of them.
+// the current KeyValueStore. The game code owns the key names; this class knows none of them.
 //
 // The application opens the store and hands it over with Use(store.get()); Prefs never owns it. A store
 // destroyed while it is current unsets itself, so later calls fall back to memory instead of dangling.

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -250,16 +251,17 @@ TEST(KeyValueStoreProcessTest, SecondProcessWaitsForTheLockAndThenWrites) {
     auto store = KeyValueStore::Open(dir.Path());  // WAL: opening and reading need no write lock
     ASSERT_TRUE(store->IsPersistent());
     EXPECT_EQ(store->GetInt("x"), 1);
+    // The holder lets go a little later, from another thread; the write must come back only after that.
+    std::atomic<bool> released{false};
     std::thread releaser([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        released = true;
         WriteByte(release.Write(), 'R');
     });
-    const auto start = Clock::now();
     store->SetInt("x", 2);  // waits for the other process, then writes
-    const auto waited = Clock::now() - start;
+    const bool returnedAfterRelease = released;
     releaser.join();
-    EXPECT_GE(waited, std::chrono::milliseconds(300));
-    EXPECT_LT(waited, std::chrono::milliseconds(KeyValueStore::kDefaultBusyTimeoutMs));
+    EXPECT_TRUE(returnedAfterRelease) << "the write returned while the other process held the lock";
     EXPECT_EQ(log.Lines().size(), 0u);
     EXPECT_EQ(Reap(holder), 0);
     store.reset();
@@ -283,9 +285,10 @@ TEST(KeyValueStoreProcessTest, LockHeldPastTheTimeoutFailsTheWriteButKeepsTheVal
     ASSERT_TRUE(store->IsPersistent());
     {
         LogCapture log;
-        const auto start = Clock::now();
         store->SetInt("x", 2);
-        EXPECT_LT(Clock::now() - start, std::chrono::seconds(3));
+        // The write gave up on its own: the holder is still there, waiting to be released.
+        int status = 0;
+        EXPECT_EQ(::waitpid(holder, &status, WNOHANG), 0) << "the write waited for the lock holder to end";
         ASSERT_EQ(log.Lines().size(), 1u);
         EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
         EXPECT_TRUE(log.Contains("\"x\"")) << log.Lines()[0].text;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <fstream>
 
 namespace slipway {
@@ -169,7 +170,8 @@ TEST(KeyValueStoreRecoveryTest, HandMadeTableWithTheRightShapeIsAccepted) {
         dir.Db(),
         "CREATE TABLE settings (key TEXT PRIMARY KEY, kind TEXT, value);"
         "INSERT INTO settings VALUES ('LevelsUnlocked', 'int', 4), ('SoundVolume', 'float', 0.5),"
-        " ('odd', 'bool', 1), ('text', 'int', 'three');");
+        " ('odd', 'bool', 1), ('text', 'int', 'three'), ('huge', 'int', 10000000000),"
+        " ('tiny', 'int', -10000000000);");
     LogCapture log;
     auto store = KeyValueStore::Open(dir.Path());
     EXPECT_TRUE(store->IsPersistent());
@@ -179,6 +181,13 @@ TEST(KeyValueStoreRecoveryTest, HandMadeTableWithTheRightShapeIsAccepted) {
     EXPECT_FALSE(store->HasKey("odd"));
     EXPECT_FALSE(store->HasKey("text"));
     EXPECT_EQ(log.Count("ignoring"), 2u);
+    EXPECT_EQ(log.Count("the key reads as its default"), 2u);
+    // Integers beyond the int range saturate, with a line each naming the key.
+    EXPECT_EQ(store->GetInt("huge"), INT_MAX);
+    EXPECT_EQ(store->GetInt("tiny"), INT_MIN);
+    EXPECT_EQ(log.Count("outside the int range"), 2u);
+    EXPECT_EQ(log.Count("\"huge\""), 1u);
+    EXPECT_EQ(log.Lines().size(), 4u);
     EXPECT_TRUE(AsideFiles(dir).empty());
 }
 

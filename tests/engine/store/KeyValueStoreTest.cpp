@@ -10,6 +10,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 
 namespace slipway {
@@ -49,38 +50,46 @@ TEST(KeyValueStoreTest, CreatesMissingDirectories) {
     EXPECT_TRUE(std::filesystem::is_regular_file(nested + "/settings.db"));
 }
 
+struct IntCase {
+    const char* key;
+    int value;
+};
+struct FloatCase {
+    const char* key;
+    float value;
+};
+
 TEST(KeyValueStoreTest, ValuesSurviveReopen) {
+    const IntCase ints[] = {
+        {"LevelsUnlocked", 3}, {"PlayerCash", 15000}, {"StarLevel2", 2}, {"min", INT_MIN}, {"max", INT_MAX},
+    };
+    // Compared bit for bit: -0.0 must stay negative and NaN must stay NaN.
+    const FloatCase floats[] = {
+        {"SoundVolume", 0.1f},
+        {"MusicVolume", 1.0f},
+        {"tiny", std::numeric_limits<float>::denorm_min()},
+        {"inf", std::numeric_limits<float>::infinity()},
+        {"negzero", -0.0f},
+        {"nan", std::numeric_limits<float>::quiet_NaN()},
+    };
     TempDir dir;
     {
         auto store = KeyValueStore::Open(dir.Path());
-        store->SetInt("LevelsUnlocked", 3);
-        store->SetInt("PlayerCash", 15000);
-        store->SetInt("StarLevel2", 2);
-        store->SetInt("min", INT_MIN);
-        store->SetInt("max", INT_MAX);
-        store->SetFloat("SoundVolume", 0.1f);
-        store->SetFloat("MusicVolume", 1.0f);
-        store->SetFloat("tiny", std::numeric_limits<float>::denorm_min());
-        store->SetFloat("inf", std::numeric_limits<float>::infinity());
-        store->SetFloat("negzero", -0.0f);
-        store->SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+        for (const IntCase& c : ints) store->SetInt(c.key, c.value);
+        for (const FloatCase& c : floats) store->SetFloat(c.key, c.value);
         EXPECT_TRUE(store->HasKey("PlayerCash"));
     }
     LogCapture log;
     auto store = KeyValueStore::Open(dir.Path());
-    EXPECT_EQ(store->KeyCount(), 11u);
-    EXPECT_EQ(store->GetInt("LevelsUnlocked"), 3);
-    EXPECT_EQ(store->GetInt("PlayerCash"), 15000);
-    EXPECT_EQ(store->GetInt("StarLevel2"), 2);
-    EXPECT_EQ(store->GetInt("min"), INT_MIN);
-    EXPECT_EQ(store->GetInt("max"), INT_MAX);
-    EXPECT_EQ(Bits(store->GetFloat("SoundVolume")), Bits(0.1f));
-    EXPECT_EQ(store->GetFloat("MusicVolume"), 1.0f);
-    EXPECT_EQ(Bits(store->GetFloat("tiny")), Bits(std::numeric_limits<float>::denorm_min()));
-    EXPECT_EQ(store->GetFloat("inf"), std::numeric_limits<float>::infinity());
-    EXPECT_EQ(Bits(store->GetFloat("negzero")), Bits(-0.0f));
-    EXPECT_TRUE(std::isnan(store->GetFloat("nan")));
-    EXPECT_TRUE(store->HasKey("nan"));
+    EXPECT_EQ(store->KeyCount(), std::size(ints) + std::size(floats));
+    for (const IntCase& c : ints) {
+        EXPECT_TRUE(store->HasKey(c.key)) << c.key;
+        EXPECT_EQ(store->GetInt(c.key), c.value) << c.key;
+    }
+    for (const FloatCase& c : floats) {
+        EXPECT_TRUE(store->HasKey(c.key)) << c.key;
+        EXPECT_EQ(Bits(store->GetFloat(c.key)), Bits(c.value)) << c.key;
+    }
     EXPECT_EQ(log.Lines().size(), 0u);
     EXPECT_EQ(IntegrityCheck(dir.Db()), "ok");
 }
@@ -107,16 +116,25 @@ TEST(KeyValueStoreTest, IntAndFloatUnderOneKeyLastWriteWinsAndConverts) {
         EXPECT_EQ(store->GetFloat("k"), 5.0f);
         store->SetFloat("k", 2.75f);
         EXPECT_EQ(store->GetFloat("k"), 2.75f);
-        EXPECT_EQ(store->GetInt("k"), 2);  // truncated toward zero
-        store->SetFloat("neg", -2.75f);
-        EXPECT_EQ(store->GetInt("neg"), -2);
-        store->SetFloat("huge", 1e20f);
-        EXPECT_EQ(store->GetInt("huge"), INT_MAX);
-        store->SetFloat("-huge", -1e20f);
-        EXPECT_EQ(store->GetInt("-huge"), INT_MIN);
-        store->SetFloat("nan", std::nanf(""));
-        EXPECT_EQ(store->GetInt("nan"), 0);
-        EXPECT_EQ(store->GetInt("nan", 9), 9);
+        // A float read as an int: truncated toward zero, saturated at the int range, NaN gives the default.
+        const struct {
+            float stored;
+            int defaultValue;
+            int expected;
+        } toInt[] = {
+            {2.75f, 0, 2},
+            {-2.75f, 0, -2},
+            {1e20f, 0, INT_MAX},
+            {-1e20f, 0, INT_MIN},
+            {std::nanf(""), 0, 0},
+            {std::nanf(""), 9, 9},
+            {2147483648.0f, 0, INT_MAX},
+            {-2147483648.0f, 0, INT_MIN},
+        };
+        for (const auto& c : toInt) {
+            store->SetFloat("conv", c.stored);
+            EXPECT_EQ(store->GetInt("conv", c.defaultValue), c.expected) << c.stored;
+        }
         store->SetInt("big", 16777217);
         EXPECT_EQ(store->GetFloat("big"), 16777216.0f);  // nearest float
         store->SetInt("flip", 1);

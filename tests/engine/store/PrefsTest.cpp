@@ -87,9 +87,12 @@ TEST_F(PrefsTest, DestroyingTheCurrentStoreFallsBackToMemory) {
     Prefs::Use(nullptr);
 }
 
-TEST_F(PrefsTest, SpecEdgeCasesReadAsTheGameExpects) {
-    // Part 1.2: absent integers read 0, absent floats 0.0; existence tested explicitly.
+TEST_F(PrefsTest, AbsentKeysReadZeroAndCountersAccumulate) {
+    // Absent integers read 0, absent floats 0.0; the game tests existence with HasKey.
+    ASSERT_FALSE(Prefs::HasKey("LevelsUnlocked"));
+    EXPECT_EQ(Prefs::GetFloat("MusicVolume"), 0.0f);
     if (!Prefs::HasKey("LevelsUnlocked")) Prefs::SetInt("LevelsUnlocked", 1);
+    EXPECT_TRUE(Prefs::HasKey("LevelsUnlocked"));
     EXPECT_EQ(Prefs::GetInt("LevelsUnlocked"), 1);
     EXPECT_EQ(Prefs::GetInt("StarLevel" + std::to_string(9)), 0);
     EXPECT_EQ(Prefs::GetInt("levelTimeValue" + std::to_string(2)), 0);
