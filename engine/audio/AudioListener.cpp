@@ -21,6 +21,9 @@ void AudioListener::SetVolume(float volume) { AudioDevice::Current().SetListener
 
 AudioListener* AudioListener::Active() { return EnabledListeners().empty() ? nullptr : EnabledListeners().front(); }
 
+// OnDisable always comes first in the world's teardown; this covers a listener freed outside a world.
+AudioListener::~AudioListener() { OnDisable(); }
+
 void AudioListener::OnEnable() { EnabledListeners().push_back(this); }
 
 void AudioListener::OnDisable() {

@@ -7,6 +7,7 @@ namespace slipway {
 
 class AudioListener : public Component {
 public:
+    ~AudioListener() override;
     static void Reflect(ComponentBuilder<AudioListener>&) {}
 
     // Master volume of everything heard, 0 to 1 (a property of the sound output, not of one listener).
