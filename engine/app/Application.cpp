@@ -17,6 +17,9 @@
 #include "engine/scene/ContentValidator.hpp"
 #include "engine/scene/Layers.hpp"
 #include "engine/scene/SceneManager.hpp"
+#include "engine/services/DesktopAdService.hpp"
+#include "engine/services/JsonLinesAnalytics.hpp"
+#include "engine/services/ServicesSystem.hpp"
 #include "engine/store/DataDirectory.hpp"
 #include "engine/store/KeyValueStore.hpp"
 #include "engine/store/Prefs.hpp"
@@ -37,6 +40,8 @@ Application::Application(AppOptions options) : m_options(std::move(options)) {}
 
 Application::~Application() {
     m_world.reset();  // scene objects first: OnDestroy may still write settings
+    if (Ads::Current() == m_ads.get()) Ads::Use(nullptr);
+    if (Analytics::Current() == m_analytics.get()) Analytics::Use(nullptr);
     Prefs::Use(nullptr);
     m_store.reset();
     Log::SetFile("");
@@ -73,6 +78,13 @@ bool Application::Init(const GameHooks& hooks) {
     if (m_store) Prefs::Use(m_store.get());
     else Log::Error("stored settings unavailable: progress of this run will not be kept");
 
+    // Desktop stand-ins for the ad network and the analytics service (tests install their own).
+    m_ads = std::make_unique<DesktopAdService>();
+    Ads::Use(m_ads.get());
+    m_analytics = std::make_unique<JsonLinesAnalytics>(
+        (std::filesystem::path(DataDirectory::UserDataDir()) / "analytics.jsonl").string());
+    Analytics::Use(m_analytics.get());
+
     Input::Reset();
     if (auto path = Content::Resolve("input.json"); path && std::filesystem::exists(*path))
         Input::Current().SetMap(InputMap::Load(*path));
@@ -89,6 +101,7 @@ bool Application::Init(const GameHooks& hooks) {
         }
         input.SetScript(std::move(*script));
     }
+    ServicesSystem::For(*m_world);
     RoutineRunner::For(*m_world);
     SceneManager& scenes = SceneManager::For(*m_world);
     scenes.waitForAsyncAtEndOfFrame = m_options.headless && !m_paced;

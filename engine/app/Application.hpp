@@ -12,6 +12,8 @@
 namespace slipway {
 
 class KeyValueStore;
+class AdService;
+class AnalyticsService;
 
 struct GameHooks {
     // Registers the game's component types (and anything else it needs before content loads).
@@ -41,6 +43,8 @@ public:
 private:
     AppOptions m_options;
     std::unique_ptr<KeyValueStore> m_store;
+    std::unique_ptr<AdService> m_ads;
+    std::unique_ptr<AnalyticsService> m_analytics;
     std::unique_ptr<World> m_world;
     bool m_paced = false;  // headless run standing in for a window: keep to real time
 };

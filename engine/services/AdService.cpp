@@ -1,0 +1,23 @@
+#include "engine/services/AdService.hpp"
+
+namespace slipway {
+namespace {
+AdService* g_ads = nullptr;
+}
+
+void Ads::Use(AdService* service) { g_ads = service; }
+AdService* Ads::Current() { return g_ads; }
+void Ads::Initialize(bool consent) {
+    if (g_ads) g_ads->Initialize(consent);
+}
+void Ads::ShowBanner(BannerPosition position, BannerSize size) {
+    if (g_ads) g_ads->ShowBanner(position, size);
+}
+void Ads::ShowInterstitial() {
+    if (g_ads) g_ads->ShowInterstitial();
+}
+void Ads::ShowRewardedVideo(std::function<void()> onCompleted) {
+    if (g_ads) g_ads->ShowRewardedVideo(std::move(onCompleted));
+}
+
+}  // namespace slipway

@@ -1,0 +1,55 @@
+#include "engine/services/DesktopAdService.hpp"
+
+#include "engine/core/Log.hpp"
+#include "engine/services/MainThreadQueue.hpp"
+
+namespace slipway {
+
+void DesktopAdService::Initialize(bool consent) { Log::Info("ads: initialised (consent {})", consent); }
+
+void DesktopAdService::ShowBanner(BannerPosition position, BannerSize) {
+    Log::Info("ads: banner at the {}", position == BannerPosition::Top ? "top" : "bottom");
+}
+
+void DesktopAdService::ShowInterstitial() {
+    if (m_clock - m_lastInterstitial < interstitialGapSeconds) {
+        Log::Info("ads: interstitial skipped (one a minute at most)");
+        return;
+    }
+    m_lastInterstitial = m_clock;
+    m_interstitialLeft = 3.0f;
+    ++interstitialsShown;
+    Log::Info("ads: interstitial shown");
+}
+
+void DesktopAdService::ShowRewardedVideo(std::function<void()> onCompleted) {
+    if (m_pending) {
+        Log::Info("ads: a rewarded video is already playing; request ignored");
+        return;
+    }
+    m_pending = onCompleted ? std::move(onCompleted) : [] {};
+    m_left = rewardedSeconds;
+    Log::Info("ads: rewarded placeholder playing for {:.0f} s", rewardedSeconds);
+}
+
+void DesktopAdService::CloseRewarded() {
+    if (!m_pending) return;
+    m_pending = nullptr;
+    m_left = 0;
+    Log::Info("ads: rewarded placeholder closed; no reward");
+}
+
+void DesktopAdService::Tick(float dt) {
+    m_clock += dt;
+    if (m_interstitialLeft > 0) m_interstitialLeft -= dt;
+    if (!m_pending) return;
+    m_left -= dt;
+    if (m_left <= 0) {
+        Log::Info("ads: rewarded placeholder watched to the end");
+        MainThreadQueue::Post(std::move(m_pending));
+        m_pending = nullptr;
+        m_left = 0;
+    }
+}
+
+}  // namespace slipway

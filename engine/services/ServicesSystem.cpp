@@ -1,0 +1,19 @@
+#include "engine/services/ServicesSystem.hpp"
+
+#include "engine/core/Time.hpp"
+#include "engine/services/AdService.hpp"
+#include "engine/services/MainThreadQueue.hpp"
+
+namespace slipway {
+
+ServicesSystem& ServicesSystem::For(World& world) {
+    if (auto* s = world.GetSystem<ServicesSystem>()) return *s;
+    return world.AddSystem<ServicesSystem>();
+}
+
+void ServicesSystem::BeginFrame() {
+    if (AdService* ads = Ads::Current()) ads->Tick(Time::unscaledDeltaTime());
+    MainThreadQueue::RunPending();
+}
+
+}  // namespace slipway
