@@ -1,8 +1,16 @@
 #include "game/GameComponents.hpp"
 
+#include "game/flow/FlowComponents.hpp"
+#include "game/levels/LevelsComponents.hpp"
+#include "game/scoring/ScoringComponents.hpp"
+
 // Each subsystem folder declares its own Register<Subsystem>Components() in
 // game/<subsystem>/<Subsystem>Components.hpp and adds one call here.
 
 namespace slipway::game {
-void RegisterGameComponents() {}
+void RegisterGameComponents() {
+    RegisterFlowComponents();
+    RegisterLevelsComponents();
+    RegisterScoringComponents();
+}
 }  // namespace slipway::game

@@ -1,21 +1,16 @@
 #include "game/flow/GameConstants.hpp"
 
-#include "engine/core/Log.hpp"
+#include "engine/services/UrlOpener.hpp"
 #include "engine/store/Prefs.hpp"
 #include "game/flow/PrefKeys.hpp"
 
 namespace slipway::game {
 
-namespace {
-// engine/services has no URL opener yet; the address is logged so the action stays visible in a run.
-void OpenUrl(const char* url) { Log::Info("open address: {}", url); }
-}  // namespace
-
 void GameConstants::RateUs() {
-    OpenUrl(kGameStoreUrl);
+    UrlOpener::Open(kGameStoreUrl);
     Prefs::SetInt(PrefKeys::RateUs, 1);
 }
 
-void GameConstants::MoreAppsLink() { OpenUrl(kDeveloperStoreUrl); }
+void GameConstants::MoreAppsLink() { UrlOpener::Open(kDeveloperStoreUrl); }
 
 }  // namespace slipway::game

@@ -33,6 +33,7 @@ private:
 
     int levelNumber = 0;
     int StarCount = 3;
+    bool m_reportedNoLimit = false;
 };
 
 }  // namespace slipway::game

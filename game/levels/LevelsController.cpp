@@ -1,0 +1,148 @@
+#include "game/levels/LevelsController.hpp"
+
+#include <string>
+
+#include "engine/core/Log.hpp"
+#include "engine/store/Prefs.hpp"
+#include "game/flow/GameConstants.hpp"
+#include "game/flow/PrefKeys.hpp"
+#include "game/flow/SceneController.hpp"
+#include "game/levels/GameController.hpp"
+#include "game/scoring/StarController.hpp"
+#include "game/scoring/Timer.hpp"
+#include "game/ui/DialogManager.hpp"
+#include "game/ui/GamplayUIController.hpp"
+
+namespace slipway::game {
+
+void LevelsController::Start() {
+    m_dialogManager = DialogManager::instance;
+    if (SceneController* sc = SceneController::instance.Get()) {
+        currentLevel = sc->currentLevel;
+    } else {
+        Log::Error("LevelsController on '{}': no SceneController in the scene; playing level 1", gameObject().name());
+        currentLevel = 1;
+    }
+
+    Object& container = gameObject();
+    bool found = false;
+    for (size_t i = 0; i < container.childCount(); ++i) {
+        Object* lv = container.GetChild(i);
+        if (currentLevel == int(i) + 1) {
+            BuildTaskList(*lv);
+            lv->SetActive(true);
+            found = true;
+        } else {
+            lv->SetActive(false);
+        }
+    }
+    if (!found)
+        Log::Error("LevelsController on '{}': level {} has no level object (the container has {} children); no task starts",
+                   container.name(), currentLevel, container.childCount());
+    ChangeTask();
+}
+
+void LevelsController::BuildTaskList(Object& lv) {
+    static const Task kKinds[] = {Task::none, Task::PlayerMoveTask, Task::PickTask,
+                                  Task::DropTask, Task::WeldTask, Task::PaintTask};
+    const size_t C = lv.childCount();
+    m_level.m_Tasks.assign(C + 1, Task::none);
+    m_level.m_TaskObjects.assign(C + 1, Ref<Object>());
+    m_level.InitializeLevel();
+    for (size_t k = 0; k < C; ++k) {
+        Object* child = lv.GetChild(k);
+        m_level.m_TaskObjects[k] = child;
+        // The lowest-numbered kind named anywhere in the child's name wins.
+        for (Task kind : kKinds) {
+            if (child->name().find(TaskText(kind)) != std::string::npos) {
+                m_level.m_Tasks[k] = kind;
+                child->SetActive(false);
+                break;
+            }
+        }
+    }
+    m_level.m_Tasks[C] = Task::none;
+}
+
+int LevelsController::totalLevels() const { return int(gameObject().childCount()); }
+
+Object* LevelsController::getCurrentTask() const {
+    const int n = m_level.currentTaskNo;
+    if (n < 0 || n >= int(m_level.m_TaskObjects.size())) return nullptr;
+    return m_level.m_TaskObjects[size_t(n)].Get();
+}
+
+void LevelsController::TaskComplete(float delay) { StartRoutine(WaitTaskComplete(delay)); }
+
+Routine LevelsController::WaitTaskComplete(float delay) {
+    co_await WaitSeconds{delay};
+    // A report that arrives after the level was completed changes nothing.
+    if (m_level.areAllTasksComplete()) co_return;
+    if (m_level.isLastTask()) {
+        ChangeTask();
+        co_return;
+    }
+    DialogManager* dm = m_dialogManager.Get();
+    GamplayUIController* hud = dm ? dm->m_GamplayUIController.Get() : nullptr;
+    if (!hud) {
+        Log::Error("LevelsController: no GamplayUIController under the DialogManager to show the blink panel; "
+                   "starting the next task at once");
+        ChangeTask();
+        co_return;
+    }
+    hud->EnableBlinkPanel();
+}
+
+void LevelsController::ChangeTask() {
+    // No level object for currentLevel (reported at start), or the level is already complete.
+    if (m_level.m_Tasks.empty() || m_level.areAllTasksComplete()) return;
+    do {
+        if (m_level.currentTaskNo != -1 && !m_level.isACharacter())
+            if (Object* done = m_level.m_TaskObjects[size_t(m_level.currentTaskNo)].Get()) done->SetActive(false);
+        ++m_level.currentTaskNo;
+    } while (m_level.isACharacter());
+
+    if (m_level.areAllTasksComplete()) {
+        LevelComplete();
+        return;
+    }
+    if (Object* next = m_level.m_TaskObjects[size_t(m_level.currentTaskNo)].Get()) next->SetActive(true);
+}
+
+void LevelsController::LevelComplete() {
+    const int levels = totalLevels();
+    if (Prefs::GetInt(PrefKeys::LevelsUnlocked) < currentLevel + 1 && currentLevel < levels)
+        Prefs::SetInt(PrefKeys::LevelsUnlocked, currentLevel + 1);
+
+    const ScreenName screen = currentLevel == levels ? ScreenName::GameComplete : ScreenName::LevelComplete;
+    if (DialogManager* dm = m_dialogManager.Get())
+        dm->StartRoutine(dm->LockScreens(screen, levelCompleteWaitTime));
+    else
+        Log::Error("LevelsController: no DialogManager in the scene; the {} screen cannot be shown",
+                   ScreenNameText(screen));
+
+    shouldShowLevelCompleteStars = currentLevel != levels;
+
+    GameController* gc = GameController::instance.Get();
+    if (StarController* stars = gc ? gc->gameObject().GetComponentInChildren<StarController>() : nullptr)
+        stars->SaveStars();
+    else
+        Log::Error("LevelsController: no StarController under the GameController; the stars are not saved");
+
+    Prefs::SetInt(PrefKeys::PlayerCash, Prefs::GetInt(PrefKeys::PlayerCash) + GameConstants::cashReward);
+
+    if (Timer* timer = gc ? gc->timerScript.Get() : nullptr)
+        timer->SetLevelCompleteTime();
+    else
+        Log::Error("LevelsController: GameController has no timerScript; the level time is not recorded");
+}
+
+void LevelsController::Reflect(ComponentBuilder<LevelsController>& b) {
+    SLIPWAY_FIELD(b, levelTime);
+    SLIPWAY_FIELD(b, currentLevel);
+    SLIPWAY_FIELD(b, shouldShowLevelCompleteStars);
+    SLIPWAY_METHOD(b, TaskComplete);
+    SLIPWAY_METHOD(b, ChangeTask);
+}
+
+}  // namespace slipway::game
