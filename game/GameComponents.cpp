@@ -3,6 +3,7 @@
 #include "game/flow/FlowComponents.hpp"
 #include "game/levels/LevelsComponents.hpp"
 #include "game/scoring/ScoringComponents.hpp"
+#include "game/ui/UiComponents.hpp"
 
 // Each subsystem folder declares its own Register<Subsystem>Components() in
 // game/<subsystem>/<Subsystem>Components.hpp and adds one call here.
@@ -12,5 +13,6 @@ void RegisterGameComponents() {
     RegisterFlowComponents();
     RegisterLevelsComponents();
     RegisterScoringComponents();
+    RegisterGameUiComponents();
 }
 }  // namespace slipway::game

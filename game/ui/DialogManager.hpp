@@ -5,6 +5,7 @@
 
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/routines/Behaviour.hpp"
+#include "game/levels/LevelProgress.hpp"
 #include "game/ui/DialogScreen.hpp"
 #include "game/ui/ScreenName.hpp"
 
@@ -42,7 +43,8 @@ public:
     static void Reflect(ComponentBuilder<DialogManager>& b);
 
 private:
-    int currentLevelProgress = 0;  // a LevelProgress value; nothing changes it, so it stays none
+    // Nothing changes it, so it stays none.
+    LevelProgress currentLevelProgress = LevelProgress::none;
 };
 
 }  // namespace slipway::game
