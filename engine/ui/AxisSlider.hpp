@@ -1,0 +1,62 @@
+#pragma once
+// AxisSlider: an on-screen slider that writes a named virtual axis from -1 to 1 while a finger drags
+// along it (the centre of its rect is 0, its ends are -1 and 1), and springs back to 0 when released.
+#include <string>
+
+#include "engine/core/ComponentRegistry.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/ui/OnScreenControl.hpp"
+
+namespace slipway::ui {
+
+enum class AxisDirection { Horizontal = 0, Vertical = 1 };
+
+}  // namespace slipway::ui
+
+namespace slipway {
+template <>
+struct EnumNames<ui::AxisDirection> {
+    static std::vector<EnumValue> Get() { return {{"Horizontal", 0}, {"Vertical", 1}}; }
+};
+}  // namespace slipway
+
+namespace slipway::ui {
+
+class AxisSlider : public OnScreenControl {
+public:
+    std::string axisName;
+    AxisDirection direction = AxisDirection::Horizontal;
+    bool invert = false;
+    // Off: the value stays where it was released.
+    bool springBack = true;
+    // Axis units per second on the way back to 0; 0 returns at once.
+    float returnSpeed = 0.0f;
+    // Optional knob (a child) that follows the value along the slider.
+    Ref<Object> handle;
+
+    static void Reflect(ComponentBuilder<AxisSlider>& b);
+
+    float Value() const { return m_value; }
+    bool IsHeld() const { return m_pointer != kNone; }
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+    void OnPointerDown(const PointerEventData& e) override;
+    void OnDrag(const PointerEventData& e) override;
+    void OnPointerUp(const PointerEventData& e) override;
+
+private:
+    static constexpr int kNone = -1000000;
+    void Follow(const PointerEventData& e);
+    void Write(float v);
+
+    float m_value = 0.0f;
+    int m_pointer = kNone;
+    bool m_handleRestKnown = false;
+    Vec2 m_handleRest{0.0f};
+    float m_halfLength = 0.0f;  // layout units, for the knob
+};
+
+}  // namespace slipway::ui

@@ -1,0 +1,74 @@
+#include "engine/ui/Canvas.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/core/Log.hpp"
+#include "engine/core/Object.hpp"
+
+namespace slipway::ui {
+namespace {
+Vec2 g_screenSize = Canvas::kDefaultReferenceResolution;
+
+std::vector<Canvas*>& EnabledList() {
+    static std::vector<Canvas*> list;
+    return list;
+}
+}  // namespace
+
+void Canvas::Reflect(ComponentBuilder<Canvas>& b) {
+    SLIPWAY_FIELD(b, referenceResolution);
+    SLIPWAY_FIELD(b, scaleMode);
+    SLIPWAY_FIELD(b, sortingOrder);
+}
+
+void Canvas::SetScreenSize(Vec2 pixels) { g_screenSize = pixels; }
+Vec2 Canvas::ScreenSize() { return g_screenSize; }
+
+float Canvas::ScaleFactorFor(Vec2 screen) const {
+    const float s = scaleMode == CanvasScaleMode::MatchWidth ? screen.x / referenceResolution.x
+                                                              : screen.y / referenceResolution.y;
+    // A minimised window reports a zero size; keep the mapping invertible rather than divide by zero.
+    return std::isfinite(s) && s > 0.0f ? s : 1.0f;
+}
+
+Vec2 Canvas::CanvasSize() const { return ScreenSize() / ScaleFactor(); }
+
+LayoutFrame Canvas::RootFrame() const {
+    LayoutFrame f;
+    f.rect = {Vec2(0.0f), CanvasSize()};
+    return f;
+}
+
+bool Canvas::IsRootCanvas() const {
+    for (const Object* o = GetObject().parent(); o; o = o->parent())
+        if (const Canvas* c = o->GetComponent<Canvas>(); c && c->Enabled()) return false;
+    return true;
+}
+
+Canvas* Canvas::RootOf(const Object& object) {
+    Canvas* root = nullptr;
+    for (const Object* o = &object; o; o = o->parent())
+        if (Canvas* c = o->GetComponent<Canvas>(); c && c->Enabled()) root = c;
+    return root;
+}
+
+std::span<Canvas* const> Canvas::EnabledCanvases() { return EnabledList(); }
+
+void Canvas::Awake() {
+    if (!(referenceResolution.x > 0.0f) || !(referenceResolution.y > 0.0f)) {
+        Log::Error("Canvas on '{}': referenceResolution must be positive, got [{}, {}]; using 1920 x 1080",
+                   GetObject().name(), referenceResolution.x, referenceResolution.y);
+        referenceResolution = kDefaultReferenceResolution;
+    }
+}
+
+void Canvas::OnEnable() { EnabledList().push_back(this); }
+
+void Canvas::OnDisable() {
+    auto& list = EnabledList();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+}  // namespace slipway::ui

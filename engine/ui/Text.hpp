@@ -1,0 +1,46 @@
+#pragma once
+// Text: a label. It keeps the string, size, colour and alignment; the renderer lays out the glyphs.
+#include <string>
+
+#include "engine/ui/Graphic.hpp"
+
+namespace slipway::ui {
+
+enum class TextAlignment {
+    UpperLeft = 0, UpperCenter, UpperRight,
+    MiddleLeft, MiddleCenter, MiddleRight,
+    LowerLeft, LowerCenter, LowerRight
+};
+
+}  // namespace slipway::ui
+
+namespace slipway {
+template <>
+struct EnumNames<ui::TextAlignment> {
+    static std::vector<EnumValue> Get() {
+        return {{"UpperLeft", 0},  {"UpperCenter", 1},  {"UpperRight", 2},
+                {"MiddleLeft", 3}, {"MiddleCenter", 4}, {"MiddleRight", 5},
+                {"LowerLeft", 6},  {"LowerCenter", 7},  {"LowerRight", 8}};
+    }
+};
+}  // namespace slipway
+
+namespace slipway::ui {
+
+class Text : public Graphic {
+public:
+    static constexpr int kDefaultFontSize = 32;
+
+    std::string text;
+    int fontSize = kDefaultFontSize;  // canvas units
+    TextAlignment alignment = TextAlignment::UpperLeft;
+    // A content font file; empty means the engine's UI font (DejaVu Sans).
+    std::string font;
+
+    static void Reflect(ComponentBuilder<Text>& b);
+    void SetText(const std::string& value) { text = value; }
+
+    void Awake() override;
+};
+
+}  // namespace slipway::ui
