@@ -55,6 +55,8 @@ struct GameplayOptions {
     std::vector<std::vector<std::string>> levels;
     std::string levelTime = "[300, 300, 300, 300, 300, 300, 300, 300, 300]";
     bool hudStars = true;
+    // More root objects, as a JSON list body (", { ... }").
+    std::string extraRoots;
 };
 
 inline std::string Join(const std::vector<std::string>& items) {
@@ -140,6 +142,7 @@ inline std::string GameplayScene(const GameplayOptions& o) {
       { "name": "GameComplete", "active": false, "children": [
           { "id": "gcTime", "name": "Time", "children": [ )" + Label("Label") + R"( ] } ] },
       { "name": "TimesUpRV", "active": false } ] }
+  )" + o.extraRoots + R"(
 ] })";
 }
 
