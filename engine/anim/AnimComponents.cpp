@@ -1,7 +1,7 @@
 #include "engine/anim/AnimComponents.hpp"
 
-#include "engine/anim/AnimationClip.hpp"
 #include "engine/anim/Animation.hpp"
+#include "engine/anim/AnimationClip.hpp"
 #include "engine/anim/Animator.hpp"
 #include "engine/core/ComponentRegistry.hpp"
 

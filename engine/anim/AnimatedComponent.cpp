@@ -4,7 +4,9 @@
 
 namespace slipway {
 
-AnimatedComponent::~AnimatedComponent() { LeaveAnimSystem(); }
+AnimatedComponent::~AnimatedComponent() {
+    LeaveAnimSystem();
+}
 
 void AnimatedComponent::JoinAnimSystem() {
     if (!InAnimSystem()) AnimSystem::For(GetWorld()).Add(*this);

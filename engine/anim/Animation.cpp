@@ -50,8 +50,10 @@ void Animation::RefreshStates() {
             }
         for (const AnimationState& s : states)
             if (s.name() == c->name)
-                Log::Error("Animation on '{}': two clips are named '{}' ({} and {}); only the first plays by that name",
-                           GetObject().name(), c->name, s.clip().file, c->file);
+                Log::Error(
+                    "Animation on '{}': two clips are named '{}' ({} and {}); only the first plays by that "
+                    "name",
+                    GetObject().name(), c->name, s.clip().file, c->file);
         states.emplace_back(c);
     });
     m_states = std::move(states);
@@ -73,8 +75,8 @@ int Animation::FindStateLogged(const std::string& name, const char* operation) {
     if (i < 0) {
         std::string names;
         for (auto& s : m_states) names += (names.empty() ? "'" : ", '") + s.name() + "'";
-        Log::Error("Animation on '{}': {}('{}'): no clip of that name (clips: {})", GetObject().name(), operation, name,
-                   names.empty() ? "none" : names);
+        Log::Error("Animation on '{}': {}('{}'): no clip of that name (clips: {})", GetObject().name(),
+                   operation, name, names.empty() ? "none" : names);
     }
     return i;
 }
@@ -120,7 +122,9 @@ bool Animation::IsPlaying(const std::string& name) const {
     return i >= 0 && m_states[size_t(i)].playing();
 }
 
-bool Animation::isPlaying() const { return m_current >= 0 && m_states[size_t(m_current)].playing(); }
+bool Animation::isPlaying() const {
+    return m_current >= 0 && m_states[size_t(m_current)].playing();
+}
 
 bool Animation::SetSpeed(const std::string& name, float s) {
     const int i = FindStateLogged(name, "SetSpeed");
@@ -156,7 +160,9 @@ void Animation::Sample() {
     if (m_current >= 0) m_states[size_t(m_current)].Sample(GetObject());
 }
 
-void Animation::Awake() { RefreshStates(); }
+void Animation::Awake() {
+    RefreshStates();
+}
 
 void Animation::OnEnable() {
     m_live = true;
@@ -175,8 +181,10 @@ void Animation::OnDisable() {
 
 void Animation::UpdateMembership() {
     const bool wanted = m_live && isPlaying();
-    if (wanted) JoinAnimSystem();
-    else LeaveAnimSystem();
+    if (wanted)
+        JoinAnimSystem();
+    else
+        LeaveAnimSystem();
 }
 
 void Animation::AdvanceAnimation(float deltaTime) {
@@ -187,7 +195,8 @@ void Animation::AdvanceAnimation(float deltaTime) {
     const Ref<Component> self(this);
     AnimationState& s = m_states[size_t(m_current)];
     m_advancing = true;
-    const AnimationState::Outcome outcome = s.Advance(deltaTime * EffectiveSpeed(s), GetObject(), self, false);
+    const AnimationState::Outcome outcome =
+        s.Advance(deltaTime * EffectiveSpeed(s), GetObject(), self, false);
     if (!self) return;
     m_advancing = false;
     if (outcome == AnimationState::Outcome::Ended && m_current >= 0 && !m_states[size_t(m_current)].playing())

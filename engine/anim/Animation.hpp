@@ -26,8 +26,9 @@ public:
     static void Reflect(ComponentBuilder<Animation>& b);
 
     // Plays the named clip ("" is the default clip) and stops every other one. A clip already
-    // playing carries on where it is, so calling this every frame is fine. False (logged) when
-    // there is no such clip.
+    // playing carries on where it is, so calling this every frame is fine; a stopped one starts
+    // from the beginning (from the end at a negative speed) or from where SetTime put it. False
+    // (logged) when there is no such clip.
     bool Play(const std::string& name);
     bool Play();
     // Stops and rewinds every clip (or one); the targets keep their last values.
@@ -42,7 +43,7 @@ public:
     // Per-clip play head in seconds (see AnimationState::time).
     bool SetTime(const std::string& name, float time);
     float GetTime(const std::string& name) const;
-    // The clip's state, or null.
+    // The clip's state, or null; valid until the clip list changes.
     AnimationState* GetState(const std::string& name);
     size_t stateCount() const { return m_states.size(); }
     // Applies the playing clip's pose at its current time now, without advancing.

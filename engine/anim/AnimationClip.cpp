@@ -21,7 +21,8 @@ std::shared_ptr<AnimationClip> AnimationClip::Load(const std::string& contentPat
 
 void AnimationClip::RegisterLoader() {
     if (AssetLoaders::Has(kAssetType)) return;
-    AssetLoaders::Register(kAssetType, [](const std::string& path) -> std::shared_ptr<void> { return Load(path); });
+    AssetLoaders::Register(kAssetType,
+                           [](const std::string& path) -> std::shared_ptr<void> { return Load(path); });
 }
 
 void AnimationClip::Finish() {
@@ -36,7 +37,8 @@ void AnimationClip::Finish() {
         // The way back passes every event strictly inside the clip once more, in reverse. Events at
         // the turning point and at 0 sit where both legs meet and fire once there.
         for (size_t i = events.size(); i-- > 0;)
-            if (events[i].time > 0 && events[i].time < length) m_marks.push_back({2 * length - events[i].time, uint32_t(i)});
+            if (events[i].time > 0 && events[i].time < length)
+                m_marks.push_back({2 * length - events[i].time, uint32_t(i)});
     }
 }
 

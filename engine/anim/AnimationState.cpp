@@ -45,14 +45,17 @@ AnimationState::AnimationState(std::shared_ptr<const AnimationClip> clip) : m_cl
 void AnimationState::SetTime(float time) {
     const AnimationClip& c = *m_clip;
     const float period = c.Period();
-    if (period > 0) m_time = time - period * std::floor(time / period);
-    else m_time = std::clamp(time, 0.0f, c.length);
+    if (period > 0)
+        m_time = time - period * std::floor(time / period);
+    else
+        m_time = std::clamp(time, 0.0f, c.length);
     m_fresh = true;
     ++m_generation;
 }
 
 void AnimationState::Start(bool backwards) {
-    m_time = backwards && m_clip->Period() <= 0 ? m_clip->length : 0.0f;
+    // A stopped state sits at 0 unless SetTime moved it, and then it starts from there.
+    if (backwards && m_time == 0 && m_clip->Period() <= 0) m_time = m_clip->length;
     m_playing = true;
     m_fresh = true;
     m_binding.Clear();
@@ -79,7 +82,8 @@ bool AnimationState::Current(const Ref<Component>& owner, uint32_t generation) c
     return owner && m_generation == generation && m_playing;
 }
 
-AnimationState::Outcome AnimationState::Advance(float delta, Object& root, const Ref<Component>& owner, bool holdAtEnd) {
+AnimationState::Outcome AnimationState::Advance(float delta, Object& root, const Ref<Component>& owner,
+                                                bool holdAtEnd) {
     assert(m_playing);
     // Keeps the clip alive even if a callback drops the last other reference to it.
     const std::shared_ptr<const AnimationClip> keep = m_clip;
@@ -106,14 +110,17 @@ AnimationState::Outcome AnimationState::Advance(float delta, Object& root, const
     if (!Current(owner, generation)) return Outcome::Interrupted;
     if (!FireEvents(from, to, inclusive, root, owner, generation)) return Outcome::Interrupted;
     if (ended) {
+        // Rewound like Stop, so the next Play starts over; the pose stays.
         m_playing = false;
+        m_time = 0;
+        m_fresh = true;
         return Outcome::Ended;
     }
     return Outcome::Playing;
 }
 
-bool AnimationState::FireEvents(float from, float to, bool inclusive, Object& root, const Ref<Component>& owner,
-                                uint32_t generation) {
+bool AnimationState::FireEvents(float from, float to, bool inclusive, Object& root,
+                                const Ref<Component>& owner, uint32_t generation) {
     const AnimationClip& c = *m_clip;
     const auto& marks = c.EventMarks();
     if (marks.empty() || (from == to && !inclusive)) return true;
@@ -147,8 +154,10 @@ bool AnimationState::FireEvents(float from, float to, bool inclusive, Object& ro
     long first = long(std::floor(std::min(from, to) / period)) - 1;
     long last = long(std::floor(std::max(from, to) / period)) + 1;
     if (last - first > kMaxRepeatsPerStep + 2) {
-        if (forward) first = last - (kMaxRepeatsPerStep + 2);
-        else last = first + (kMaxRepeatsPerStep + 2);
+        if (forward)
+            first = last - (kMaxRepeatsPerStep + 2);
+        else
+            last = first + (kMaxRepeatsPerStep + 2);
     }
     if (forward) {
         for (long k = first; k <= last; ++k)

@@ -37,10 +37,11 @@ public:
         m_hasSpeed = true;
     }
 
-    // Plays from the start, or from the end when it will run backwards; the clip is bound anew to
-    // the tree on the next step, so objects added since the last play are found.
+    // Plays from the current time: the start after Stop (or the end when it will run backwards),
+    // or where SetTime put it. The clip is bound anew to the tree on the next step, so objects
+    // added since the last play are found.
     void Start(bool backwards);
-    // Stops and rewinds; the targets keep the pose last applied.
+    // Stops and rewinds; the targets keep the pose last applied. A Once clip that ends does the same.
     void Stop();
 
     enum class Outcome { Playing, Ended, Interrupted };
@@ -55,7 +56,8 @@ public:
 
 private:
     void EnsureBound(Object& root);
-    bool FireEvents(float from, float to, bool inclusive, Object& root, const Ref<Component>& owner, uint32_t generation);
+    bool FireEvents(float from, float to, bool inclusive, Object& root, const Ref<Component>& owner,
+                    uint32_t generation);
     bool Current(const Ref<Component>& owner, uint32_t generation) const;
 
     std::shared_ptr<const AnimationClip> m_clip;

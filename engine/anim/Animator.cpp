@@ -31,8 +31,12 @@ void Animator::Sample() {
     if (EnsureState()) m_state->Sample(GetObject());
 }
 
-void Animator::OnEnable() { JoinAnimSystem(); }
-void Animator::OnDisable() { LeaveAnimSystem(); }
+void Animator::OnEnable() {
+    JoinAnimSystem();
+}
+void Animator::OnDisable() {
+    LeaveAnimSystem();
+}
 
 void Animator::AdvanceAnimation(float deltaTime) {
     if (!EnsureState()) return;

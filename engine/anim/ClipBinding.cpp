@@ -35,8 +35,8 @@ void ClipBinding::Bind(const AnimationClip& clip, Object& root, std::string_view
     for (size_t i = 0; i < clip.curves.size(); ++i) {
         const ClipCurve& curve = clip.curves[i];
         auto fail = [&](std::string_view why) {
-            Log::Error("{}:{}: {} (clip '{}' played by {} on '{}'); the curve is skipped", clip.file, curve.pointer, why,
-                       clip.name, player, root.name());
+            Log::Error("{}:{}: {} (clip '{}' played by {} on '{}'); the curve is skipped", clip.file,
+                       curve.pointer, why, clip.name, player, root.name());
         };
         Object* target = curve.path.empty() ? &root : root.Find(curve.path);
         if (!target) {
@@ -46,10 +46,18 @@ void ClipBinding::Bind(const AnimationClip& clip, Object& root, std::string_view
         Channel ch;
         ch.object = Ref<Object>(target);
         switch (curve.property) {
-            case ClipProperty::Position: ch.kind = Kind::Position; break;
-            case ClipProperty::Rotation: ch.kind = Kind::Rotation; break;
-            case ClipProperty::Scale: ch.kind = Kind::Scale; break;
-            case ClipProperty::Active: ch.kind = Kind::Active; break;
+            case ClipProperty::Position:
+                ch.kind = Kind::Position;
+                break;
+            case ClipProperty::Rotation:
+                ch.kind = Kind::Rotation;
+                break;
+            case ClipProperty::Scale:
+                ch.kind = Kind::Scale;
+                break;
+            case ClipProperty::Active:
+                ch.kind = Kind::Active;
+                break;
             case ClipProperty::Color: {
                 const FieldInfo* field = nullptr;
                 Component* c = FindColorHolder(*target, field);
@@ -79,7 +87,8 @@ void ClipBinding::Bind(const AnimationClip& clip, Object& root, std::string_view
                 } else if (field && field->type->kind == ValueKind::Bool) {
                     ch.kind = Kind::Bool;
                 } else {
-                    fail(fmt::format("{}.{} is not a float, int or bool field", curve.componentType, curve.field));
+                    fail(fmt::format("{}.{} is not a float, int or bool field", curve.componentType,
+                                     curve.field));
                     continue;
                 }
                 if (field) ch.access = field->access;
@@ -89,8 +98,8 @@ void ClipBinding::Bind(const AnimationClip& clip, Object& root, std::string_view
         // Curves of one target and property share a channel, so x, y and z are written together.
         Channel* shared = nullptr;
         for (Channel& other : m_channels)
-            if (other.kind == ch.kind && other.object == ch.object.Get() && other.component == ch.component.Get() &&
-                other.access == ch.access)
+            if (other.kind == ch.kind && other.object == ch.object.Get() &&
+                other.component == ch.component.Get() && other.access == ch.access)
                 shared = &other;
         if (!shared) {
             if (ch.kind == Kind::Rotation) ch.baseEuler = target->transform().localEulerAngles();
@@ -103,7 +112,7 @@ void ClipBinding::Bind(const AnimationClip& clip, Object& root, std::string_view
 
 void ClipBinding::Apply(const AnimationClip& clip, float time) {
     auto eval = [&](int32_t curve) { return clip.curves[size_t(curve)].curve.Evaluate(time); };
-    auto mix = [&](Vec3 v, const int32_t (&curves)[4]) {
+    auto mix = [&](Vec3 v, const int32_t(&curves)[4]) {
         for (int a = 0; a < 3; ++a)
             if (curves[a] >= 0) v[a] = eval(curves[a]);
         return v;
@@ -115,9 +124,15 @@ void ClipBinding::Apply(const AnimationClip& clip, float time) {
         if (!o) continue;
         Transform& t = o->transform();
         switch (ch.kind) {
-            case Kind::Position: t.SetLocalPosition(mix(t.localPosition(), ch.curves)); break;
-            case Kind::Rotation: t.SetLocalEulerAngles(mix(ch.baseEuler, ch.curves)); break;
-            case Kind::Scale: t.SetLocalScale(mix(t.localScale(), ch.curves)); break;
+            case Kind::Position:
+                t.SetLocalPosition(mix(t.localPosition(), ch.curves));
+                break;
+            case Kind::Rotation:
+                t.SetLocalEulerAngles(mix(ch.baseEuler, ch.curves));
+                break;
+            case Kind::Scale:
+                t.SetLocalScale(mix(t.localScale(), ch.curves));
+                break;
             case Kind::Active: {
                 const bool on = eval(ch.curves[0]) >= 0.5f;
                 if (o->activeSelf() != on) o->SetActive(on);  // last use of `ch` this turn

@@ -18,22 +18,33 @@ using Json = nlohmann::json;
 std::string Child(const std::string& pointer, std::string_view token) {
     std::string out = pointer + "/";
     for (char c : token) {
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
+        if (c == '~')
+            out += "~0";
+        else if (c == '/')
+            out += "~1";
+        else
+            out += c;
     }
     return out;
 }
-std::string Child(const std::string& pointer, size_t index) { return pointer + "/" + std::to_string(index); }
+std::string Child(const std::string& pointer, size_t index) {
+    return pointer + "/" + std::to_string(index);
+}
 
 std::string Describe(const Json& j) {
     switch (j.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::boolean: return j.get<bool>() ? "true" : "false";
-        case Json::value_t::string: return fmt::format("the string \"{}\"", j.get<std::string>());
-        case Json::value_t::array: return "an array";
-        case Json::value_t::object: return "an object";
-        default: return fmt::format("the number {}", j.dump());
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return j.get<bool>() ? "true" : "false";
+        case Json::value_t::string:
+            return fmt::format("the string \"{}\"", j.get<std::string>());
+        case Json::value_t::array:
+            return "an array";
+        case Json::value_t::object:
+            return "an object";
+        default:
+            return fmt::format("the number {}", j.dump());
     }
 }
 
@@ -45,13 +56,16 @@ struct Reader {
     const std::string& file;
 
     void Error(const std::string& pointer, std::string_view what) const {
-        if (pointer.empty()) Log::Error("{}: {}", file, what);
-        else Log::Error("{}:{}: {}", file, pointer, what);
+        if (pointer.empty())
+            Log::Error("{}: {}", file, what);
+        else
+            Log::Error("{}:{}: {}", file, pointer, what);
     }
     void Expected(const std::string& pointer, std::string_view expectation, const Json& got) const {
         Error(pointer, fmt::format("expected {}, got {}", expectation, Describe(got)));
     }
-    void CheckKeys(const Json& object, const std::string& pointer, std::initializer_list<std::string_view> known) const {
+    void CheckKeys(const Json& object, const std::string& pointer,
+                   std::initializer_list<std::string_view> known) const {
         for (auto it = object.begin(); it != object.end(); ++it) {
             if (std::find(known.begin(), known.end(), it.key()) != known.end()) continue;
             std::string list;
@@ -72,7 +86,8 @@ struct Reader {
             return true;
         }
         const size_t dot = text.find('.');
-        if (dot == std::string::npos || dot == 0 || dot + 1 == text.size() || text.find('.', dot + 1) != std::string::npos) {
+        if (dot == std::string::npos || dot == 0 || dot + 1 == text.size() ||
+            text.find('.', dot + 1) != std::string::npos) {
             Expected(pointer, PropertyHelp(), j);
             return false;
         }
@@ -102,15 +117,20 @@ struct Reader {
         }
         const ComponentType* type = ComponentRegistry::Find(head);
         if (!type) {
-            Error(pointer, fmt::format("unknown component type '{}' in \"{}\"; expected {}", head, text, PropertyHelp()));
+            Error(pointer, fmt::format("unknown component type '{}' in \"{}\"; expected {}", head, text,
+                                       PropertyHelp()));
             return false;
         }
         if (tail != "enabled" || type->FindField(tail)) {
             const FieldInfo* field = type->FindField(tail);
             const ValueKind kind = field ? field->type->kind : ValueKind::Struct;
             if (kind != ValueKind::Float && kind != ValueKind::Int && kind != ValueKind::Bool) {
-                Error(pointer, field ? fmt::format("{}.{} is a {} field; expected a float, int or bool field", head, tail, field->type->name)
-                                     : fmt::format("{} has no field '{}'; expected a float, int or bool field or 'enabled'", head, tail));
+                Error(pointer,
+                      field ? fmt::format("{}.{} is a {} field; expected a float, int or bool field", head,
+                                          tail, field->type->name)
+                            : fmt::format(
+                                  "{} has no field '{}'; expected a float, int or bool field or 'enabled'",
+                                  head, tail));
                 return false;
             }
         }
@@ -137,7 +157,8 @@ struct Reader {
         for (size_t i = 0; i < j.size(); ++i) {
             const Json& k = j[i];
             const std::string at = Child(pointer, i);
-            if (!k.is_array() || k.size() != 2 || !k[0].is_number() || !(k[1].is_number() || k[1].is_boolean())) {
+            if (!k.is_array() || k.size() != 2 || !k[0].is_number() ||
+                !(k[1].is_number() || k[1].is_boolean())) {
                 Expected(at, "a key [time, value] with a number time and a number or bool value", k);
                 return false;
             }
@@ -148,7 +169,8 @@ struct Reader {
                 return false;
             }
             if (!curve.keys.empty() && time < curve.keys.back().time) {
-                Error(Child(at, 0), fmt::format("expected key times in order, got {} after {}", time, curve.keys.back().time));
+                Error(Child(at, 0), fmt::format("expected key times in order, got {} after {}", time,
+                                                curve.keys.back().time));
                 return false;
             }
             curve.keys.push_back({time, value});
@@ -180,9 +202,13 @@ struct Reader {
         curve.curve.interpolation = SteppedByDefault(curve) ? AnimationCurve::Interpolation::Constant
                                                             : AnimationCurve::Interpolation::Linear;
         if (auto it = j.find("interpolation"); it != j.end()) {
-            if (*it == "linear") curve.curve.interpolation = AnimationCurve::Interpolation::Linear;
-            else if (*it == "constant") curve.curve.interpolation = AnimationCurve::Interpolation::Constant;
-            else Expected(Child(pointer, "interpolation"), "\"linear\" or \"constant\"", *it);  // keeps the default
+            if (*it == "linear")
+                curve.curve.interpolation = AnimationCurve::Interpolation::Linear;
+            else if (*it == "constant")
+                curve.curve.interpolation = AnimationCurve::Interpolation::Constant;
+            else
+                Expected(Child(pointer, "interpolation"), "\"linear\" or \"constant\"",
+                         *it);  // keeps the default
         }
         auto keys = j.find("keys");
         if (keys == j.end()) {
@@ -208,7 +234,8 @@ struct Reader {
         ev.time = time->get<float>();
         auto method = j.find("method");
         if (method == j.end() || !method->is_string() || method->get<std::string>().empty()) {
-            Expected(Child(pointer, "method"), "the name of a method to call", method == j.end() ? Json() : *method);
+            Expected(Child(pointer, "method"), "the name of a method to call",
+                     method == j.end() ? Json() : *method);
             return std::nullopt;
         }
         ev.method = method->get<std::string>();
@@ -235,12 +262,18 @@ struct Reader {
 
     static std::string_view PropertyName(const ClipCurve& c) {
         switch (c.property) {
-            case ClipProperty::Position: return "position";
-            case ClipProperty::Rotation: return "rotation";
-            case ClipProperty::Scale: return "scale";
-            case ClipProperty::Color: return "color";
-            case ClipProperty::Active: return "active";
-            case ClipProperty::ComponentField: return "field";
+            case ClipProperty::Position:
+                return "position";
+            case ClipProperty::Rotation:
+                return "rotation";
+            case ClipProperty::Scale:
+                return "scale";
+            case ClipProperty::Color:
+                return "color";
+            case ClipProperty::Active:
+                return "active";
+            case ClipProperty::ComponentField:
+                return "field";
         }
         return "";
     }
@@ -252,7 +285,8 @@ struct Reader {
     std::shared_ptr<AnimationClip> Read(std::string_view text) const {
         Json root;
         try {
-            root = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
+            root = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/true,
+                               /*ignore_comments=*/true);
         } catch (const Json::parse_error& e) {
             Log::Error("{}: expected a JSON clip file: {}", file, e.what());
             return nullptr;
@@ -266,30 +300,38 @@ struct Reader {
         clip->file = file;
         clip->name = std::filesystem::path(file).stem().string();
         if (auto it = root.find("name"); it != root.end()) {
-            if (it->is_string() && !it->get<std::string>().empty()) clip->name = it->get<std::string>();
-            else Expected("/name", fmt::format("a clip name (keeping \"{}\")", clip->name), *it);
+            if (it->is_string() && !it->get<std::string>().empty())
+                clip->name = it->get<std::string>();
+            else
+                Expected("/name", fmt::format("a clip name (keeping \"{}\")", clip->name), *it);
         }
         if (auto it = root.find("wrap"); it != root.end()) {
-            static const std::pair<const char*, WrapMode> modes[] = {{"once", WrapMode::Once},
-                                                                     {"loop", WrapMode::Loop},
-                                                                     {"pingPong", WrapMode::PingPong},
-                                                                     {"clampForever", WrapMode::ClampForever}};
+            static const std::pair<const char*, WrapMode> modes[] = {
+                {"once", WrapMode::Once},
+                {"loop", WrapMode::Loop},
+                {"pingPong", WrapMode::PingPong},
+                {"clampForever", WrapMode::ClampForever}};
             bool found = false;
             for (auto& [n, m] : modes)
                 if (*it == n) {
                     clip->wrapMode = m;
                     found = true;
                 }
-            if (!found) Expected("/wrap", "\"once\", \"loop\", \"pingPong\" or \"clampForever\" (keeping \"once\")", *it);
+            if (!found)
+                Expected("/wrap", "\"once\", \"loop\", \"pingPong\" or \"clampForever\" (keeping \"once\")",
+                         *it);
         }
         std::optional<float> length;
         if (auto it = root.find("length"); it != root.end()) {
-            if (it->is_number() && it->get<float>() >= 0) length = it->get<float>();
-            else Expected("/length", "a length in seconds, 0 or more (using the last key or event time)", *it);
+            if (it->is_number() && it->get<float>() >= 0)
+                length = it->get<float>();
+            else
+                Expected("/length", "a length in seconds, 0 or more (using the last key or event time)", *it);
         }
 
         if (auto it = root.find("curves"); it != root.end()) {
-            if (!it->is_array()) Expected("/curves", "an array of curves", *it);
+            if (!it->is_array())
+                Expected("/curves", "an array of curves", *it);
             else
                 for (size_t i = 0; i < it->size(); ++i) {
                     const std::string at = Child("/curves", i);
@@ -298,8 +340,9 @@ struct Reader {
                     auto dup = std::find_if(clip->curves.begin(), clip->curves.end(),
                                             [&](const ClipCurve& c) { return SameTarget(c, *curve); });
                     if (dup != clip->curves.end()) {
-                        Error(at, fmt::format("expected one curve per property; {} '{}' is already animated by {}",
-                                              PropertyName(*curve), curve->path, dup->pointer));
+                        Error(at, fmt::format(
+                                      "expected one curve per property; {} '{}' is already animated by {}",
+                                      PropertyName(*curve), curve->path, dup->pointer));
                         continue;
                     }
                     clip->curves.push_back(std::move(*curve));
@@ -307,21 +350,25 @@ struct Reader {
         }
         std::vector<std::pair<ClipEvent, std::string>> events;
         if (auto it = root.find("events"); it != root.end()) {
-            if (!it->is_array()) Expected("/events", "an array of events", *it);
+            if (!it->is_array())
+                Expected("/events", "an array of events", *it);
             else
                 for (size_t i = 0; i < it->size(); ++i)
-                    if (auto ev = ReadEvent((*it)[i], Child("/events", i))) events.emplace_back(std::move(*ev), Child("/events", i));
+                    if (auto ev = ReadEvent((*it)[i], Child("/events", i)))
+                        events.emplace_back(std::move(*ev), Child("/events", i));
         }
 
         if (length) {
             clip->length = *length;
         } else {
-            for (const ClipCurve& c : clip->curves) clip->length = std::max(clip->length, c.curve.keys.back().time);
+            for (const ClipCurve& c : clip->curves)
+                clip->length = std::max(clip->length, c.curve.keys.back().time);
             for (const auto& e : events) clip->length = std::max(clip->length, e.first.time);
         }
         for (auto& [ev, at] : events) {
             if (ev.time < 0 || ev.time > clip->length) {
-                Expected(Child(at, "time"), fmt::format("a time from 0 to the clip length {}", clip->length), Json(ev.time));
+                Expected(Child(at, "time"), fmt::format("a time from 0 to the clip length {}", clip->length),
+                         Json(ev.time));
                 continue;
             }
             clip->events.push_back(std::move(ev));

@@ -14,16 +14,46 @@ std::atomic<bool> g_counting{false};
 std::atomic<size_t> g_allocations{0};
 }  // namespace
 
-// Replacing the global allocation functions pairs malloc with free on purpose; g++ cannot see that.
+// Counts allocations. Every non-aligned global allocation function is replaced so that each pair
+// stays matched (the sanitizer build checks that); g++ cannot see that malloc and free pair here.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
+static void* CountedAlloc(std::size_t size) noexcept {
     if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
+    return std::malloc(size ? size : 1);
+}
+void* operator new(std::size_t size) {
+    if (void* p = CountedAlloc(size)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void* operator new[](std::size_t size) {
+    if (void* p = CountedAlloc(size)) return p;
+    throw std::bad_alloc();
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return CountedAlloc(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return CountedAlloc(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
 #pragma GCC diagnostic pop
 
 TEST_F(AnimTest, SteadyPlaybackAllocatesNothingPerFrame) {
@@ -52,7 +82,8 @@ TEST_F(AnimTest, SteadyPlaybackAllocatesNothingPerFrame) {
 }
 
 TEST_F(AnimTest, PlayersLeaveTheSystemWhenTheyStopOrTheirObjectGoes) {
-    auto once = Clip(R"({ "name": "once", "curves": [ { "property": "position.x", "keys": [[0, 0], [0.5, 1]] } ] })");
+    auto once =
+        Clip(R"({ "name": "once", "curves": [ { "property": "position.x", "keys": [[0, 0], [0.5, 1]] } ] })");
     Animation& a = Build({once});
     Object& second = world.CreateObject("Second");
     second.AddComponent<Animator>()->clip = AssetOf(once);

@@ -89,7 +89,8 @@ protected:
 
     // Rig (Tint, Listener, the player) / Arm / Hook (Tint, Gauge). The first clip is the default one.
     template <typename Player = Animation>
-    Player& Build(std::vector<std::shared_ptr<AnimationClip>> clips, bool playAutomatically = true, bool enabled = true) {
+    Player& Build(std::vector<std::shared_ptr<AnimationClip>> clips, bool playAutomatically = true,
+                  bool enabled = true) {
         auto root = world.NewDetached("Rig");
         root->AddComponent<Tint>();
         root->AddComponent<Listener>();

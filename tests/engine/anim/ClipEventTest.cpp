@@ -30,7 +30,8 @@ TEST_F(AnimTest, EventsFireOncePerPassInPlayOrder) {
         Listener::calls.clear();
         auto clip = Clip(fmt::format(R"({{ "name": "beats", "length": 1, "wrap": "{}", "events": [
             {{ "time": 1, "method": "D" }}, {{ "time": 0, "method": "A" }},
-            {{ "time": 0.25, "method": "B" }}, {{ "time": 0.5, "method": "Note", "arg": 7 }} ] }})", r.wrap));
+            {{ "time": 0.25, "method": "B" }}, {{ "time": 0.5, "method": "Note", "arg": 7 }} ] }})",
+                                     r.wrap));
         Animation& anim = Build({clip}, /*playAutomatically=*/false);
         anim.SetSpeed("beats", r.speed);
         anim.Play("beats");

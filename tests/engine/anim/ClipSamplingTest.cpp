@@ -87,8 +87,8 @@ TEST_F(AnimTest, WrapModesAndSpeedsMoveThePlayHead) {
         {"clampForever", 1, {}, 1, 1.5f, 1.0f, true},
         {"once", 2, {}, 1, 0.375f, 0.75f, true},  // twice as fast: done in half the time
         {"once", 2, {}, 1, 0.5f, 1.0f, false},
-        {"once", 2, 0.5f, 1, 1.0f, 0.5f, true},  // a clip's own speed beats the default
-        {"once", 1, 0.0f, 1, 1.0f, 0.0f, true},  // 0 stands still
+        {"once", 2, 0.5f, 1, 1.0f, 0.5f, true},     // a clip's own speed beats the default
+        {"once", 1, 0.0f, 1, 1.0f, 0.0f, true},     // 0 stands still
         {"once", 1, -1.0f, 1, 0.25f, 0.75f, true},  // backwards starts from the end
         {"once", 1, -1.0f, 1, 1.25f, 0.0f, false},
         {"loop", 1, -1.0f, 1, 0.25f, 0.75f, true},
@@ -96,12 +96,14 @@ TEST_F(AnimTest, WrapModesAndSpeedsMoveThePlayHead) {
         {"once", 1, {}, 0.0f, 1.0f, 0.0f, true},
     };
     for (const Row& r : rows) {
-        SCOPED_TRACE(testing::Message() << r.wrap << " speed " << r.defaultSpeed << "/" << r.clipSpeed.value_or(NAN)
-                                        << " scale " << r.timeScale << " after " << r.seconds);
+        SCOPED_TRACE(testing::Message()
+                     << r.wrap << " speed " << r.defaultSpeed << "/" << r.clipSpeed.value_or(NAN) << " scale "
+                     << r.timeScale << " after " << r.seconds);
         Time::Reset();
         Time::SetTimeScale(r.timeScale);
         auto clip = Clip(fmt::format(R"({{ "name": "slide", "wrap": "{}",
-            "curves": [ {{ "property": "position.x", "keys": [[0, 0], [1, 1]] }} ] }})", r.wrap));
+            "curves": [ {{ "property": "position.x", "keys": [[0, 0], [1, 1]] }} ] }})",
+                                     r.wrap));
         Animation& anim = Build({clip}, /*playAutomatically=*/false);
         anim.speed = r.defaultSpeed;
         if (r.clipSpeed) anim.SetSpeed("slide", *r.clipSpeed);

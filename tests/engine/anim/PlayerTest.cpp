@@ -11,7 +11,9 @@ using namespace slipway::animtest;
 namespace {
 std::shared_ptr<AnimationClip> Slide(const char* name, const char* wrap = "loop", float to = 1) {
     return AnimationClip::Parse(fmt::format(R"({{ "name": "{}", "wrap": "{}",
-        "curves": [ {{ "property": "position.x", "keys": [[0, 0], [1, {}]] }} ] }})", name, wrap, to), "test.json");
+        "curves": [ {{ "property": "position.x", "keys": [[0, 0], [1, {}]] }} ] }})",
+                                            name, wrap, to),
+                                "test.json");
 }
 }  // namespace
 
@@ -43,6 +45,12 @@ TEST_F(AnimTest, PlayingAClipStopsTheOthersAndReplayingDoesNotRewind) {
     EXPECT_FALSE(anim.isPlaying());
     EXPECT_FLOAT_EQ(rig->transform().localPosition().x, -0.25f) << "Stop leaves the last pose";
     EXPECT_EQ(AnimSystem::For(world).PlayingCount(), 0u) << "idle players are not stepped";
+
+    anim.SetTime("left", 0.75f);
+    anim.Play("left");
+    Step(0.125f);
+    EXPECT_FLOAT_EQ(rig->transform().localPosition().x, 0.875f)
+        << "a clip moved while stopped starts from there";
 }
 
 TEST_F(AnimTest, SpeedsSetBeforePlayingAreKeptPerClip) {
@@ -96,7 +104,8 @@ TEST_F(AnimTest, PlayAutomaticallyReplaysTheDefaultClipOnEachActivation) {
 }
 
 TEST_F(AnimTest, BlinkFlashBlinksThenDeactivatesItsPanel) {
-    auto flash = std::static_pointer_cast<AnimationClip>(AssetLoaders::Load("AnimationClip", "anim/blink_flash.json"));
+    auto flash =
+        std::static_pointer_cast<AnimationClip>(AssetLoaders::Load("AnimationClip", "anim/blink_flash.json"));
     ASSERT_TRUE(flash);
     Animation& anim = Build({flash});
     Tint& tint = *rig->GetComponent<Tint>();
@@ -142,7 +151,8 @@ TEST_F(AnimTest, AnimatorAdvancesOnlyWhileEnabled) {
 }
 
 TEST_F(AnimTest, RailDoorOpensWhenItsAnimatorIsEnabledAndStaysOpen) {
-    auto door = std::static_pointer_cast<AnimationClip>(AssetLoaders::Load("AnimationClip", "anim/rail_door_open.json"));
+    auto door = std::static_pointer_cast<AnimationClip>(
+        AssetLoaders::Load("AnimationClip", "anim/rail_door_open.json"));
     ASSERT_TRUE(door);
     Animator& animator = Build<Animator>({door}, true, /*enabled=*/false);
     Object& doorLeaf = world.CreateObject("Door", rig);
