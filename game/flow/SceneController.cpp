@@ -36,8 +36,9 @@ void SceneController::LoadScene(int _SceneNumber) {
 
 Routine SceneController::StartLoading(int _SceneNumber) {
     async = SceneManager::For(GetWorld()).LoadSceneAsync(_SceneNumber);
-    auto op = async;
-    co_await WaitUntil{[op] { return op->isDone(); }};
+    // A named wait: g++ 12 destroys a temporary awaited in place twice.
+    WaitUntil loaded{[op = async] { return op->isDone(); }};
+    co_await std::move(loaded);
 }
 
 void SceneController::Reflect(ComponentBuilder<SceneController>& b) {

@@ -1,0 +1,131 @@
+// The scene controller: the run's first one keeps the level, mode and steering mode through every
+// scene load while each scene's own copy gives way; navigation by build index with a music fade on
+// every change; the asynchronous load routine; the store-page actions.
+#include "SpineTestSupport.hpp"
+#include "engine/scene/Content.hpp"
+#include "engine/scene/SceneManager.hpp"
+#include "engine/services/UrlOpener.hpp"
+#include "game/flow/GameConstants.hpp"
+
+using namespace slipway;
+using namespace slipway::game;
+using namespace slipway::game::test;
+
+namespace {
+
+// Records the music fades the scene changes ask for, standing in for the sound manager.
+struct RecordingMusicFades : Behaviour {
+    void FadeOutMusic() { Calls().push_back("FadeOutMusic"); }
+    static void Reflect(ComponentBuilder<RecordingMusicFades>& b) { SLIPWAY_METHOD(b, FadeOutMusic); }
+};
+
+struct SceneControllerTest : SpineTest {
+    void SetUp() override {
+        SpineTest::SetUp();
+        if (!ComponentRegistry::Find("SoundManager"))
+            ComponentRegistry::Register<RecordingMusicFades>("SoundManager");
+        Content::SetRoot(SLIPWAY_TEST_DATA_DIR "/flow");
+        scenes = &SceneManager::For(world());
+        ASSERT_TRUE(scenes->LoadBuildList());
+        ASSERT_TRUE(scenes->LoadSceneNow(0));
+        controller = SceneController::instance.Get();
+        ASSERT_NE(controller, nullptr);
+    }
+    void TearDown() override {
+        Content::SetRoot(SLIPWAY_CONTENT_DIR);
+        SpineTest::TearDown();
+    }
+    // Lets a requested change happen and the losing copy's destroy go through.
+    void Settle() { Frames(2); }
+    int Controllers() { return int(world().FindObjectsOfType<SceneController>(true).size()); }
+    size_t Fades() { return size_t(std::count(Calls().begin(), Calls().end(), "FadeOutMusic")); }
+
+    SceneManager* scenes = nullptr;
+    SceneController* controller = nullptr;
+};
+
+}  // namespace
+
+TEST_F(SceneControllerTest, TheFirstControllerOfTheRunKeepsItsValuesThroughEveryScene) {
+    controller->currentLevel = 3;
+    controller->modeNumber = 0;
+    controller->CurrentSteeringMode = 2;
+    EXPECT_TRUE(world().IsSurvivor(controller->gameObject()));
+
+    struct Step {
+        void (SceneController::*action)();
+        int sceneAfter;
+    };
+    const Step steps[] = {
+        {&SceneController::NextScene, 1},     {&SceneController::NextScene, 2},
+        {&SceneController::PreviousScene, 1}, {&SceneController::GotoTaskSelectionScene, 3},
+        {&SceneController::NextScene, 4},     {&SceneController::ReloadScene, 4},
+        {&SceneController::GotoMainMenu, 1},
+    };
+    size_t changes = 0;
+    for (const Step& s : steps) {
+        (SceneController::instance.Get()->*s.action)();
+        Settle();
+        ++changes;
+        EXPECT_EQ(scenes->activeSceneIndex(), s.sceneAfter);
+        EXPECT_NE(world().FindObject("Marker" + std::to_string(s.sceneAfter)), nullptr);
+        EXPECT_EQ(SceneController::instance.Get(), controller);
+        EXPECT_EQ(Controllers(), 1) << "the scene's own copy destroyed itself";
+        EXPECT_EQ(controller->currentLevel, 3);
+        EXPECT_EQ(controller->modeNumber, 0);
+        EXPECT_EQ(controller->CurrentSteeringMode, 2);
+        EXPECT_EQ(Fades(), changes) << "every change fades the music";
+    }
+}
+
+TEST_F(SceneControllerTest, TheNextLevelIsBriefedWithTheLevelAlreadyIncremented) {
+    controller->GotoTaskSelectionScene();
+    Settle();
+    controller->NextScene();
+    Settle();
+    ASSERT_EQ(controller->SceneNumber(), 4);
+    controller->currentLevel = 4;
+    // The next-level button: one more level, then the scene before gameplay.
+    controller->currentLevel += 1;
+    controller->PreviousScene();
+    Settle();
+    EXPECT_EQ(controller->SceneNumber(), 3);
+    EXPECT_EQ(SceneController::instance->currentLevel, 5);
+}
+
+TEST_F(SceneControllerTest, WithoutASoundManagerTheSceneStillChanges) {
+    Find("Sound").SetActive(false);
+    controller->NextScene();
+    Settle();
+    EXPECT_EQ(scenes->activeSceneIndex(), 1);
+    EXPECT_EQ(Fades(), 0u);
+}
+
+TEST_F(SceneControllerTest, StartLoadingEndsWhenTheAsynchronousLoadHasFinished) {
+    scenes->waitForAsyncAtEndOfFrame = true;
+    RoutineHandle loading = controller->StartRoutine(controller->StartLoading(4));
+    ASSERT_TRUE(loading);
+    Frames(1);
+    EXPECT_EQ(scenes->activeSceneIndex(), 4);
+    Frames(1);
+    EXPECT_FALSE(controller->IsRoutineRunning(loading));
+    EXPECT_EQ(SceneController::instance.Get(), controller);
+}
+
+TEST_F(SceneControllerTest, StorePageActionsOpenTheirAddressesAndOnlyRateUsIsRemembered) {
+    std::vector<std::string> opened;
+    UrlOpener::SetLauncher([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    GameConstants::MoreAppsLink();
+    EXPECT_FALSE(Prefs::HasKey("RateUs"));
+    GameConstants::RateUs();
+    GameConstants::RateUs();
+    UrlOpener::SetLauncher(nullptr);
+    EXPECT_EQ(opened, (std::vector<std::string>{GameConstants::kDeveloperStoreUrl, GameConstants::kGameStoreUrl,
+                                                GameConstants::kGameStoreUrl}));
+    EXPECT_EQ(Prefs::GetInt("RateUs"), 1);
+    EXPECT_EQ(GameConstants::cashReward, 5000);
+    EXPECT_FLOAT_EQ(GameConstants::timeReward, 120.0f);
+}
