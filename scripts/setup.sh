@@ -11,7 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
   vorbis-tools
-  clang-format clang-tidy
+  clang clang-format clang-tidy libclang-rt-14-dev
   xvfb xauth
 )
 

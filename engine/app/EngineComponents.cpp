@@ -1,3 +1,4 @@
+#include "engine/anim/AnimComponents.hpp"
 #include "engine/app/Application.hpp"
 #include "engine/audio/AudioRegistration.hpp"
 
@@ -6,6 +7,7 @@ namespace slipway {
 // Each engine folder that defines components registers them here.
 void RegisterEngineComponents() {
     RegisterAudioTypes();
+    RegisterAnimComponents();
 }
 
 }  // namespace slipway

@@ -52,11 +52,12 @@ World::World() {
 }
 
 World::~World() {
-    for (auto& s : m_systems) s->OnSceneCleared();
+    ForEachSystem([](WorldSystem& s) { s.OnSceneCleared(); });
     // Shut down like a scene clear, survivors included, so OnDisable/OnDestroy pair with Awake.
     for (auto& r : m_roots) r->m_survivor = false;
     ClearScene();
     m_systems.clear();
+    m_newSystems.clear();
     if (g_current == this) g_current = nullptr;
 }
 
@@ -210,7 +211,7 @@ void World::RunFixedSteps() {
         }
         Time::SetInFixedStep(true);
         RunCallbacks(FrameCallback::FixedUpdate);
-        for (auto& s : m_systems) s->FixedStep(step);
+        ForEachSystem([step](WorldSystem& s) { s.FixedStep(step); });
         Time::SetInFixedStep(false);
     }
     if (m_fixedAccumulator < 0) m_fixedAccumulator = 0;
@@ -218,23 +219,31 @@ void World::RunFixedSteps() {
 
 void World::RunFrame(float unscaledDeltaTime) {
     Time::BeginFrame(unscaledDeltaTime);
-    for (auto& s : m_systems) s->BeginFrame();
+    ForEachSystem([](WorldSystem& s) { s.BeginFrame(); });
     RunPendingStarts();
     RunFixedSteps();
     RunCallbacks(FrameCallback::Update);
-    for (auto& s : m_systems) s->AfterUpdate();
+    ForEachSystem([](WorldSystem& s) { s.AfterUpdate(); });
     RunCallbacks(FrameCallback::LateUpdate);
-    for (auto& s : m_systems) s->Animate(Time::deltaTime());
-    for (auto& s : m_systems) s->BeginGUI();
+    const float dt = Time::deltaTime();
+    ForEachSystem([dt](WorldSystem& s) { s.Animate(dt); });
+    ForEachSystem([](WorldSystem& s) { s.BeginGUI(); });
     RunCallbacks(FrameCallback::OnGUI);
-    for (auto& s : m_systems) s->EndGUI();
-    for (auto& s : m_systems) s->Render();
+    ForEachSystem([](WorldSystem& s) { s.EndGUI(); });
+    ForEachSystem([](WorldSystem& s) { s.Render(); });
     RunEndOfFrame();
 }
 
 void World::AddSystemOwned(std::unique_ptr<WorldSystem> s) {
     s->m_world = this;
-    m_systems.push_back(std::move(s));
+    m_newSystems.push_back(std::move(s));
+    if (m_walkingSystems == 0) MergeNewSystems();
+}
+
+void World::MergeNewSystems() {
+    if (m_newSystems.empty() || m_walkingSystems > 0) return;
+    for (auto& s : m_newSystems) m_systems.push_back(std::move(s));
+    m_newSystems.clear();
     std::stable_sort(m_systems.begin(), m_systems.end(),
                      [](const auto& a, const auto& b) { return a->order < b->order; });
 }
@@ -265,7 +274,7 @@ void World::RunEndOfFrame() {
         for (auto& ref : objs)
             if (Object* o = ref.Get()) DestroyNow(*o);
     }
-    for (auto& s : m_systems) s->EndFrame();
+    ForEachSystem([](WorldSystem& s) { s.EndFrame(); });
 }
 
 void World::DestroyComponentNow(Component& c) {
@@ -309,7 +318,7 @@ void World::DontDestroyOnLoad(Object& object) {
 }
 
 void World::ClearScene() {
-    for (auto& s : m_systems) s->OnSceneCleared();
+    ForEachSystem([](WorldSystem& s) { s.OnSceneCleared(); });
     std::vector<Ref<Object>> doomed;
     for (auto& r : m_roots)
         if (!r->m_survivor) doomed.emplace_back(r.get());

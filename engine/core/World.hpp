@@ -117,6 +117,8 @@ public:
     S* GetSystem() const {
         for (auto& s : m_systems)
             if (auto* t = dynamic_cast<S*>(s.get())) return t;
+        for (auto& s : m_newSystems)
+            if (auto* t = dynamic_cast<S*>(s.get())) return t;
         return nullptr;
     }
 
@@ -139,6 +141,16 @@ private:
     friend class Object;
     friend class Component;
     void AddSystemOwned(std::unique_ptr<WorldSystem> s);
+    // Runs `fn` on every system in order. Systems added meanwhile (a module's For(world) called from a
+    // callback) join before the next phase, never in the middle of a walk.
+    template <typename Fn>
+    void ForEachSystem(Fn&& fn) {
+        MergeNewSystems();
+        ++m_walkingSystems;
+        for (size_t i = 0; i < m_systems.size(); ++i) fn(*m_systems[i]);
+        --m_walkingSystems;
+    }
+    void MergeNewSystems();
     void ActivateComponent(Component& c);    // enabled and active: OnEnable, queue Start / join lists
     void DeactivateComponent(Component& c);  // leaves lists, OnDisable
     void JoinLists(Component& c);
@@ -151,6 +163,8 @@ private:
 
     std::vector<std::unique_ptr<Object>> m_roots;
     std::vector<std::unique_ptr<WorldSystem>> m_systems;
+    std::vector<std::unique_ptr<WorldSystem>> m_newSystems;
+    int m_walkingSystems = 0;
     CallbackList m_lists[size_t(FrameCallback::Count)];
     std::vector<Ref<Component>> m_pendingStarts;
     std::vector<Ref<Object>> m_destroyQueue;

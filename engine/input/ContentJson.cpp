@@ -41,6 +41,9 @@ std::optional<ContentJson::Value> ContentJson::Parse(std::string_view text, std:
             what = what.substr(pos + 2);
         error = fmt::format("{}: line {}, column {}: not valid JSON ({})", fileName, line, column, what);
         return std::nullopt;
+    } catch (const nlohmann::json::exception& e) {  // e.g. a number too large for any type
+        error = fmt::format("{}: not valid JSON ({})", fileName, e.what());
+        return std::nullopt;
     }
 }
 

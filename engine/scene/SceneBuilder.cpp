@@ -1,6 +1,7 @@
 #include "engine/scene/SceneBuilder.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <fmt/format.h>
 
 #include "engine/core/ComponentRegistry.hpp"
@@ -77,7 +78,8 @@ std::vector<std::unique_ptr<Object>> SceneBuilder::BuildRoots() {
             const std::string ptr = "/objects/" + std::to_string(i);
             if (auto o = BuildObject(list[i], ptr, scope)) {
                 m_builtRoots.push_back(o.get());
-                m_survive.push_back(list[i].is_object() && list[i].value("survive", false));
+                const auto survive = list[i].find("survive");
+                m_survive.push_back(survive != list[i].end() && survive->is_boolean() && survive->get<bool>());
                 roots.push_back(std::move(o));
             }
         }
@@ -253,8 +255,10 @@ void SceneBuilder::ParseValue(const ValueType& type, void* address, const json& 
             else expected("true or false");
             break;
         case ValueKind::Int:
-            if (j.is_number_integer()) *static_cast<int*>(address) = j.get<int>();
-            else expected("an integer");
+            if (j.is_number_integer() && j.get<int64_t>() >= INT32_MIN && j.get<int64_t>() <= INT32_MAX &&
+                !(j.is_number_unsigned() && j.get<uint64_t>() > uint64_t(INT32_MAX)))
+                *static_cast<int*>(address) = int(j.get<int64_t>());
+            else expected("an integer from -2147483648 to 2147483647");
             break;
         case ValueKind::Float:
             if (j.is_number()) *static_cast<float*>(address) = j.get<float>();
@@ -393,7 +397,12 @@ Object* SceneBuilder::ResolveObject(const json& j, Scope& scope, Object* context
         Error(file, pointer, fmt::format("dangling reference: no object or component with id '{}' in this file", id));
         return nullptr;
     }
-    const json& pj = j["path"];
+    auto pathIt = j.find("path");
+    if (pathIt == j.end()) {
+        Error(file, pointer, "expected a reference {\"ref\": id} or {\"path\": \"A/B\"}");
+        return nullptr;
+    }
+    const json& pj = *pathIt;
     if (!pj.is_string()) {
         Error(file, pointer + "/path", "expected a path string");
         return nullptr;

@@ -22,6 +22,9 @@ nlohmann::json ParseJsonWithComments(const std::string& text, const std::string&
         }
         report.Add(file, "", fmt::format("not valid JSON at line {}, column {}: {}", line, col, e.what()));
         return nlohmann::json(nlohmann::json::value_t::discarded);
+    } catch (const nlohmann::json::exception& e) {  // e.g. a number too large for any type
+        report.Add(file, "", fmt::format("not valid JSON: {}", e.what()));
+        return nlohmann::json(nlohmann::json::value_t::discarded);
     }
 }
 

@@ -193,3 +193,23 @@ TEST_F(LifecycleTest, IdleComponentsLeaveTheFrameLists) {
     EXPECT_EQ(world.CallbackCount(FrameCallback::Update), 1u);
     EXPECT_EQ(world.CallbackCount(FrameCallback::LateUpdate), 0u);
 }
+
+TEST_F(LifecycleTest, SystemsMadeInsideAPhaseJoinBeforeTheNextOne) {
+    struct Counter : WorldSystem {
+        int frames = 0;
+        void AfterUpdate() override { ++frames; }
+    };
+    struct Maker : WorldSystem {
+        int made = 0;
+        void BeginFrame() override {
+            // Many systems created from inside a walk must not disturb it.
+            for (int i = 0; i < 20; ++i) GetWorld().AddSystem<Counter>().order = -i;
+            ++made;
+        }
+    };
+    world.AddSystem<Maker>();
+    world.RunFrame(0.016f);
+    Counter* c = world.GetSystem<Counter>();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->frames, 1);  // joined after BeginFrame, in time for AfterUpdate
+}

@@ -185,3 +185,19 @@ TEST_F(SceneLoaderTest, ContentPathsCannotLeaveTheContentFolder) {
     EXPECT_TRUE(Content::Resolve("scenes/../build.json"));
     EXPECT_TRUE(log.Contains("leaves the content folder"));
 }
+
+TEST_F(SceneLoaderTest, HostileInputFoundByFuzzingIsAnErrorNotACrash) {
+    const char* inputs[] = {
+        R"({ "objects": [ { "components": [ { "type": "Probe", "onDone": [ { "target": { "naf": "b" }, "method": "Receive" } ] } ] } ] })",
+        R"({ "objects": [ 777777777777777777777E77777777777020 ] })",
+        R"({ "objects": [ { "components": [ { "type": "Probe", "count": 99999999999 } ] } ] })",
+        R"({ "objects": [ { "name": "K", "survive": "Level" } ] })",
+    };
+    for (const char* text : inputs) {
+        LoadReport r;
+        r.logErrors = false;
+        World w;
+        SceneLoader::LoadFromString(w, text, "hostile.json", r);
+        EXPECT_FALSE(r.Ok()) << text;
+    }
+}
