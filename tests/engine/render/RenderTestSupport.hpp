@@ -9,10 +9,15 @@
 #include <gtest/gtest.h>
 #include <epoxy/gl.h>
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace slipway::test {
 
@@ -30,6 +35,25 @@ inline SharedGpu& Gpu() {
     return gpu;
 }
 
+// Leak checking only scans memory of libraries that are still loaded. SDL unloads the GL driver
+// when video shuts down, and the driver's allocations, still referenced from its own globals, would
+// then be reported as leaks. Holding an extra reference keeps the driver mapped until exit.
+inline void KeepGlDriverLoaded() {
+    std::vector<std::string> names;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* out) {
+            const std::string_view name = info->dlpi_name ? info->dlpi_name : "";
+            for (std::string_view part : {"/dri/", "libEGL", "libGLX", "libgallium", "libglapi"})
+                if (name.find(part) != std::string_view::npos) {
+                    static_cast<std::vector<std::string>*>(out)->emplace_back(name);
+                    break;
+                }
+            return 0;
+        },
+        &names);
+    for (const std::string& name : names) dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
 inline GpuContext* AcquireContext() {
     SharedGpu& gpu = Gpu();
     if (!gpu.tried) {
@@ -43,6 +67,7 @@ inline GpuContext* AcquireContext() {
         settings.hidden = true;
         settings.debugOutput = true;
         gpu.context = GpuContext::Create(settings, gpu.reason);
+        if (gpu.context) KeepGlDriverLoaded();
     }
     return gpu.context.get();
 }
