@@ -5,6 +5,7 @@
 // runs synchronously up to its first wait.
 #include <coroutine>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 #include "engine/routines/RoutineHandle.hpp"
@@ -20,10 +21,31 @@ struct WaitSeconds {
 struct WaitRealSeconds {
     float seconds;
 };
+namespace detail {
+// g++ 12 destroys the temporaries of a co_await expression twice. A condition whose closure owns
+// something (a shared_ptr, a string) would be freed twice, so such a closure must be a named
+// variable: `auto loaded = [op] { return op->isDone(); }; co_await WaitUntil{loaded};`. Closures that
+// capture only pointers and numbers (`[this]`) may be written in place.
+template <typename F>
+constexpr void CheckAwaitableCondition() {
+    static_assert(std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>,
+                  "name a condition that captures owning values before co_await (g++ 12 destroys "
+                  "temporaries in a co_await expression twice)");
+}
+}  // namespace detail
+
 struct WaitUntil {
+    template <typename F>
+    WaitUntil(F&& f) : condition(std::forward<F>(f)) {
+        detail::CheckAwaitableCondition<F>();
+    }
     std::function<bool()> condition;
 };
 struct WaitWhile {
+    template <typename F>
+    WaitWhile(F&& f) : condition(std::forward<F>(f)) {
+        detail::CheckAwaitableCondition<F>();
+    }
     std::function<bool()> condition;
 };
 

@@ -36,9 +36,9 @@ void SceneController::LoadScene(int _SceneNumber) {
 
 Routine SceneController::StartLoading(int _SceneNumber) {
     async = SceneManager::For(GetWorld()).LoadSceneAsync(_SceneNumber);
-    // A named wait: g++ 12 destroys a temporary awaited in place twice.
-    WaitUntil loaded{[op = async] { return op->isDone(); }};
-    co_await std::move(loaded);
+    // Named: the condition owns a shared_ptr (see WaitUntil).
+    auto loaded = [op = async] { return op->isDone(); };
+    co_await WaitUntil{loaded};
 }
 
 void SceneController::Reflect(ComponentBuilder<SceneController>& b) {

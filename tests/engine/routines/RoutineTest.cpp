@@ -1,6 +1,7 @@
 // Routines and delayed calls: synchronous start, waits under time scale 0, stopping rules.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/ComponentRegistry.hpp"
@@ -149,4 +150,29 @@ TEST(Messages, SendMessageReachesRegisteredMethodsAndHandlers) {
     EXPECT_TRUE(o.SendMessage("Ping"));
     EXPECT_EQ(handled, 1);
     EXPECT_FALSE(o.SendMessage("Nobody"));
+}
+
+TEST_F(RoutineTest, ConditionsMayOwnWhatTheyCaptureWhenNamed) {
+    // Run under the sanitizers: a condition owning a shared_ptr must be freed exactly once.
+    auto flag = std::make_shared<bool>(false);
+    struct Local {
+        static Routine WaitFor(std::shared_ptr<bool> f, std::vector<int>& steps) {
+            auto ready = [f] { return *f; };
+            co_await WaitUntil{ready};
+            steps.push_back(7);
+            auto busy = [f] { return *f; };
+            co_await WaitWhile{busy};
+            steps.push_back(8);
+        }
+    };
+    r->StartRoutine(Local::WaitFor(flag, r->steps));
+    Frames(3);
+    EXPECT_TRUE(r->steps.empty());
+    *flag = true;
+    Frames(1);
+    EXPECT_EQ(r->steps, (std::vector<int>{7}));
+    *flag = false;
+    Frames(1);
+    EXPECT_EQ(r->steps, (std::vector<int>{7, 8}));
+    EXPECT_EQ(flag.use_count(), 1);
 }
