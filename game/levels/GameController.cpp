@@ -5,6 +5,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/store/Prefs.hpp"
+#include "engine/ui/OffScreenIndicator.hpp"
 #include "game/flow/LateBound.hpp"
 #include "game/flow/PrefKeys.hpp"
 #include "game/flow/SceneController.hpp"
@@ -46,6 +47,7 @@ void GameController::Reflect(ComponentBuilder<GameController>& b) {
     SLIPWAY_FIELD(b, m_playerController);
     SLIPWAY_FIELD(b, cameraController);
     SLIPWAY_FIELD(b, m_multipleCameraAngles);
+    SLIPWAY_FIELD(b, m_OffScreenIndicator);
 }
 
 }  // namespace slipway::game

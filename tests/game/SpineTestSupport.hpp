@@ -11,6 +11,7 @@
 #include "UiTestSupport.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/ui/Text.hpp"
+#include "engine/ui/UiComponents.hpp"
 #include "game/flow/SceneController.hpp"
 #include "game/levels/GameController.hpp"
 #include "game/levels/LevelsController.hpp"
@@ -28,7 +29,7 @@ struct CountingCameraAngles : Behaviour {
 
 inline void RegisterSpineTestTypes() {
     RegisterEverything();
-    if (!ComponentRegistry::Find("Text")) ComponentRegistry::Register<ui::Text>("Text");
+    RegisterUiComponents();
     ComponentRegistry::Register<CountingCameraAngles>("CountingCameraAngles");
 }
 
