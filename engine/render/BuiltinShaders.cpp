@@ -34,21 +34,21 @@ in vec2 v_uv;
 in vec4 v_shadowPosition;
 uniform sampler2D u_mainTexture;
 uniform sampler2DShadow u_shadowMap;
-uniform vec4 u_colour;
+uniform vec4 u_color;
 uniform float u_alphaCutoff;  // below zero: no cut-out
 uniform int u_lit;
 uniform vec3 u_ambient;
 uniform int u_directionalOn;
 uniform vec3 u_toLight;
-uniform vec3 u_directionalColour;
+uniform vec3 u_directionalColor;
 uniform int u_shadowOn;
 uniform float u_shadowStrength;
 uniform vec2 u_shadowTexel;
 uniform int u_pointCount;
 uniform int u_pointMask;
 uniform vec4 u_pointPositionRange[8];
-uniform vec3 u_pointColour[8];
-out vec4 o_colour;
+uniform vec3 u_pointColor[8];
+out vec4 o_color;
 
 float Lit() {
     vec3 p = v_shadowPosition.xyz / v_shadowPosition.w * 0.5 + 0.5;
@@ -61,10 +61,10 @@ float Lit() {
 }
 
 void main() {
-    vec4 albedo = texture(u_mainTexture, v_uv) * u_colour;
+    vec4 albedo = texture(u_mainTexture, v_uv) * u_color;
     if (albedo.a < u_alphaCutoff) discard;
     if (u_lit == 0) {
-        o_colour = albedo;
+        o_color = albedo;
         return;
     }
     vec3 n = normalize(v_normal);
@@ -73,40 +73,40 @@ void main() {
     if (u_directionalOn != 0) {
         float nl = max(dot(n, u_toLight), 0.0);
         float visible = (u_shadowOn != 0 && nl > 0.0) ? mix(1.0, Lit(), u_shadowStrength) : 1.0;
-        light += u_directionalColour * nl * visible;
+        light += u_directionalColor * nl * visible;
     }
     for (int i = 0; i < u_pointCount; ++i) {
         if ((u_pointMask & (1 << i)) == 0) continue;
         vec3 d = u_pointPositionRange[i].xyz - v_worldPosition;
         float range = u_pointPositionRange[i].w;
         float fade = clamp(1.0 - dot(d, d) / (range * range), 0.0, 1.0);
-        light += u_pointColour[i] * max(dot(n, normalize(d)), 0.0) * fade * fade;
+        light += u_pointColor[i] * max(dot(n, normalize(d)), 0.0) * fade * fade;
     }
-    o_colour = vec4(albedo.rgb * light, albedo.a);
+    o_color = vec4(albedo.rgb * light, albedo.a);
 }
 )";
 
-const char* const BuiltinShaders::ColourVertex = R"(#version 330 core
+const char* const BuiltinShaders::ColorVertex = R"(#version 330 core
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec2 a_uv;
-layout(location = 2) in vec4 a_colour;
+layout(location = 2) in vec4 a_color;
 uniform mat4 u_viewProjection;
 out vec2 v_uv;
-out vec4 v_colour;
+out vec4 v_color;
 void main() {
     v_uv = a_uv;
-    v_colour = a_colour;
+    v_color = a_color;
     gl_Position = u_viewProjection * vec4(a_position, 1.0);
 }
 )";
 
-const char* const BuiltinShaders::ColourFragment = R"(#version 330 core
+const char* const BuiltinShaders::ColorFragment = R"(#version 330 core
 in vec2 v_uv;
-in vec4 v_colour;
+in vec4 v_color;
 uniform sampler2D u_mainTexture;
-out vec4 o_colour;
+out vec4 o_color;
 void main() {
-    o_colour = texture(u_mainTexture, v_uv) * v_colour;
+    o_color = texture(u_mainTexture, v_uv) * v_color;
 }
 )";
 

@@ -1,7 +1,6 @@
 #pragma once
-// What a camera sees and where it draws: pose, projection, viewport, clearing, layer mask and target,
-// with the projection helpers that agree with what the renderer draws. World: Y up, Z forward,
-// left-handed. Screen points are pixels of the camera's target with the origin at the bottom-left.
+// What a camera sees and where it draws: pose, projection, viewport, clearing, layer mask, target,
+// and the projection helpers that agree with what the renderer draws.
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -12,7 +11,7 @@ namespace slipway {
 class RenderTexture;
 
 enum class Projection { Perspective, Orthographic };
-enum class ClearMode { Colour, DepthOnly, Nothing };
+enum class ClearMode { Color, DepthOnly, Nothing };
 
 struct Ray {
     glm::vec3 origin{0.0f};
@@ -20,6 +19,8 @@ struct Ray {
     glm::vec3 At(float distance) const { return origin + direction * distance; }
 };
 
+// World: Y up, Z forward, left-handed. Screen points are pixels of the camera's target with the
+// origin at the bottom-left.
 struct Camera {
     glm::vec3 position{0.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
@@ -29,8 +30,8 @@ struct Camera {
     float nearClip = 0.3f;
     float farClip = 1000.0f;
     glm::vec4 viewport{0.0f, 0.0f, 1.0f, 1.0f};  // x, y, width, height as fractions of the target
-    ClearMode clear = ClearMode::Colour;
-    glm::vec4 clearColour{0.19f, 0.30f, 0.47f, 1.0f};
+    ClearMode clear = ClearMode::Color;
+    glm::vec4 clearColor{0.19f, 0.30f, 0.47f, 1.0f};
     float depth = 0.0f;                // cameras draw in increasing depth
     std::uint32_t cullingMask = ~0u;   // bit n set: objects on layer n are drawn
     RenderTexture* target = nullptr;   // null: the window's frame

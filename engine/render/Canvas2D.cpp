@@ -32,7 +32,7 @@ float StartAngle(FillOrigin origin) {
 }  // namespace
 
 Canvas2D::Canvas2D() {
-    if (m_shader.Build("canvas", BuiltinShaders::ColourVertex, BuiltinShaders::ColourFragment)) {
+    if (m_shader.Build("canvas", BuiltinShaders::ColorVertex, BuiltinShaders::ColorFragment)) {
         m_shader.Use();
         Shader::Set(m_shader.Uniform("u_mainTexture"), 0);
         m_viewProjection = m_shader.Uniform("u_viewProjection");
@@ -82,18 +82,18 @@ void Canvas2D::End() {
     glUseProgram(0);
 }
 
-void Canvas2D::Quad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::u8vec4 colour) {
+void Canvas2D::Quad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::u8vec4 color) {
     const glm::vec2 points[4] = {min, {max.x, min.y}, max, {min.x, max.y}};
     const glm::vec2 uvs[4] = {uvMin, {uvMax.x, uvMin.y}, uvMax, {uvMin.x, uvMax.y}};
-    Polygon(points, uvs, 4, colour);
+    Polygon(points, uvs, 4, color);
 }
 
-void Canvas2D::Polygon(const glm::vec2* points, const glm::vec2* uvs, int count, glm::u8vec4 colour) {
+void Canvas2D::Polygon(const glm::vec2* points, const glm::vec2* uvs, int count, glm::u8vec4 color) {
     if (!m_begun || count < 3) return;
     BatchVertex* v = m_batch.Reserve(std::size_t(count - 2) * 3);
     const auto at = [&](int i) {
         const glm::vec3 p = m_transform * glm::vec3(points[i], 1.0f);
-        return BatchVertex{{p.x, p.y, 0.0f}, uvs[i], colour};
+        return BatchVertex{{p.x, p.y, 0.0f}, uvs[i], color};
     };
     for (int i = 1; i + 1 < count; ++i) {
         *v++ = at(0);
@@ -102,7 +102,7 @@ void Canvas2D::Polygon(const glm::vec2* points, const glm::vec2* uvs, int count,
     }
 }
 
-void Canvas2D::DrawRect(const Rect& rect, glm::vec4 colour) { DrawImage(rect, nullptr, colour); }
+void Canvas2D::DrawRect(const Rect& rect, glm::vec4 color) { DrawImage(rect, nullptr, color); }
 
 void Canvas2D::DrawImage(const Rect& r, const Texture* texture, glm::vec4 tint, glm::vec4 uv) {
     m_batch.SetTexture(texture);
@@ -116,18 +116,18 @@ void Canvas2D::DrawImageFilled(const Rect& r, const Texture* texture, glm::vec4 
     if (amount <= 0.0f) return;
     if (amount >= 1.0f) return DrawImage(r, texture, tint, uv);
     m_batch.SetTexture(texture);
-    const glm::u8vec4 colour = SpriteBatch::Pack(tint);
+    const glm::u8vec4 color = SpriteBatch::Pack(tint);
     glm::vec2 min(r.x, r.y), max(r.x + r.width, r.y + r.height);
     if (fill.method == FillMethod::Horizontal) {
         if (fill.origin == FillOrigin::Right) min.x = max.x - r.width * amount;
         else max.x = min.x + r.width * amount;
-        Quad(min, max, UvAt(r, uv, min), UvAt(r, uv, max), colour);
+        Quad(min, max, UvAt(r, uv, min), UvAt(r, uv, max), color);
         return;
     }
     if (fill.method == FillMethod::Vertical) {
         if (fill.origin == FillOrigin::Top) min.y = max.y - r.height * amount;
         else max.y = min.y + r.height * amount;
-        Quad(min, max, UvAt(r, uv, min), UvAt(r, uv, max), colour);
+        Quad(min, max, UvAt(r, uv, min), UvAt(r, uv, max), color);
         return;
     }
     // Radial: a fan from the centre through the rectangle's edge, corner by corner.
@@ -158,7 +158,7 @@ void Canvas2D::DrawImageFilled(const Rect& r, const Texture* texture, glm::vec4 
     points[size_t(n++)] = edgePoint(start + turn * sweep);
     std::array<glm::vec2, 7> uvs;
     for (int i = 0; i < n; ++i) uvs[size_t(i)] = UvAt(r, uv, points[size_t(i)]);
-    Polygon(points.data(), uvs.data(), n, colour);
+    Polygon(points.data(), uvs.data(), n, color);
 }
 
 void Canvas2D::DrawImageSliced(const Rect& r, const Texture* texture, glm::vec4 tint, glm::vec4 border) {
@@ -172,20 +172,20 @@ void Canvas2D::DrawImageSliced(const Rect& r, const Texture* texture, glm::vec4 
     const float ys[4] = {r.y, r.y + b.y * sy, r.y + r.height - b.w * sy, r.y + r.height};
     const float us[4] = {0.0f, b.x / texSize.x, 1.0f - b.z / texSize.x, 1.0f};
     const float vs[4] = {0.0f, b.y / texSize.y, 1.0f - b.w / texSize.y, 1.0f};
-    const glm::u8vec4 colour = SpriteBatch::Pack(tint);
+    const glm::u8vec4 color = SpriteBatch::Pack(tint);
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
             if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
-            Quad({xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j]}, {us[i + 1], vs[j + 1]}, colour);
+            Quad({xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j]}, {us[i + 1], vs[j + 1]}, color);
         }
 }
 
-void Canvas2D::DrawText(Font& font, std::string_view text, glm::vec2 origin, float pixelSize, glm::vec4 colour) {
+void Canvas2D::DrawText(Font& font, std::string_view text, glm::vec2 origin, float pixelSize, glm::vec4 color) {
     m_glyphs.clear();
     const Texture* atlas = font.Layout(text, pixelSize, origin, m_glyphs);
     if (!atlas) return;
     m_batch.SetTexture(atlas);
-    const glm::u8vec4 c = SpriteBatch::Pack(colour);
+    const glm::u8vec4 c = SpriteBatch::Pack(color);
     for (const GlyphQuad& g : m_glyphs) Quad(g.min, g.max, g.uvMin, g.uvMax, c);
 }
 

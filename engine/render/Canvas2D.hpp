@@ -1,7 +1,6 @@
 #pragma once
-// Immediate 2D drawing for the UI: rectangles, images (with fill amounts and nine-slicing) and text,
-// in the pixel space of the target with the origin at the bottom-left. Draws are batched until the
-// texture or clip changes; End() draws what is left. Later draws cover earlier ones.
+// Immediate 2D drawing for the UI: rectangles, images (with fill amounts and nine-slicing) and text
+// in the target's pixel space, origin at the bottom-left.
 #include "engine/render/Font.hpp"
 #include "engine/render/RenderTarget.hpp"
 #include "engine/render/Shader.hpp"
@@ -32,6 +31,8 @@ struct ImageFill {
     bool clockwise = true;  // radial only
 };
 
+// Draws are batched until the texture or clip changes; End() draws what is left. Later draws cover
+// earlier ones.
 class Canvas2D {
 public:
     // Needs a current GL context.
@@ -50,7 +51,7 @@ public:
     void SetTransform(const glm::mat3& transform) { m_transform = transform; }
     static glm::mat3 Rotation(float degrees, glm::vec2 pivot);
 
-    void DrawRect(const Rect& rect, glm::vec4 colour);
+    void DrawRect(const Rect& rect, glm::vec4 color);
     // uvRect: x, y, width, height in texture coordinates. A null texture draws the tint alone.
     void DrawImage(const Rect& rect, const Texture* texture, glm::vec4 tint = glm::vec4(1.0f),
                    glm::vec4 uvRect = {0.0f, 0.0f, 1.0f, 1.0f});
@@ -59,7 +60,7 @@ public:
     // Nine-slice: `border` is left, bottom, right, top in texture pixels; corners keep their size.
     void DrawImageSliced(const Rect& rect, const Texture* texture, glm::vec4 tint, glm::vec4 border);
     // `origin` is the bottom-left of the box Font::Measure gives.
-    void DrawText(Font& font, std::string_view text, glm::vec2 origin, float pixelSize, glm::vec4 colour);
+    void DrawText(Font& font, std::string_view text, glm::vec2 origin, float pixelSize, glm::vec4 color);
 
     // Nested clips intersect. Pops beyond the pushes are ignored with a log line.
     void PushClip(const Rect& rect);
@@ -69,8 +70,8 @@ public:
 
 private:
     void ApplyClip();
-    void Polygon(const glm::vec2* points, const glm::vec2* uvs, int count, glm::u8vec4 colour);
-    void Quad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::u8vec4 colour);
+    void Polygon(const glm::vec2* points, const glm::vec2* uvs, int count, glm::u8vec4 color);
+    void Quad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::u8vec4 color);
 
     Shader m_shader;
     int m_viewProjection = -1;

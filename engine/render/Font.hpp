@@ -1,7 +1,5 @@
 #pragma once
-// A TrueType font (stb_truetype) for UI text: measures and lays out UTF-8 text at any pixel size,
-// baking one glyph atlas per whole-pixel size on first use. Covers Latin-1, general punctuation,
-// arrows and the euro sign; other characters show as '?'.
+// A TrueType font (stb_truetype) for UI text: measures and lays out UTF-8 text at any pixel size.
 #include "engine/render/Texture.hpp"
 
 #include <glm/glm.hpp>
@@ -18,6 +16,8 @@ struct GlyphQuad {
     glm::vec2 uvMin, uvMax;
 };
 
+// One glyph atlas is baked per whole-pixel size on first use. Covers Latin-1, general punctuation,
+// arrows and the euro sign; other characters show as '?'.
 class Font {
 public:
     static constexpr const char* kDefaultPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";

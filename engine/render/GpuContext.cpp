@@ -83,7 +83,7 @@ std::unique_ptr<GpuContext> GpuContext::Create(const GpuContextSettings& setting
 GpuContext::~GpuContext() {
     if (m_glContext) {
         if (m_fbo) glDeleteFramebuffers(1, &m_fbo);
-        if (m_colour) glDeleteRenderbuffers(1, &m_colour);
+        if (m_color) glDeleteRenderbuffers(1, &m_color);
         if (m_depth) glDeleteRenderbuffers(1, &m_depth);
         SDL_GL_DeleteContext(m_glContext);
         g_liveGeneration = 0;
@@ -132,16 +132,16 @@ void GpuContext::Swap() {
 void GpuContext::ResizeOffscreenBuffer() {
     if (!m_fbo) {
         glGenFramebuffers(1, &m_fbo);
-        glGenRenderbuffers(1, &m_colour);
+        glGenRenderbuffers(1, &m_color);
         glGenRenderbuffers(1, &m_depth);
     }
-    glBindRenderbuffer(GL_RENDERBUFFER, m_colour);
+    glBindRenderbuffer(GL_RENDERBUFFER, m_color);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, m_size.x, m_size.y);
     glBindRenderbuffer(GL_RENDERBUFFER, m_depth);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, m_size.x, m_size.y);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_colour);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_color);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_depth);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         Log::Error("render: offscreen frame buffer {}x{} is incomplete", m_size.x, m_size.y);

@@ -62,7 +62,7 @@ private:
     bool m_ownsVideo = false;
     glm::ivec2 m_size{0};
     std::string m_rendererName;
-    unsigned m_fbo = 0, m_colour = 0, m_depth = 0;
+    unsigned m_fbo = 0, m_color = 0, m_depth = 0;
     glm::ivec2 m_fboSize{0};
 };
 

@@ -1,6 +1,5 @@
 #pragma once
-// RGBA8 pixels on the CPU, rows stored bottom row first (the GL and screen convention), so
-// At(x, y) uses the same coordinates as the screen. Decodes PNG/JPG/BMP/TGA and writes PNG.
+// RGBA8 pixels on the CPU, with decoding (PNG/JPG/BMP/TGA) and PNG writing.
 #include <glm/glm.hpp>
 
 #include <cstdint>
@@ -11,6 +10,8 @@
 
 namespace slipway {
 
+// Rows are stored bottom row first (the GL and screen convention), so At(x, y) uses the same
+// coordinates as the screen.
 class Image {
 public:
     Image() = default;

@@ -11,7 +11,7 @@ Material::Material(std::string name_) : name(std::move(name_)), m_id(g_nextMater
 
 Material::Material(const Material& other)
     : name(other.name),
-      colour(other.colour),
+      color(other.color),
       mainTexture(other.mainTexture),
       textureOffset(other.textureOffset),
       textureScale(other.textureScale),

@@ -1,7 +1,5 @@
 #pragma once
-// How a surface looks: colour, main texture with offset and scale, and how it blends. Draw items
-// point at materials, so one material can be shared by many objects; copying a material makes a
-// separate instance (with its own Id) that can be changed without touching the original.
+// How a surface looks: color, main texture with offset and scale, and how it blends.
 #include "engine/render/Texture.hpp"
 
 #include <glm/glm.hpp>
@@ -19,6 +17,8 @@ enum class RenderMode {
     Additive,     // added onto what is behind (glows, flares, sparks), drawn with the transparent ones
 };
 
+// Draw items point at materials, so one material can be shared by many objects; copying a material
+// makes a separate instance (with its own Id) that can be changed without touching the original.
 class Material {
 public:
     explicit Material(std::string name = "Material");
@@ -28,13 +28,13 @@ public:
     Material& operator=(Material&&) = default;
 
     std::string name;
-    glm::vec4 colour{1.0f};
+    glm::vec4 color{1.0f};
     std::shared_ptr<Texture> mainTexture;  // null draws as white
     glm::vec2 textureOffset{0.0f};
     glm::vec2 textureScale{1.0f};
     RenderMode renderMode = RenderMode::Opaque;
     float alphaCutoff = 0.5f;
-    bool lit = true;  // false: colour * texture, no lighting
+    bool lit = true;  // false: color * texture, no lighting
     bool doubleSided = false;
 
     bool IsTransparent() const { return renderMode == RenderMode::Transparent || renderMode == RenderMode::Additive; }

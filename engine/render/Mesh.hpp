@@ -1,7 +1,5 @@
 #pragma once
 // Triangle geometry with normals and texture coordinates, split into sub-meshes (one material each).
-// The vertex data stays on the CPU (so loaders can build meshes on any thread); the GL buffers are
-// made, or remade after SetData, the first time the mesh is drawn.
 #include "engine/render/Bounds.hpp"
 
 #include <glm/glm.hpp>
@@ -25,6 +23,8 @@ struct SubMesh {
     std::string name;  // material name from the source file, empty for generated meshes
 };
 
+// The vertex data stays on the CPU (so loaders can build meshes on any thread); the GL buffers are
+// made, or remade after SetData, the first time the mesh is drawn.
 class Mesh {
 public:
     Mesh();

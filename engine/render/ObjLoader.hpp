@@ -1,9 +1,5 @@
 #pragma once
-// Reads triangle meshes from Wavefront OBJ text: v, vt, vn, f (triangles or convex polygons, with
-// negative indices allowed) and usemtl, which starts a sub-mesh per material name. o, g, s, l, p and
-// mtllib are accepted and ignored; anything else is an error. OBJ files are right-handed, so X is
-// mirrored into the engine's left-handed world and the winding is turned to match; faces without
-// normals get flat ones.
+// Reads triangle meshes from Wavefront OBJ files, one sub-mesh per material name.
 #include "engine/render/Mesh.hpp"
 
 #include <memory>
@@ -12,6 +8,10 @@
 
 namespace slipway {
 
+// Understood: v, vt, vn, f (triangles or convex polygons, negative indices allowed) and usemtl;
+// o, g, s, l, p and mtllib are accepted and ignored; anything else is an error. OBJ files are
+// right-handed, so X is mirrored into the engine's left-handed world and the winding turned to
+// match. Faces without normals get flat ones.
 class ObjLoader {
 public:
     // Never null. On any problem logs "mesh <file>:<line>: <what>" and returns an empty mesh, which

@@ -7,18 +7,18 @@
 
 namespace slipway {
 
-glm::vec4 ColourOverLife::Evaluate(float t) const {
+glm::vec4 ColorOverLife::Evaluate(float t) const {
     const int n = std::clamp(count, 1, int(keys.size()));
-    if (t <= keys[0].time) return keys[0].colour;
+    if (t <= keys[0].time) return keys[0].color;
     for (int i = 1; i < n; ++i) {
         if (t <= keys[size_t(i)].time) {
-            const ColourKey& a = keys[size_t(i - 1)];
-            const ColourKey& b = keys[size_t(i)];
+            const ColorKey& a = keys[size_t(i - 1)];
+            const ColorKey& b = keys[size_t(i)];
             const float span = b.time - a.time;
-            return glm::mix(a.colour, b.colour, span > 0.0f ? (t - a.time) / span : 1.0f);
+            return glm::mix(a.color, b.color, span > 0.0f ? (t - a.time) / span : 1.0f);
         }
     }
-    return keys[size_t(n - 1)].colour;
+    return keys[size_t(n - 1)].color;
 }
 
 ParticleSystem::ParticleSystem(const ParticleSettings& settings, std::uint32_t seed) : m_random(seed ? seed : 1u) {
@@ -29,7 +29,7 @@ void ParticleSystem::SetSettings(const ParticleSettings& settings) {
     m_settings = settings;
     m_settings.rate = std::max(m_settings.rate, 0.0f);
     m_settings.lifetime = std::max(m_settings.lifetime, 1e-3f);
-    m_settings.colour.count = std::clamp(m_settings.colour.count, 1, int(m_settings.colour.keys.size()));
+    m_settings.color.count = std::clamp(m_settings.color.count, 1, int(m_settings.color.keys.size()));
     m_particles.reserve(m_settings.maxParticles);
     if (m_particles.size() > m_settings.maxParticles) m_particles.resize(m_settings.maxParticles);
 }
@@ -104,7 +104,7 @@ void ParticleSystem::Update(float deltaTime) {
     }
 }
 
-glm::vec4 ParticleSystem::ColourOf(const Particle& p) const { return m_settings.colour.Evaluate(p.age / p.lifetime); }
+glm::vec4 ParticleSystem::ColorOf(const Particle& p) const { return m_settings.color.Evaluate(p.age / p.lifetime); }
 
 float ParticleSystem::SizeOf(const Particle& p) const {
     return glm::mix(m_settings.startSize, m_settings.endSize, p.age / p.lifetime);

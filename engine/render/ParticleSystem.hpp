@@ -1,7 +1,6 @@
 #pragma once
-// A CPU particle emitter: particles are born at a rate inside a cone around the emitter's forward
-// axis, move under gravity and fade their size and colour over their life. Storage is fixed at
-// maxParticles when the settings are applied, so updating never allocates.
+// A CPU particle emitter: particles born at a rate inside a cone around the emitter's forward axis,
+// moving under gravity, with size and color over their life.
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -12,14 +11,14 @@
 
 namespace slipway {
 
-struct ColourKey {
+struct ColorKey {
     float time = 0.0f;  // 0 at birth, 1 at death
-    glm::vec4 colour{1.0f};
+    glm::vec4 color{1.0f};
 };
 
 // Up to four keys, linearly blended; fewer keys hold the end values.
-struct ColourOverLife {
-    std::array<ColourKey, 4> keys{{{0.0f, glm::vec4(1.0f)}, {1.0f, glm::vec4(1.0f, 1.0f, 1.0f, 0.0f)}}};
+struct ColorOverLife {
+    std::array<ColorKey, 4> keys{{{0.0f, glm::vec4(1.0f)}, {1.0f, glm::vec4(1.0f, 1.0f, 1.0f, 0.0f)}}};
     int count = 2;
     glm::vec4 Evaluate(float t) const;
 };
@@ -32,7 +31,7 @@ struct ParticleSettings {
     float speedRandomness = 0.0f;    // fraction, like lifetimeRandomness
     float startSize = 0.2f;          // world units across
     float endSize = 0.2f;
-    ColourOverLife colour;
+    ColorOverLife color;
     float coneAngle = 25.0f;         // degrees from the forward axis; 180 emits in every direction
     glm::vec3 gravity{0.0f};         // world units per second squared
     std::uint32_t maxParticles = 256;
@@ -47,6 +46,7 @@ struct Particle {
     float lifetime = 1.0f;
 };
 
+// Storage is fixed at maxParticles when the settings are applied, so updating never allocates.
 class ParticleSystem {
 public:
     explicit ParticleSystem(const ParticleSettings& settings = {}, std::uint32_t seed = 1);
@@ -68,7 +68,7 @@ public:
     void Emit(int count);
 
     std::span<const Particle> Particles() const { return m_particles; }
-    glm::vec4 ColourOf(const Particle& p) const;
+    glm::vec4 ColorOf(const Particle& p) const;
     float SizeOf(const Particle& p) const;
 
 private:

@@ -1,7 +1,6 @@
 #pragma once
 // Everything one frame draws, as plain data: mesh draws, sprites, particle systems, flares, cameras
-// and lights. The scene layer refills it every frame; Clear() keeps the storage, so a frame with the
-// same amount of content as the last one allocates nothing. Pointers must stay valid until drawn.
+// and lights.
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/Material.hpp"
@@ -55,10 +54,12 @@ struct FlareItem {
     bool directional = false;          // true: at infinity, opposite `direction`
     glm::vec3 direction{0.0f, -1.0f, 0.0f};
     float brightness = 1.0f;           // 0 hidden; the caller lowers it while the light is blocked
-    glm::vec4 colour{1.0f};
+    glm::vec4 color{1.0f};
     std::uint32_t layer = 0;
 };
 
+// The scene layer refills it every frame; Clear() keeps the storage, so a frame with the same
+// amount of content as the last one allocates nothing. Pointers must stay valid until drawn.
 class RenderQueue {
 public:
     void Clear();

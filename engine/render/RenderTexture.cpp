@@ -15,18 +15,18 @@ RenderTexture::RenderTexture(int width, int height, std::string name) {
         width = std::max(width, 1);
         height = std::max(height, 1);
     }
-    m_colour = Texture::Storage(width, height, std::move(name), {TextureFilter::Bilinear, TextureWrap::Clamp});
+    m_color = Texture::Storage(width, height, std::move(name), {TextureFilter::Bilinear, TextureWrap::Clamp});
 }
 
 RenderTexture::~RenderTexture() { Release(); }
 
 void RenderTexture::Resize(int width, int height) {
     if (width < 1 || height < 1) {
-        Log::Error("render texture '{}': size {}x{} refused, keeping {}x{}", m_colour->Name(), width, height, Width(),
+        Log::Error("render texture '{}': size {}x{} refused, keeping {}x{}", m_color->Name(), width, height, Width(),
                    Height());
         return;
     }
-    m_colour->ResizeStorage(width, height);
+    m_color->ResizeStorage(width, height);
 }
 
 void RenderTexture::Release() const {
@@ -49,16 +49,16 @@ RenderTarget RenderTexture::Target() const {
     if (stale) {
         GLint previousFramebuffer = 0;
         glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previousFramebuffer);
-        const GLuint colour = m_colour->Handle();  // (re)allocates the colour storage at the new size
+        const GLuint color = m_color->Handle();  // (re)allocates the color storage at the new size
         glBindTexture(GL_TEXTURE_2D, 0);
         glBindRenderbuffer(GL_RENDERBUFFER, m_depth);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, Width(), Height());
         glBindRenderbuffer(GL_RENDERBUFFER, 0);
         glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_depth);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-            Log::Error("render texture '{}' ({}x{}) is incomplete and draws nothing", m_colour->Name(), Width(), Height());
+            Log::Error("render texture '{}' ({}x{}) is incomplete and draws nothing", m_color->Name(), Width(), Height());
         glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previousFramebuffer));
         m_builtWidth = Width();
         m_builtHeight = Height();

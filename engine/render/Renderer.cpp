@@ -51,24 +51,24 @@ glm::vec4 WorldSphere(const Mesh& mesh, const glm::mat4& model) {
 bool OnLayer(std::uint32_t mask, std::uint32_t layer) { return layer < 32 && (mask & (1u << layer)) != 0; }
 
 enum class Blend { None, Alpha, Additive };
-enum class Program { None, Standard, Colour };
+enum class Program { None, Standard, Color };
 
 }  // namespace
 
 struct Renderer::Impl {
     explicit Impl(const RendererSettings& s) : settings(s), shadowMap(s.shadowResolution), errorMaterial("error") {
-        errorMaterial.colour = {1.0f, 0.0f, 1.0f, 1.0f};
+        errorMaterial.color = {1.0f, 0.0f, 1.0f, 1.0f};
         errorMaterial.lit = false;
     }
 
     RendererSettings settings;
-    Shader standard, colour, depth;
+    Shader standard, color, depth;
     struct {
-        int model, normalMatrix, viewProjection, shadowMatrix, shadowNormalBias, textureTransform, colour, alphaCutoff,
-            lit, ambient, directionalOn, toLight, directionalColour, shadowOn, shadowStrength, shadowTexel, pointCount,
-            pointMask, pointPositionRange, pointColour;
+        int model, normalMatrix, viewProjection, shadowMatrix, shadowNormalBias, textureTransform, color, alphaCutoff,
+            lit, ambient, directionalOn, toLight, directionalColor, shadowOn, shadowStrength, shadowTexel, pointCount,
+            pointMask, pointPositionRange, pointColor;
     } su{};
-    int colourViewProjection = -1;
+    int colorViewProjection = -1;
     int depthModel = -1, depthViewProjection = -1;
     ShadowMap shadowMap;
     SpriteBatch batch;
@@ -95,7 +95,7 @@ struct Renderer::Impl {
     int pointCount = 0;
     std::array<const Light*, BuiltinShaders::kMaxPointLights> points{};
     std::array<glm::vec4, BuiltinShaders::kMaxPointLights> pointPositionRange{};
-    std::array<glm::vec3, BuiltinShaders::kMaxPointLights> pointColour{};
+    std::array<glm::vec3, BuiltinShaders::kMaxPointLights> pointColor{};
 
     // This camera's state.
     bool shadowsOn = false;
@@ -113,7 +113,7 @@ struct Renderer::Impl {
                  const Texture* feedback);
     void ShadowPass(const RenderQueue& q, const Camera& camera, float aspect);
     void UseStandard();
-    void UseColour();
+    void UseColor();
     void SetBlend(Blend b);
     void ApplyMaterial(const Material& m);
     void DrawMeshItem(const DrawItem& item);
@@ -124,21 +124,21 @@ struct Renderer::Impl {
 
 bool Renderer::Impl::Build() {
     if (!standard.Build("standard", BuiltinShaders::StandardVertex, BuiltinShaders::StandardFragment) ||
-        !colour.Build("colour", BuiltinShaders::ColourVertex, BuiltinShaders::ColourFragment) ||
+        !color.Build("color", BuiltinShaders::ColorVertex, BuiltinShaders::ColorFragment) ||
         !depth.Build("depth", BuiltinShaders::DepthVertex, BuiltinShaders::DepthFragment))
         return false;
     const auto u = [&](const char* n) { return standard.Uniform(n); };
     su = {u("u_model"),           u("u_normalMatrix"),      u("u_viewProjection"), u("u_shadowMatrix"),
-          u("u_shadowNormalBias"), u("u_textureTransform"), u("u_colour"),         u("u_alphaCutoff"),
+          u("u_shadowNormalBias"), u("u_textureTransform"), u("u_color"),         u("u_alphaCutoff"),
           u("u_lit"),             u("u_ambient"),           u("u_directionalOn"),  u("u_toLight"),
-          u("u_directionalColour"), u("u_shadowOn"),        u("u_shadowStrength"), u("u_shadowTexel"),
-          u("u_pointCount"),      u("u_pointMask"),         u("u_pointPositionRange[0]"), u("u_pointColour[0]")};
+          u("u_directionalColor"), u("u_shadowOn"),        u("u_shadowStrength"), u("u_shadowTexel"),
+          u("u_pointCount"),      u("u_pointMask"),         u("u_pointPositionRange[0]"), u("u_pointColor[0]")};
     standard.Use();
     Shader::Set(standard.Uniform("u_mainTexture"), kMainTextureUnit);
     Shader::Set(standard.Uniform("u_shadowMap"), kShadowUnit);
-    colour.Use();
-    Shader::Set(colour.Uniform("u_mainTexture"), kMainTextureUnit);
-    colourViewProjection = colour.Uniform("u_viewProjection");
+    color.Use();
+    Shader::Set(color.Uniform("u_mainTexture"), kMainTextureUnit);
+    colorViewProjection = color.Uniform("u_viewProjection");
     depthModel = depth.Uniform("u_model");
     depthViewProjection = depth.Uniform("u_viewProjection");
     glUseProgram(0);
@@ -155,7 +155,7 @@ void Renderer::Impl::ChooseLights(const RenderQueue& q) {
         } else if (pointCount < BuiltinShaders::kMaxPointLights) {
             points[size_t(pointCount)] = &l;
             pointPositionRange[size_t(pointCount)] = {l.position, std::max(l.range, 1e-3f)};
-            pointColour[size_t(pointCount)] = l.colour * l.intensity;
+            pointColor[size_t(pointCount)] = l.color * l.intensity;
             ++pointCount;
         }
     }
@@ -170,12 +170,12 @@ void Renderer::Impl::UseStandard() {
     lastMesh = nullptr;
 }
 
-void Renderer::Impl::UseColour() {
-    if (program == Program::Colour) return;
-    colour.Use();
-    Shader::Set(colourViewProjection, viewProjection);
+void Renderer::Impl::UseColor() {
+    if (program == Program::Color) return;
+    color.Use();
+    Shader::Set(colorViewProjection, viewProjection);
     glDisable(GL_CULL_FACE);
-    program = Program::Colour;
+    program = Program::Color;
 }
 
 void Renderer::Impl::SetBlend(Blend b) {
@@ -194,7 +194,7 @@ void Renderer::Impl::SetBlend(Blend b) {
 
 void Renderer::Impl::ApplyMaterial(const Material& m) {
     (m.mainTexture ? m.mainTexture.get() : Texture::White().get())->Bind(kMainTextureUnit);
-    Shader::Set(su.colour, m.colour);
+    Shader::Set(su.color, m.color);
     Shader::Set(su.textureTransform, glm::vec4(m.textureScale, m.textureOffset));
     Shader::Set(su.alphaCutoff, m.renderMode == RenderMode::Cutout ? m.alphaCutoff : -1.0f);
     Shader::Set(su.lit, m.lit ? 1 : 0);
@@ -233,7 +233,7 @@ void Renderer::Impl::DrawMeshItem(const DrawItem& item) {
 }
 
 void Renderer::Impl::DrawSprite(const SpriteItem& s) {
-    UseColour();
+    UseColor();
     SetBlend(s.additive ? Blend::Additive : Blend::Alpha);
     batch.SetTexture(s.texture);
     const float x0 = -s.pivot.x * s.size.x, y0 = -s.pivot.y * s.size.y;
@@ -245,7 +245,7 @@ void Renderer::Impl::DrawSprite(const SpriteItem& s) {
 }
 
 void Renderer::Impl::DrawParticles(const ParticleItem& p, const Camera& camera) {
-    UseColour();
+    UseColor();
     SetBlend(p.additive ? Blend::Additive : Blend::Alpha);
     batch.SetTexture(p.texture ? p.texture : LensFlare::GlowTexture().get());
     const glm::vec3 right = camera.Right(), up = camera.Up();
@@ -253,7 +253,7 @@ void Renderer::Impl::DrawParticles(const ParticleItem& p, const Camera& camera) 
         const float h = p.system->SizeOf(particle) * 0.5f;
         const glm::vec3 c = particle.position, r = right * h, u = up * h;
         const glm::vec3 corners[4] = {c - r - u, c + r - u, c + r + u, c - r + u};
-        batch.Quad(corners, {0, 0}, {1, 1}, SpriteBatch::Pack(p.system->ColourOf(particle) * p.tint));
+        batch.Quad(corners, {0, 0}, {1, 1}, SpriteBatch::Pack(p.system->ColorOf(particle) * p.tint));
     }
 }
 
@@ -353,9 +353,9 @@ void Renderer::Impl::DrawFlares(const RenderQueue& q, const Camera& camera, glm:
         if (fade <= 0.0f) continue;
         if (!begun) {
             batch.Flush();
-            colour.Use();
-            program = Program::Colour;
-            Shader::Set(colourViewProjection, glm::orthoLH_NO(float(rect.x), float(rect.x + rect.z), float(rect.y),
+            color.Use();
+            program = Program::Color;
+            Shader::Set(colorViewProjection, glm::orthoLH_NO(float(rect.x), float(rect.x + rect.z), float(rect.y),
                                                               float(rect.y + rect.w), -1.0f, 1.0f));
             glDisable(GL_DEPTH_TEST);
             glDisable(GL_CULL_FACE);
@@ -369,7 +369,7 @@ void Renderer::Impl::DrawFlares(const RenderQueue& q, const Camera& camera, glm:
             const glm::vec2 p = light + (centre - light) * e.position;
             const float h = e.size * float(rect.w) * 0.5f;
             const glm::vec3 corners[4] = {{p.x - h, p.y - h, 0}, {p.x + h, p.y - h, 0}, {p.x + h, p.y + h, 0}, {p.x - h, p.y + h, 0}};
-            glm::vec4 c = e.colour * f.colour;
+            glm::vec4 c = e.color * f.color;
             c.a *= std::min(f.brightness, 1.0f) * fade;
             batch.Quad(corners, {0, 0}, {1, 1}, SpriteBatch::Pack(c));
         }
@@ -391,7 +391,7 @@ void Renderer::Impl::RenderCamera(const RenderQueue& q, const Camera& camera, co
     const Frustum frustum = ExtractFrustum(viewProjection);
     ++stats.cameras;
 
-    Collect(q, camera, view, frustum, camera.target ? camera.target->Colour().get() : nullptr);
+    Collect(q, camera, view, frustum, camera.target ? camera.target->ColorTexture().get() : nullptr);
 
     shadowsOn = directional && directional->shadows && directional->shadowStrength > 0.0f && !opaque.empty();
     if (shadowsOn) ShadowPass(q, camera, aspect);
@@ -401,8 +401,8 @@ void Renderer::Impl::RenderCamera(const RenderQueue& q, const Camera& camera, co
     glEnable(GL_SCISSOR_TEST);
     glScissor(rect.x, rect.y, rect.z, rect.w);
     glDepthMask(GL_TRUE);
-    if (camera.clear == ClearMode::Colour) {
-        glClearColor(camera.clearColour.r, camera.clearColour.g, camera.clearColour.b, camera.clearColour.a);
+    if (camera.clear == ClearMode::Color) {
+        glClearColor(camera.clearColor.r, camera.clearColor.g, camera.clearColor.b, camera.clearColor.a);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else if (camera.clear == ClearMode::DepthOnly) {
         glClear(GL_DEPTH_BUFFER_BIT);
@@ -419,12 +419,12 @@ void Renderer::Impl::RenderCamera(const RenderQueue& q, const Camera& camera, co
         const glm::vec3 d = glm::length(directional->direction) > 1e-6f ? glm::normalize(directional->direction)
                                                                         : glm::vec3(0, -1, 0);
         Shader::Set(su.toLight, -d);
-        Shader::Set(su.directionalColour, directional->colour * directional->intensity);
+        Shader::Set(su.directionalColor, directional->color * directional->intensity);
     }
     Shader::Set(su.pointCount, pointCount);
     if (pointCount > 0) {
         glUniform4fv(su.pointPositionRange, pointCount, glm::value_ptr(pointPositionRange[0]));
-        glUniform3fv(su.pointColour, pointCount, glm::value_ptr(pointColour[0]));
+        glUniform3fv(su.pointColor, pointCount, glm::value_ptr(pointColor[0]));
     }
     if (!shadowsOn) Shader::Set(su.shadowOn, 0);
     shadowMap.BindTexture(kShadowUnit);
@@ -456,7 +456,7 @@ Renderer::Renderer(const RendererSettings& settings) : m(std::make_unique<Impl>(
 
 Renderer::~Renderer() = default;
 
-bool Renderer::IsReady() const { return m->standard.IsValid() && m->colour.IsValid() && m->depth.IsValid(); }
+bool Renderer::IsReady() const { return m->standard.IsValid() && m->color.IsValid() && m->depth.IsValid(); }
 
 const RenderStats& Renderer::Stats() const { return m->stats; }
 

@@ -1,8 +1,6 @@
 #pragma once
-// Draws a RenderQueue: cameras with a render texture first, then the rest, each in increasing depth.
-// Per camera: shadow map (if a directional light casts), opaque draws sorted by material and mesh so
-// bound state is reused, then transparent draws, sprites and particles from back to front, then lens
-// flares on top. Working lists are kept between frames, so steady frames do not allocate.
+// Draws a RenderQueue: every camera's view into its target, with shadows, lights, transparency,
+// sprites, particles and lens flares.
 #include "engine/render/RenderQueue.hpp"
 #include "engine/render/RenderTarget.hpp"
 
@@ -25,6 +23,10 @@ struct RenderStats {
     std::uint32_t shadowCasters = 0;
 };
 
+// Cameras with a render texture go first, then the rest, each group in increasing depth. Per camera:
+// shadow map (if a directional light casts), opaque draws sorted by material and mesh so bound state
+// is reused, then transparent draws, sprites and particles from back to front, then lens flares.
+// Working lists are kept between frames, so steady frames do not allocate.
 class Renderer {
 public:
     // Needs a current GL context. A built-in shader that fails to build is logged and the renderer
@@ -35,7 +37,8 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     bool IsReady() const;
-    // `screen` is what cameras without a render texture draw into (GpuContext::Frame()).
+    // `screen` is what cameras without a render texture draw into (GpuContext::Frame()). Without a
+    // camera nothing is drawn, not even cleared.
     void Render(const RenderQueue& queue, const RenderTarget& screen);
     const RenderStats& Stats() const;
 

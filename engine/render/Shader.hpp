@@ -1,6 +1,5 @@
 #pragma once
-// A linked GLSL program. Compile and link errors are logged with the shader's name and the driver's
-// message; a failed shader is simply not usable (IsValid() false) and draws nothing.
+// A linked GLSL program, with its uniform setters.
 #include <glm/glm.hpp>
 
 #include <cstdint>
@@ -9,6 +8,8 @@
 
 namespace slipway {
 
+// Compile and link errors are logged with the shader's name and the driver's message; a failed
+// shader is simply not usable (IsValid() false) and draws nothing.
 class Shader {
 public:
     Shader() = default;

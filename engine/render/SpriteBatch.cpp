@@ -20,7 +20,7 @@ SpriteBatch::~SpriteBatch() {
     }
 }
 
-glm::u8vec4 SpriteBatch::Pack(glm::vec4 colour) { return glm::u8vec4(glm::clamp(colour, 0.0f, 1.0f) * 255.0f + 0.5f); }
+glm::u8vec4 SpriteBatch::Pack(glm::vec4 color) { return glm::u8vec4(glm::clamp(color, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 void SpriteBatch::SetTexture(const Texture* texture) {
     if (texture == m_texture) return;
@@ -36,12 +36,12 @@ BatchVertex* SpriteBatch::Reserve(std::size_t count) {
     return out;
 }
 
-void SpriteBatch::Quad(const glm::vec3 c[4], glm::vec2 uvMin, glm::vec2 uvMax, glm::u8vec4 colour) {
+void SpriteBatch::Quad(const glm::vec3 c[4], glm::vec2 uvMin, glm::vec2 uvMax, glm::u8vec4 color) {
     // Corners run bottom-left, bottom-right, top-right, top-left.
     BatchVertex* v = Reserve(6);
     const glm::vec2 uv[4] = {uvMin, {uvMax.x, uvMin.y}, uvMax, {uvMin.x, uvMax.y}};
     const int order[6] = {0, 3, 2, 0, 2, 1};
-    for (int i = 0; i < 6; ++i) v[i] = {c[order[i]], uv[order[i]], colour};
+    for (int i = 0; i < 6; ++i) v[i] = {c[order[i]], uv[order[i]], color};
 }
 
 void SpriteBatch::Flush() {
@@ -60,7 +60,7 @@ void SpriteBatch::Flush() {
         glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(BatchVertex), reinterpret_cast<void*>(offsetof(BatchVertex, uv)));
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(BatchVertex),
-                              reinterpret_cast<void*>(offsetof(BatchVertex, colour)));
+                              reinterpret_cast<void*>(offsetof(BatchVertex, color)));
     }
     glBindVertexArray(m_vao);
     glBindBuffer(GL_ARRAY_BUFFER, m_vbo);

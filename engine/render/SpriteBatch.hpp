@@ -1,7 +1,6 @@
 #pragma once
-// Streams pre-coloured, textured triangles to the GPU in as few draw calls as the texture changes
-// allow. Sprites, particles, flares and the 2D canvas all go through one. Its vertex storage is
-// fixed when made, so filling it never allocates; a full batch is drawn and started again.
+// Streams pre-colored, textured triangles to the GPU in as few draw calls as texture changes allow;
+// sprites, particles, flares and the 2D canvas all go through one.
 #include "engine/render/Texture.hpp"
 
 #include <glm/glm.hpp>
@@ -14,9 +13,11 @@ namespace slipway {
 struct BatchVertex {
     glm::vec3 position;
     glm::vec2 uv;
-    glm::u8vec4 colour;
+    glm::u8vec4 color;
 };
 
+// Its vertex storage is fixed when made, so filling it never allocates; a full batch is drawn and
+// started again.
 class SpriteBatch {
 public:
     explicit SpriteBatch(std::size_t maxVertices = 6 * 4096);
@@ -28,14 +29,14 @@ public:
     void SetTexture(const Texture* texture);
     // Room for `count` vertices (a multiple of 3, at most the capacity); may draw what was queued.
     BatchVertex* Reserve(std::size_t count);
-    void Quad(const glm::vec3 corners[4], glm::vec2 uvMin, glm::vec2 uvMax, glm::u8vec4 colour);
+    void Quad(const glm::vec3 corners[4], glm::vec2 uvMin, glm::vec2 uvMax, glm::u8vec4 color);
     // Draws the queued triangles with whatever program and blend state are current.
     void Flush();
 
     std::uint32_t DrawCalls() const { return m_drawCalls; }
     void ResetDrawCalls() { m_drawCalls = 0; }
 
-    static glm::u8vec4 Pack(glm::vec4 colour);
+    static glm::u8vec4 Pack(glm::vec4 color);
 
 private:
     std::vector<BatchVertex> m_vertices;

@@ -30,8 +30,8 @@ std::shared_ptr<Texture> Texture::FromImage(Image image, std::string name, Textu
     return t;
 }
 
-std::shared_ptr<Texture> Texture::Solid(glm::vec4 colour, std::string name) {
-    const glm::u8vec4 c(glm::clamp(colour, 0.0f, 1.0f) * 255.0f + 0.5f);
+std::shared_ptr<Texture> Texture::Solid(glm::vec4 color, std::string name) {
+    const glm::u8vec4 c(glm::clamp(color, 0.0f, 1.0f) * 255.0f + 0.5f);
     return FromImage(Image(1, 1, c), std::move(name), {TextureFilter::Nearest, TextureWrap::Repeat});
 }
 

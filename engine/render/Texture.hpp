@@ -1,7 +1,5 @@
 #pragma once
 // A 2D texture: an image file, pixels made in code, or storage a render texture draws into.
-// Pixels stay on the CPU and are sent to GL when the texture is first bound (and again after
-// EditPixels), so textures can be loaded on any thread and survive a context being recreated.
 #include "engine/render/Image.hpp"
 
 #include <cstdint>
@@ -20,15 +18,17 @@ struct TextureOptions {
     TextureWrap wrap = TextureWrap::Repeat;
 };
 
+// Pixels stay on the CPU and are sent to GL when the texture is first bound (and again after
+// EditPixels), so textures can be loaded on any thread and survive a context being recreated.
 class Texture {
 public:
     // Never null. A missing or unreadable file logs an error naming the file and gives a magenta
     // fallback (IsFallback() true) so the mistake is visible on screen.
     static std::shared_ptr<Texture> Load(const std::string& path, TextureOptions options = {});
     static std::shared_ptr<Texture> FromImage(Image image, std::string name, TextureOptions options = {});
-    static std::shared_ptr<Texture> Solid(glm::vec4 colour, std::string name);
+    static std::shared_ptr<Texture> Solid(glm::vec4 color, std::string name);
     static std::shared_ptr<Texture> Fallback(std::string name);
-    // Uninitialised storage, e.g. for a render texture's colour.
+    // Uninitialised storage, e.g. for a render texture's color.
     static std::shared_ptr<Texture> Storage(int width, int height, std::string name, TextureOptions options);
     static std::shared_ptr<Texture> Coverage(int width, int height, std::vector<std::uint8_t> coverage, std::string name);
 

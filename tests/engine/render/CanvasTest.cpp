@@ -29,7 +29,7 @@ protected:
         canvas->End();
         return Capture();
     }
-    // Fraction of the rectangle's pixels (and per quadrant) that carry the ink colour.
+    // Fraction of the rectangle's pixels (and per quadrant) that carry the ink color.
     struct Coverage {
         float total = 0.0f;
         float quadrant[4] = {};  // top-right, top-left, bottom-left, bottom-right

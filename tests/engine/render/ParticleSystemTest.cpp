@@ -1,4 +1,4 @@
-// CPU particles: emission rate, lifetimes, capacity, direction cone, colour and size over life.
+// CPU particles: emission rate, lifetimes, capacity, direction cone, color and size over life.
 #include "engine/render/ParticleSystem.hpp"
 
 #include <gtest/gtest.h>
@@ -72,20 +72,20 @@ TEST(ParticleSystem, MovesWithinTheConeOfTheEmitterAndFallsUnderGravity) {
     EXPECT_NEAR(system.Particles()[0].velocity.y, before - 0.981f, 1e-4f);
 }
 
-TEST(ParticleSystem, ColourAndSizeFollowTheLife) {
+TEST(ParticleSystem, ColorAndSizeFollowTheLife) {
     ParticleSettings s = Steady();
     s.startSize = 1.0f;
     s.endSize = 3.0f;
-    s.colour.keys = {{{0.0f, {1, 0, 0, 1}}, {0.5f, {0, 1, 0, 1}}, {1.0f, {0, 0, 1, 0}}}};
-    s.colour.count = 3;
+    s.color.keys = {{{0.0f, {1, 0, 0, 1}}, {0.5f, {0, 1, 0, 1}}, {1.0f, {0, 0, 1, 0}}}};
+    s.color.count = 3;
     ParticleSystem system(s, 1);
     const Particle middle{{}, {}, 0.25f, 1.0f};
     EXPECT_FLOAT_EQ(system.SizeOf(middle), 1.5f);
-    const glm::vec4 c = system.ColourOf(middle);
+    const glm::vec4 c = system.ColorOf(middle);
     EXPECT_NEAR(c.r, 0.5f, 1e-5f);
     EXPECT_NEAR(c.g, 0.5f, 1e-5f);
-    EXPECT_NEAR(system.ColourOf({{}, {}, 0.75f, 1.0f}).a, 0.5f, 1e-5f);
-    EXPECT_EQ(system.ColourOf({{}, {}, 0.0f, 1.0f}), glm::vec4(1, 0, 0, 1));
+    EXPECT_NEAR(system.ColorOf({{}, {}, 0.75f, 1.0f}).a, 0.5f, 1e-5f);
+    EXPECT_EQ(system.ColorOf({{}, {}, 0.0f, 1.0f}), glm::vec4(1, 0, 0, 1));
 }
 
 TEST(ParticleSystem, SameSeedSameParticles) {

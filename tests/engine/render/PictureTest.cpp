@@ -23,16 +23,16 @@ const glm::vec4 kGreen{0.1f, 0.8f, 0.2f, 1.0f};
 const glm::vec4 kBlue{0.15f, 0.25f, 0.9f, 1.0f};
 const glm::vec4 kYellow{0.9f, 0.85f, 0.1f, 1.0f};
 
-Material Unlit(glm::vec4 colour) {
+Material Unlit(glm::vec4 color) {
     Material m("unlit");
-    m.colour = colour;
+    m.color = color;
     m.lit = false;
     return m;
 }
 
-Material Lit(glm::vec4 colour) {
+Material Lit(glm::vec4 color) {
     Material m("lit");
-    m.colour = colour;
+    m.color = color;
     return m;
 }
 
@@ -43,7 +43,7 @@ glm::mat4 At(glm::vec3 position, float scale = 1.0f, glm::quat rotation = glm::q
 Camera LookingForward(glm::vec3 position = {0, 0, -8}) {
     Camera c;
     c.position = position;
-    c.clearColour = kBackground;
+    c.clearColor = kBackground;
     c.farClip = 100.0f;
     return c;
 }
@@ -97,14 +97,18 @@ TEST_F(Picture, KnownShapesAppearWhereTheCameraPutsThem) {
         queue.Add(DrawItem{s.mesh, 0, s.material, At(s.position, s.mesh == &sphere ? 1.5f : 1.0f)});
     // Quads are one-sided: the one facing the camera shows, the one turned away does not.
     queue.Add(DrawItem{&quad, 0, &red, At({-2.5f, -2.2f, 0})});
-    queue.Add(DrawItem{&quad, 0, &green, At({2.5f, -2.2f, 0}, 1.0f, glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)))});
+    const glm::quat away = glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0));
+    queue.Add(DrawItem{&quad, 0, &green, At({2.5f, -2.2f, 0}, 1.0f, away)});
+    Material twoSided = Unlit(kBlue);
+    twoSided.doubleSided = true;
+    queue.Add(DrawItem{&quad, 0, &twoSided, At({0, -2.2f, 0}, 1.0f, away)});
 
     const Image image = Draw();
     std::string error;
     image.WritePng(OutputPath("known-shapes.png"), error);
 
     for (const Shape& s : shapes) {
-        EXPECT_TRUE(PixelNear(image, Screen(camera, s.position), s.material->colour)) << s.mesh->Name();
+        EXPECT_TRUE(PixelNear(image, Screen(camera, s.position), s.material->color)) << s.mesh->Name();
         EXPECT_TRUE(PixelNear(image, Screen(camera, s.position + glm::vec3(0, s.radius + 0.2f, 0)), kBackground))
             << "above " << s.mesh->Name();
     }
@@ -113,6 +117,7 @@ TEST_F(Picture, KnownShapesAppearWhereTheCameraPutsThem) {
     EXPECT_GT(Screen(camera, shapes[2].position).x, kWidth / 2.0f);
     EXPECT_TRUE(PixelNear(image, Screen(camera, {-2.5f, -2.2f, 0}), kRed)) << "front of a quad";
     EXPECT_TRUE(PixelNear(image, Screen(camera, {2.5f, -2.2f, 0}), kBackground)) << "back of a quad";
+    EXPECT_TRUE(PixelNear(image, Screen(camera, {0, -2.2f, 0}), kBlue)) << "back of a double-sided quad";
     for (glm::vec2 corner : {glm::vec2(2, 2), glm::vec2(kWidth - 3, 2), glm::vec2(2, kHeight - 3)})
         EXPECT_TRUE(PixelNear(image, corner, kBackground));
 }
@@ -170,7 +175,7 @@ TEST_F(Picture, RenderTextureShownOnAQuadBySecondCamera) {
     RenderTexture monitor(64, 64, "monitor");
     Camera inner = LookingForward({50, 0, -3});
     inner.target = &monitor;
-    inner.clearColour = kBlue;
+    inner.clearColor = kBlue;
     inner.cullingMask = 1u << 1;
     inner.depth = 5;  // higher than the screen camera, still drawn first because it feeds it
     Camera outer = LookingForward({0, 0, -3});
@@ -179,7 +184,7 @@ TEST_F(Picture, RenderTextureShownOnAQuadBySecondCamera) {
     queue.Add(inner);
     const Material red = Unlit(kRed);
     Material screen = Unlit(glm::vec4(1.0f));
-    screen.mainTexture = monitor.Colour();
+    screen.mainTexture = monitor.ColorTexture();
     queue.Add(DrawItem{&box, 0, &red, At({50, 0, 0}), 1});
     queue.Add(DrawItem{&quad, 0, &screen, At({0, 0, 0}, 2.0f), 0});
     const Image image = Draw();
@@ -187,7 +192,7 @@ TEST_F(Picture, RenderTextureShownOnAQuadBySecondCamera) {
     image.WritePng(OutputPath("render-texture.png"), error);
 
     EXPECT_TRUE(PixelNear(image, Screen(outer, {0, 0, 0}), kRed)) << "the inner camera's box";
-    EXPECT_TRUE(PixelNear(image, Screen(outer, {0.85f, 0.85f, 0}), kBlue)) << "the inner camera's clear colour";
+    EXPECT_TRUE(PixelNear(image, Screen(outer, {0.85f, 0.85f, 0}), kBlue)) << "the inner camera's clear color";
     EXPECT_TRUE(PixelNear(image, Screen(outer, {1.3f, 0, 0}), kBackground)) << "beside the quad";
     // Only the screen camera's layer reaches the screen directly.
     const Image inside = Screenshot::Capture(monitor);
@@ -213,7 +218,7 @@ TEST_P(CameraOrder, DepthClearViewportAndLayers) {
     overlay.viewport = {0.0f, 0.0f, 0.5f, 0.5f};
     overlay.depth = c.overlayDepth;
     overlay.clear = c.overlayClear;
-    overlay.clearColour = kYellow;
+    overlay.clearColor = kYellow;
     overlay.cullingMask = 1u << 2;
     queue.Add(base);
     queue.Add(overlay);
@@ -235,8 +240,8 @@ TEST_P(CameraOrder, DepthClearViewportAndLayers) {
 INSTANTIATE_TEST_SUITE_P(
     Picture, CameraOrder,
     ::testing::Values(OrderCase{"OverlayAfterKeepsBase", 1.0f, ClearMode::DepthOnly, true, true},
-                      OrderCase{"OverlayAfterClearsItsViewport", 1.0f, ClearMode::Colour, true, false},
-                      OrderCase{"OverlayFirstIsPaintedOver", -1.0f, ClearMode::Colour, false, true}),
+                      OrderCase{"OverlayAfterClearsItsViewport", 1.0f, ClearMode::Color, true, false},
+                      OrderCase{"OverlayFirstIsPaintedOver", -1.0f, ClearMode::Color, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Picture, TransparentDrawsBlendBackToFrontAfterOpaque) {
@@ -298,7 +303,7 @@ TEST_F(Picture, PointLightFadesToItsRange) {
     lamp.type = LightType::Point;
     lamp.position = {0, 1, 0};
     lamp.range = 4.0f;
-    lamp.colour = {1.0f, 0.6f, 0.2f};
+    lamp.color = {1.0f, 0.6f, 0.2f};
     queue.Add(lamp);
     const Material grey = Lit(glm::vec4(0.8f, 0.8f, 0.8f, 1.0f));
     queue.Add(DrawItem{&plane, 0, &grey, At({0, 0, 0})});
@@ -307,7 +312,7 @@ TEST_F(Picture, PointLightFadesToItsRange) {
     const glm::u8vec4 mid = PixelAt(image, Screen(camera, {1.5f, 0, 0}));
     const glm::u8vec4 beyond = PixelAt(image, Screen(camera, {4.5f, 0, 0}));
     EXPECT_GT(Luminance(under), Luminance(mid) + 0.1f);
-    EXPECT_GT(under.r, under.b + 80) << "the lamp's colour";
+    EXPECT_GT(under.r, under.b + 80) << "the lamp's color";
     EXPECT_NEAR(Luminance(beyond), 0.8f * 0.2f, 0.03f) << "out of range: ambient only";
 }
 
@@ -322,7 +327,7 @@ TEST_F(Picture, SpritesParticlesAndFlares) {
     ParticleSettings settings;
     settings.speed = 0.0f;
     settings.startSize = settings.endSize = 0.6f;
-    settings.colour.keys = {{{0.0f, glm::vec4(1.0f)}, {1.0f, glm::vec4(1.0f)}}};
+    settings.color.keys = {{{0.0f, glm::vec4(1.0f)}, {1.0f, glm::vec4(1.0f)}}};
     settings.lifetime = 10.0f;
     ParticleSystem sparks(settings, 5);
     sparks.SetPose({2, 1, 0}, glm::quat(1, 0, 0, 0));
@@ -374,15 +379,29 @@ TEST_F(Picture, MissingTextureShowsMagentaAndImageFilesKeepTheirTopUp) {
 
     const Camera camera = LookingForward({0, 0, -4});
     queue.Add(camera);
-    Material flagged = Unlit(glm::vec4(1.0f)), magenta = Unlit(glm::vec4(1.0f));
-    flagged.mainTexture = flag;
+    Material flagged = Unlit(glm::vec4(1.0f)), magenta = Unlit(glm::vec4(1.0f)), topHalf = Unlit(glm::vec4(1.0f));
+    flagged.mainTexture = topHalf.mainTexture = flag;
     magenta.mainTexture = broken;
+    // Offset and scale pick the texture's top half for the whole quad.
+    topHalf.textureScale = {1.0f, 0.5f};
+    topHalf.textureOffset = {0.0f, 0.5f};
     queue.Add(DrawItem{&quad, 0, &flagged, At({-1, 0, 0})});
     queue.Add(DrawItem{&quad, 0, &magenta, At({1, 0, 0})});
-    const Image image = Draw();
+    queue.Add(DrawItem{&quad, 0, &topHalf, At({0, 1.2f, 0})});
+    Image image = Draw();
     EXPECT_TRUE(PixelNear(image, Screen(camera, {-1, 0.3f, 0}), {1, 0, 0, 1})) << "top of the picture up";
     EXPECT_TRUE(PixelNear(image, Screen(camera, {-1, -0.3f, 0}), {0, 0, 1, 1}));
     EXPECT_TRUE(PixelNear(image, Screen(camera, {1, 0, 0}), {1, 0, 1, 1})) << "fallback";
+    EXPECT_TRUE(PixelNear(image, Screen(camera, {0, 1.0f, 0}), {1, 0, 0, 1})) << "offset and scale";
+
+    // Pixels edited on the CPU reach the GPU at the next draw, with see-through texels cut out.
+    Image& edit = flag->EditPixels();
+    for (int x = 0; x < 8; ++x)
+        for (int y = 0; y < 4; ++y) edit.Set(x, y, {0, 255, 0, 0});
+    flagged.renderMode = RenderMode::Cutout;
+    image = Draw();
+    EXPECT_TRUE(PixelNear(image, Screen(camera, {-1, 0.3f, 0}), {1, 0, 0, 1}));
+    EXPECT_TRUE(PixelNear(image, Screen(camera, {-1, -0.3f, 0}), kBackground)) << "cut out";
 }
 
 TEST_F(Picture, ScreenshotPngRoundTripsTopRowFirst) {
@@ -450,9 +469,9 @@ TEST_F(Picture, OpaqueDrawsAreGroupedByMaterialAndMesh) {
 
     // Per-object instance: a copy is its own material, the shared one is untouched.
     Material instance = a;
-    instance.colour = kYellow;
+    instance.color = kYellow;
     EXPECT_NE(instance.Id(), a.Id());
-    EXPECT_EQ(a.colour, kRed);
+    EXPECT_EQ(a.color, kRed);
     queue.Add(DrawItem{&box, 0, &instance, At({0, 5, 0})});
     Draw();
     EXPECT_EQ(renderer->Stats().materialChanges, 3u);

@@ -54,8 +54,8 @@ TEST_F(SteadyFrame, AllocatesNothing) {
     const Mesh box = MeshFactory::Box(), sphere = MeshFactory::Sphere(), plane = MeshFactory::Plane();
     Material a("a"), b("b"), glass("glass"), screen("screen");
     glass.renderMode = RenderMode::Transparent;
-    glass.colour.a = 0.5f;
-    screen.mainTexture = monitor.Colour();
+    glass.color.a = 0.5f;
+    screen.mainTexture = monitor.ColorTexture();
     ParticleSystem sparks({}, 3);
     const LensFlare flare = LensFlare::Default();
     RenderQueue queue;
