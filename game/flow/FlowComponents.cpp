@@ -5,6 +5,8 @@
 
 namespace slipway::game {
 
-void RegisterFlowComponents() { ComponentRegistry::Register<SceneController>("SceneController"); }
+void RegisterFlowComponents() {
+    ComponentRegistry::Register<SceneController>("SceneController");
+}
 
 }  // namespace slipway::game

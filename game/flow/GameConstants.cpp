@@ -11,6 +11,8 @@ void GameConstants::RateUs() {
     Prefs::SetInt(PrefKeys::RateUs, 1);
 }
 
-void GameConstants::MoreAppsLink() { UrlOpener::Open(kDeveloperStoreUrl); }
+void GameConstants::MoreAppsLink() {
+    UrlOpener::Open(kDeveloperStoreUrl);
+}
 
 }  // namespace slipway::game

@@ -33,7 +33,8 @@ bool LateBound::Call(World& world, std::string_view typeName, std::string_view m
     return false;
 }
 
-bool LateBound::Call(World& world, std::string_view typeName, std::string_view method, std::string_view text) {
+bool LateBound::Call(World& world, std::string_view typeName, std::string_view method,
+                     std::string_view text) {
     EventArg arg;
     arg.kind = EventArg::Kind::String;
     arg.stringValue = std::string(text);

@@ -18,7 +18,8 @@ public:
 
     // The first enabled component, on an active object, whose registered type is `typeName`, gets
     // `method` with `arg`. False when there is none or it has no such method taking that argument.
-    static bool Call(World& world, std::string_view typeName, std::string_view method, const EventArg& arg = {});
+    static bool Call(World& world, std::string_view typeName, std::string_view method,
+                     const EventArg& arg = {});
     static bool Call(World& world, std::string_view typeName, std::string_view method, std::string_view text);
 };
 

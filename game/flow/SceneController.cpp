@@ -22,11 +22,21 @@ int SceneController::SceneNumber() const {
     return sm ? sm->activeSceneIndex() : -1;
 }
 
-void SceneController::ReloadScene() { LoadScene(SceneNumber()); }
-void SceneController::NextScene() { LoadScene(SceneNumber() + 1); }
-void SceneController::PreviousScene() { LoadScene(SceneNumber() - 1); }
-void SceneController::GotoMainMenu() { LoadScene(MainMenuSceneNumber); }
-void SceneController::GotoTaskSelectionScene() { LoadScene(taskSelectionSceneNumber); }
+void SceneController::ReloadScene() {
+    LoadScene(SceneNumber());
+}
+void SceneController::NextScene() {
+    LoadScene(SceneNumber() + 1);
+}
+void SceneController::PreviousScene() {
+    LoadScene(SceneNumber() - 1);
+}
+void SceneController::GotoMainMenu() {
+    LoadScene(MainMenuSceneNumber);
+}
+void SceneController::GotoTaskSelectionScene() {
+    LoadScene(taskSelectionSceneNumber);
+}
 
 void SceneController::LoadScene(int _SceneNumber) {
     SceneManager::For(GetWorld()).LoadScene(_SceneNumber);

@@ -20,11 +20,15 @@ void GameController::Awake() {
     if (!instance) instance = this;
 }
 
-void GameController::Start() { LockModes(); }
+void GameController::Start() {
+    LockModes();
+}
 
 void GameController::LockModes() {
     SceneController* sc = SceneController::instance.Get();
-    if (!sc) Log::Error("GameController on '{}': no SceneController in the scene; playing mode 0", gameObject().name());
+    if (!sc)
+        Log::Error("GameController on '{}': no SceneController in the scene; playing mode 0",
+                   gameObject().name());
     const int modeNumber = sc ? sc->modeNumber : 0;
     if (modeNumber == 1) {
         Prefs::SetInt(PrefKeys::ModeUnlocked, 0);
@@ -35,7 +39,8 @@ void GameController::LockModes() {
 
     // The analytics component arrives with the services; until a scene carries one the event is dropped.
     const int level = sc ? sc->currentLevel : 1;
-    LateBound::Call(GetWorld(), "AnalyticsInitialization", "LogEvent", fmt::format("dorvane{}started", level));
+    LateBound::Call(GetWorld(), "AnalyticsInitialization", "LogEvent",
+                    fmt::format("dorvane{}started", level));
 }
 
 void GameController::SetMaterialTexture(Material& m_material, std::shared_ptr<Texture> m_texture) {

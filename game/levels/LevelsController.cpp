@@ -20,7 +20,8 @@ void LevelsController::Start() {
     if (SceneController* sc = SceneController::instance.Get()) {
         currentLevel = sc->currentLevel;
     } else {
-        Log::Error("LevelsController on '{}': no SceneController in the scene; playing level 1", gameObject().name());
+        Log::Error("LevelsController on '{}': no SceneController in the scene; playing level 1",
+                   gameObject().name());
         currentLevel = 1;
     }
 
@@ -37,14 +38,16 @@ void LevelsController::Start() {
         }
     }
     if (!found)
-        Log::Error("LevelsController on '{}': level {} has no level object (the container has {} children); no task starts",
-                   container.name(), currentLevel, container.childCount());
+        Log::Error(
+            "LevelsController on '{}': level {} has no level object (the container has {} children); no task "
+            "starts",
+            container.name(), currentLevel, container.childCount());
     ChangeTask();
 }
 
 void LevelsController::BuildTaskList(Object& lv) {
-    static const Task kKinds[] = {Task::none, Task::PlayerMoveTask, Task::PickTask,
-                                  Task::DropTask, Task::WeldTask, Task::PaintTask};
+    static const Task kKinds[] = {Task::none,     Task::PlayerMoveTask, Task::PickTask,
+                                  Task::DropTask, Task::WeldTask,       Task::PaintTask};
     const size_t C = lv.childCount();
     m_level.m_Tasks.assign(C + 1, Task::none);
     m_level.m_TaskObjects.assign(C + 1, Ref<Object>());
@@ -64,7 +67,9 @@ void LevelsController::BuildTaskList(Object& lv) {
     m_level.m_Tasks[C] = Task::none;
 }
 
-int LevelsController::totalLevels() const { return int(gameObject().childCount()); }
+int LevelsController::totalLevels() const {
+    return int(gameObject().childCount());
+}
 
 Object* LevelsController::getCurrentTask() const {
     const int n = m_level.currentTaskNo;
@@ -72,7 +77,9 @@ Object* LevelsController::getCurrentTask() const {
     return m_level.m_TaskObjects[size_t(n)].Get();
 }
 
-void LevelsController::TaskComplete(float delay) { StartRoutine(WaitTaskComplete(delay)); }
+void LevelsController::TaskComplete(float delay) {
+    StartRoutine(WaitTaskComplete(delay));
+}
 
 Routine LevelsController::WaitTaskComplete(float delay) {
     co_await WaitSeconds{delay};
@@ -85,8 +92,9 @@ Routine LevelsController::WaitTaskComplete(float delay) {
     DialogManager* dm = m_dialogManager.Get();
     GamplayUIController* hud = dm ? dm->m_GamplayUIController.Get() : nullptr;
     if (!hud) {
-        Log::Error("LevelsController: no GamplayUIController under the DialogManager to show the blink panel; "
-                   "starting the next task at once");
+        Log::Error(
+            "LevelsController: no GamplayUIController under the DialogManager to show the blink panel; "
+            "starting the next task at once");
         ChangeTask();
         co_return;
     }
@@ -98,7 +106,8 @@ void LevelsController::ChangeTask() {
     if (m_level.m_Tasks.empty() || m_level.areAllTasksComplete()) return;
     do {
         if (m_level.currentTaskNo != -1 && !m_level.isACharacter())
-            if (Object* done = m_level.m_TaskObjects[size_t(m_level.currentTaskNo)].Get()) done->SetActive(false);
+            if (Object* done = m_level.m_TaskObjects[size_t(m_level.currentTaskNo)].Get())
+                done->SetActive(false);
         ++m_level.currentTaskNo;
     } while (m_level.isACharacter());
 

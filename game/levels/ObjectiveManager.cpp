@@ -7,11 +7,15 @@
 
 namespace slipway::game {
 
-void ObjectiveManager::OnEnable() { Ads::ShowInterstitial(); }
+void ObjectiveManager::OnEnable() {
+    Ads::ShowInterstitial();
+}
 
 void ObjectiveManager::Start() {
     SceneController* sc = SceneController::instance.Get();
-    if (!sc) Log::Error("ObjectiveManager on '{}': no SceneController in the scene; showing level 1", gameObject().name());
+    if (!sc)
+        Log::Error("ObjectiveManager on '{}': no SceneController in the scene; showing level 1",
+                   gameObject().name());
     if (sc && sc->modeNumber != 0) {
         ok();
         return;
@@ -19,7 +23,8 @@ void ObjectiveManager::Start() {
     if (Object* parent = ObjectivesParent.Get())
         LockObjects(parent, (sc ? sc->currentLevel : 1) - 1);
     else
-        Log::Error("ObjectiveManager on '{}': ObjectivesParent is not set; no objective is shown", gameObject().name());
+        Log::Error("ObjectiveManager on '{}': ObjectivesParent is not set; no objective is shown",
+                   gameObject().name());
 }
 
 void ObjectiveManager::ok() {
@@ -27,7 +32,8 @@ void ObjectiveManager::ok() {
         if (DialogManager* dm = DialogManager::instance.Get())
             dm->ActivateScreen(ScreenName::Loading, 0);
         else
-            Log::Error("ObjectiveManager on '{}': no DialogManager; the loading screen cannot be shown", gameObject().name());
+            Log::Error("ObjectiveManager on '{}': no DialogManager; the loading screen cannot be shown",
+                       gameObject().name());
         return;
     }
     if (!gameObject().SendMessage("ResumeButtonClick"))

@@ -7,7 +7,9 @@
 
 namespace slipway::game {
 
-void PlayerConfig::OnEnable() { StartRoutine(SetUpTask()); }
+void PlayerConfig::OnEnable() {
+    StartRoutine(SetUpTask());
+}
 
 Routine PlayerConfig::SetUpTask() {
     Object& task = gameObject();
@@ -21,7 +23,8 @@ Routine PlayerConfig::SetUpTask() {
     m_playerController = m_gameController->m_playerController;
     PlayerController* pc = m_playerController.Get();
     if (!pc) {
-        Log::Error("PlayerConfig on '{}': GameController has no m_playerController; the task is not set up", task.name());
+        Log::Error("PlayerConfig on '{}': GameController has no m_playerController; the task is not set up",
+                   task.name());
         co_return;
     }
     prevPlayer = pc->m_player();
@@ -29,9 +32,10 @@ Routine PlayerConfig::SetUpTask() {
     pc->SetPlayer(name);
 
     if (task.childCount() < 3)
-        Log::Error("PlayerConfig on '{}': a task object needs children 0 (starting point), 1 (shown at the end) "
-                   "and 2 (shown during the task); it has {}",
-                   task.name(), task.childCount());
+        Log::Error(
+            "PlayerConfig on '{}': a task object needs children 0 (starting point), 1 (shown at the end) "
+            "and 2 (shown during the task); it has {}",
+            task.name(), task.childCount());
     Object* start = task.GetChild(0);
     playerVehicleConfig.vehicleTransform = start;
     ObjectsActiveAtTaskEnd = task.GetChild(1);
@@ -49,20 +53,25 @@ Routine PlayerConfig::SetUpTask() {
         Object* at = other.vehicleTransform.Get();
         if (!at) continue;
         Object* vehicle = pc->getVehicle(other.m_vehicleName);
-        Log::Info("otherVehicleTransform:{}", vehicle ? vehicle->name() : PlayerNameText(other.m_vehicleName));
-        if (vehicle) vehicle->transform().SetPositionAndRotation(at->transform().position(), at->transform().rotation());
+        Log::Info("otherVehicleTransform:{}",
+                  vehicle ? vehicle->name() : PlayerNameText(other.m_vehicleName));
+        if (vehicle)
+            vehicle->transform().SetPositionAndRotation(at->transform().position(),
+                                                        at->transform().rotation());
     }
 
     Object* player = pc->m_player();
     if (!player) {
-        Log::Error("PlayerConfig on '{}': no machine named {} in PlayerController.players; the task has no machine",
-                   task.name(), PlayerNameText(name));
+        Log::Error(
+            "PlayerConfig on '{}': no machine named {} in PlayerController.players; the task has no machine",
+            task.name(), PlayerNameText(name));
         co_return;
     }
     if (player != prevPlayer.Get()) {
         Log::Info("ResetUI");
         GameController* gc = GameController::instance.Get();
-        if (Component* angles = gc ? gc->m_multipleCameraAngles.Get() : nullptr) angles->HandleMessage("ResetCamera");
+        if (Component* angles = gc ? gc->m_multipleCameraAngles.Get() : nullptr)
+            angles->HandleMessage("ResetCamera");
     }
     hasPlayerInitialized = true;
 }
@@ -77,8 +86,9 @@ void PlayerConfig::EndTask() {
     GameController* gc = GameController::instance.Get();
     LevelsController* levels = gc ? gc->m_levelController.Get() : nullptr;
     if (!levels) {
-        Log::Error("PlayerConfig on '{}': no GameController with a LevelsController; the task end is not reported",
-                   gameObject().name());
+        Log::Error(
+            "PlayerConfig on '{}': no GameController with a LevelsController; the task end is not reported",
+            gameObject().name());
         return;
     }
     levels->TaskComplete(1);

@@ -30,14 +30,18 @@ bool PlayerController::isPlayerEqualTo(PlayerName playerName) const {
            players[size_t(currentVehicleNo)].m_playerName == playerName;
 }
 
-void PlayerController::SetPlayer(PlayerName _playerName) { currentVehicleNo = getVehicleIndex(_playerName); }
+void PlayerController::SetPlayer(PlayerName _playerName) {
+    currentVehicleNo = getVehicleIndex(_playerName);
+}
 
 void PlayerController::SetVehicle(PlayerName _playerName) {
     currentVehicleNo = getVehicleIndex(_playerName);
     LockVehicles(currentVehicleNo, true);
 }
 
-void PlayerController::SetActiveVehicle(PlayerName _playerName) { LockVehicles(getVehicleIndex(_playerName), false); }
+void PlayerController::SetActiveVehicle(PlayerName _playerName) {
+    LockVehicles(getVehicleIndex(_playerName), false);
+}
 
 void PlayerController::SetPlayerStartingPoint(Object* newPlayerTransform) {
     newTransform = newPlayerTransform;
@@ -66,6 +70,8 @@ void PlayerController::LockObjects(const VehicleProperties& vehicleProperties) {
         if (o) o->SetActive(false);
 }
 
-void PlayerController::Reflect(ComponentBuilder<PlayerController>& b) { SLIPWAY_FIELD(b, players); }
+void PlayerController::Reflect(ComponentBuilder<PlayerController>& b) {
+    SLIPWAY_FIELD(b, players);
+}
 
 }  // namespace slipway::game

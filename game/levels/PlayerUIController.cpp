@@ -7,9 +7,13 @@
 
 namespace slipway::game {
 
-void PlayerUIController::OnEnable() { StartRoutine(SetUpPanels()); }
+void PlayerUIController::OnEnable() {
+    StartRoutine(SetUpPanels());
+}
 
-void PlayerUIController::ResetUI() { StartRoutine(SetUpPanels()); }
+void PlayerUIController::ResetUI() {
+    StartRoutine(SetUpPanels());
+}
 
 Routine PlayerUIController::SetUpPanels() {
     while (!dialogManager) {
@@ -19,8 +23,10 @@ Routine PlayerUIController::SetUpPanels() {
     if (!gamplayUIController) gamplayUIController = dialogManager->m_GamplayUIController;
     PlayerController* pc = gameObject().GetComponentInParent<PlayerController>();
     if (!pc) {
-        Log::Error("PlayerUIController on '{}': no PlayerController on this object or above it; panels stay as they are",
-                   gameObject().name());
+        Log::Error(
+            "PlayerUIController on '{}': no PlayerController on this object or above it; panels stay as they "
+            "are",
+            gameObject().name());
         co_return;
     }
     if (pc->isPlayerEqualTo(playerName)) {
@@ -33,7 +39,9 @@ void PlayerUIController::DeactivateAllUI() {
     if (GamplayUIController* hud = gamplayUIController.Get()) hud->LockControls(ControlName::none, true);
 }
 
-void PlayerUIController::ActivatePlayerUI() { ActivateRequiredUI(controlNames); }
+void PlayerUIController::ActivatePlayerUI() {
+    ActivateRequiredUI(controlNames);
+}
 
 void PlayerUIController::ActivateRequiredUI(const std::vector<ControlName>& controls) {
     GamplayUIController* hud = gamplayUIController.Get();

@@ -39,9 +39,11 @@ void StarController::Update() {
     if (!levels || levelNumber < 1 || levelNumber > int(levels->levelTime.size())) {
         // Reported once; without a limit the stars stay as they are.
         if (!m_reportedNoLimit)
-            Log::Error("StarController on '{}': no levelTime entry for level {} on the LevelsController of this object; "
-                       "the stars never go out",
-                       gameObject().name(), levelNumber);
+            Log::Error(
+                "StarController on '{}': no levelTime entry for level {} on the LevelsController of this "
+                "object; "
+                "the stars never go out",
+                gameObject().name(), levelNumber);
         m_reportedNoLimit = true;
         return;
     }
@@ -55,7 +57,8 @@ void StarController::SaveStars() {
     Prefs::SetInt(PrefKeys::StarLevel(level), StarCount);
     Log::Info("StarCount:{}", StarCount);
     GameController* gc = GameController::instance.Get();
-    LevelsController* levels = gc ? gc->m_levelController.Get() : gameObject().GetComponent<LevelsController>();
+    LevelsController* levels =
+        gc ? gc->m_levelController.Get() : gameObject().GetComponent<LevelsController>();
     if (!levels || !levels->shouldShowLevelCompleteStars) return;
     for (int i = 1; i <= StarCount; ++i) StartRoutine(LightStar(i - 1, float(i) * 0.5f));
 }

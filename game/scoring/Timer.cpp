@@ -27,8 +27,10 @@ void Timer::Start() {
     LevelsController* levels = gc ? gc->m_levelController.Get() : nullptr;
     const int level = CurrentLevel();
     if (!levels || level < 1 || level > int(levels->levelTime.size())) {
-        Log::Error("Timer on '{}': no levelTime entry for level {} (LevelsController.levelTime has {}); the limit stays {} s",
-                   gameObject().name(), level, levels ? levels->levelTime.size() : 0, LevelTime);
+        Log::Error(
+            "Timer on '{}': no levelTime entry for level {} (LevelsController.levelTime has {}); the limit "
+            "stays {} s",
+            gameObject().name(), level, levels ? levels->levelTime.size() : 0, LevelTime);
         return;
     }
     LevelTime = levels->levelTime[size_t(level - 1)];

@@ -123,8 +123,8 @@ TEST_F(SceneControllerTest, StorePageActionsOpenTheirAddressesAndOnlyRateUsIsRem
     GameConstants::RateUs();
     GameConstants::RateUs();
     UrlOpener::SetLauncher(nullptr);
-    EXPECT_EQ(opened, (std::vector<std::string>{GameConstants::kDeveloperStoreUrl, GameConstants::kGameStoreUrl,
-                                                GameConstants::kGameStoreUrl}));
+    EXPECT_EQ(opened, (std::vector<std::string>{GameConstants::kDeveloperStoreUrl,
+                                                GameConstants::kGameStoreUrl, GameConstants::kGameStoreUrl}));
     EXPECT_EQ(Prefs::GetInt("RateUs"), 1);
     EXPECT_EQ(GameConstants::cashReward, 5000);
     EXPECT_FLOAT_EQ(GameConstants::timeReward, 120.0f);

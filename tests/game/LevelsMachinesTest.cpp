@@ -43,7 +43,8 @@ TEST_F(MachinesTest, MachinesAreShownHiddenAndMadeCurrentByName) {
     Object& roof = Find("Machines/Roof");
     Object& claw = Find("Machines/Claw");
     Object& fixed = Find("Machines/Fixed");
-    EXPECT_FALSE(roof.activeSelf() || claw.activeSelf() || fixed.activeSelf()) << "no machine is visible at first";
+    EXPECT_FALSE(roof.activeSelf() || claw.activeSelf() || fixed.activeSelf())
+        << "no machine is visible at first";
     EXPECT_EQ(machines->m_player(), nullptr);
 
     machines->SetVehicle(PlayerName::ClawArmMachine);
@@ -100,14 +101,18 @@ TEST_F(MachinesTest, AStartingPointMovesOnlyTheCurrentMachine) {
 
 TEST_F(MachinesTest, TaskSetUpPicksPlacesAndShowsTheMachineAndResetsTheCameraOnlyOnAChange) {
     const std::string claw = R"("playerVehicleConfig": { "m_vehicleName": "ClawArmMachine" })";
-    ASSERT_NO_FATAL_FAILURE(StartLevel({
-        TaskObject("PickTask", claw + R"(, "hasPlayerStartingPoint": true)", "[10, 0, 4]"),
-        TaskObject("DropTask", claw, "[50, 0, 50]"),
-        TaskObject("WeldTask", R"("playerVehicleConfig": { "m_vehicleName": "RoofCrane" }, "hasPlayerStartingPoint": true,
+    ASSERT_NO_FATAL_FAILURE(StartLevel(
+        {
+            TaskObject("PickTask", claw + R"(, "hasPlayerStartingPoint": true)", "[10, 0, 4]"),
+            TaskObject("DropTask", claw, "[50, 0, 50]"),
+            TaskObject(
+                "WeldTask",
+                R"("playerVehicleConfig": { "m_vehicleName": "RoofCrane" }, "hasPlayerStartingPoint": true,
             "activeVehicles": [ { "m_vehicleName": "FixedCrane", "vehicleTransform": { "path": "/FixedSpot" } },
                                 { "m_vehicleName": "ClawArmMachine" } ])",
-                   "[-7, 0, 0]"),
-    }, R"(, { "name": "FixedSpot", "position": [0, 0, 30] })"));
+                "[-7, 0, 0]"),
+        },
+        R"(, { "name": "FixedSpot", "position": [0, 0, 30] })"));
 
     // The first set-up waits a frame for the scene to wake.
     PlayerConfig* pick = Config("PickTask");
@@ -134,8 +139,10 @@ TEST_F(MachinesTest, TaskSetUpPicksPlacesAndShowsTheMachineAndResetsTheCameraOnl
     Frames(2);
     EXPECT_TRUE(Config("DropTask")->hasPlayerInitialized);
     EXPECT_EQ(CameraResets(), 1) << "same machine: the camera angles carry on";
-    EXPECT_NEAR(Find("Machines/Claw").transform().position().x, 10.0f, 1e-4f) << "no starting point: stays put";
-    EXPECT_EQ(Panels(), "0100100") << "the machine was hidden and shown again, so its panels were set up again";
+    EXPECT_NEAR(Find("Machines/Claw").transform().position().x, 10.0f, 1e-4f)
+        << "no starting point: stays put";
+    EXPECT_EQ(Panels(), "0100100")
+        << "the machine was hidden and shown again, so its panels were set up again";
 
     ASSERT_NO_FATAL_FAILURE(FinishTask("DropTask"));
     Frames(2);
@@ -147,12 +154,14 @@ TEST_F(MachinesTest, TaskSetUpPicksPlacesAndShowsTheMachineAndResetsTheCameraOnl
     EXPECT_TRUE(Active("Machines/Claw")) << "an extra machine without a transform is shown where it stands";
     EXPECT_NEAR(Find("Machines/Claw").transform().position().x, 10.0f, 1e-4f);
     EXPECT_EQ(CameraResets(), 2);
-    EXPECT_EQ(Panels(), "1000000") << "only the current machine's panels; the extra claw machine's stay hidden";
+    EXPECT_EQ(Panels(), "1000000")
+        << "only the current machine's panels; the extra claw machine's stay hidden";
 }
 
 TEST_F(MachinesTest, ATaskNamingAMachineNobodyHasLeavesThePlayerWithoutOne) {
     LogCapture log;
-    ASSERT_NO_FATAL_FAILURE(StartLevel({TaskObject("PickTask", R"("playerVehicleConfig": { "m_vehicleName": "PaintCrane" })")}));
+    ASSERT_NO_FATAL_FAILURE(
+        StartLevel({TaskObject("PickTask", R"("playerVehicleConfig": { "m_vehicleName": "PaintCrane" })")}));
     Frames(3);
     EXPECT_FALSE(Config("PickTask")->hasPlayerInitialized);
     EXPECT_EQ(machines->m_player(), nullptr);
@@ -192,7 +201,8 @@ TEST_F(MachinesTest, TheGameModeSelectsItsContentAndModeOnePlaysLevelOne) {
         o.levels.assign(9, {TaskObject("PickTask")});
         ASSERT_NO_FATAL_FAILURE(LoadGameplay(o));
         EXPECT_EQ(GameController::instance.Get(), Find("Game").GetComponent<GameController>());
-        EXPECT_EQ(GameController::instance->m_levelController.Get(), levels) << "found below, inactive ones too";
+        EXPECT_EQ(GameController::instance->m_levelController.Get(), levels)
+            << "found below, inactive ones too";
         Frames(1);
         EXPECT_EQ(Active("Game/Mode0"), c.mode0Active) << "mode " << c.mode;
         EXPECT_EQ(Active("Game/Mode1"), c.mode1Active) << "mode " << c.mode;

@@ -29,8 +29,9 @@ struct ObjectiveTest : SpineTest {
     }
     void LoadBriefing(int modeNumber, int level, bool loadOnOk) {
         ASSERT_NO_FATAL_FAILURE(Load(R"({ "objects": [
-          { "name": "Scene", "components": [ { "type": "SceneController", "modeNumber": )" + std::to_string(modeNumber) +
-                                     R"(, "currentLevel": )" + std::to_string(level) + R"( } ] },
+          { "name": "Scene", "components": [ { "type": "SceneController", "modeNumber": )" +
+                                     std::to_string(modeNumber) + R"(, "currentLevel": )" +
+                                     std::to_string(level) + R"( } ] },
           { "name": "UI", "components": [ { "type": "DialogManager", "Screens": [
               { "_ScreenName": "Objective", "ScreenObject": { "path": "Objective" } },
               { "_ScreenName": "Loading", "ScreenObject": { "path": "Loading" } } ] } ],

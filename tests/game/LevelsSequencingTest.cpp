@@ -67,7 +67,8 @@ TEST_F(SequencingTest, ChildNamesBecomeTaskSlotsCharacterSlotsAndTheEndSlot) {
 TEST_F(SequencingTest, OnlyTheCurrentLevelObjectIsActiveAndItsTasksStartHidden) {
     GameplayOptions o;
     o.currentLevel = 2;
-    o.levels = {{TaskObject("PickTask")}, {Character("Worker"), TaskObject("PickTask"), TaskObject("DropTask")}, {}};
+    o.levels = {
+        {TaskObject("PickTask")}, {Character("Worker"), TaskObject("PickTask"), TaskObject("DropTask")}, {}};
     ASSERT_NO_FATAL_FAILURE(LoadGameplay(o));
     Frames(1);
     EXPECT_FALSE(Active("Game/Mode0/Levels/Level1"));
@@ -81,8 +82,8 @@ TEST_F(SequencingTest, OnlyTheCurrentLevelObjectIsActiveAndItsTasksStartHidden) 
 }
 
 TEST_F(SequencingTest, FinishedTasksHandOverThroughTheBlinkPanelAndCharactersAreSkipped) {
-    ASSERT_NO_FATAL_FAILURE(
-        StartLevel({Character("Worker"), TaskObject("PickTask"), TaskObject("DropTask 1"), Character("Crowd", false)}));
+    ASSERT_NO_FATAL_FAILURE(StartLevel(
+        {Character("Worker"), TaskObject("PickTask"), TaskObject("DropTask 1"), Character("Crowd", false)}));
     ASSERT_TRUE(Active(L1("PickTask")));
 
     levels->TaskComplete(1);
@@ -113,7 +114,8 @@ TEST_F(SequencingTest, FinishedTasksHandOverThroughTheBlinkPanelAndCharactersAre
 }
 
 TEST_F(SequencingTest, TheLastTaskCompletesTheLevelWithoutTheBlinkPanel) {
-    ASSERT_NO_FATAL_FAILURE(StartLevel({Character("Worker"), TaskObject("PickTask"), TaskObject("DropTask 1")}));
+    ASSERT_NO_FATAL_FAILURE(
+        StartLevel({Character("Worker"), TaskObject("PickTask"), TaskObject("DropTask 1")}));
     levels->ChangeTask();  // a loading bar's end moves on directly
     ASSERT_TRUE(Active(L1("DropTask 1")));
     ASSERT_TRUE(level().isLastTask());

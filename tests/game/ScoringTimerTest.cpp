@@ -26,8 +26,9 @@ struct TimerTest : SpineTest {
 TEST_F(TimerTest, FormatsWholeSecondsAsMinutesAndSeconds) {
     ASSERT_NO_FATAL_FAILURE(StartLevel());
     ui::Text label;
-    const std::pair<int, const char*> cases[] = {{65, "01:05"}, {754, "12:34"}, {0, "00:00"},   {6000, "100:00"},
-                                                 {9, "00:09"},  {10, "00:10"},  {599, "09:59"}, {600, "10:00"}};
+    const std::pair<int, const char*> cases[] = {{65, "01:05"},    {754, "12:34"}, {0, "00:00"},
+                                                 {6000, "100:00"}, {9, "00:09"},   {10, "00:10"},
+                                                 {599, "09:59"},   {600, "10:00"}};
     for (auto [seconds, text] : cases) {
         timer->SetTime(&label, seconds);
         EXPECT_EQ(label.text, text) << seconds;

@@ -39,7 +39,8 @@ inline std::string TaskObject(const std::string& name, const std::string& config
                               const std::string& start = "[0, 0, 0]") {
     std::string components = config.empty() ? "[]" : R"([ { "type": "PlayerConfig", )" + config + " } ]";
     return R"({ "name": ")" + name + R"(", "active": false, "components": )" + components + R"(, "children": [
-        { "name": "Start", "position": )" + start + R"(, "rotation": [0, 90, 0] },
+        { "name": "Start", "position": )" +
+           start + R"(, "rotation": [0, 90, 0] },
         { "name": "AtEnd", "active": false },
         { "name": "During" } ] })";
 }
@@ -69,8 +70,8 @@ inline std::string Join(const std::vector<std::string>& items) {
 inline std::string StarRow(const std::string& id, bool lit) {
     std::string slots;
     for (int i = 0; i < 3; ++i)
-        slots += std::string(i ? ", " : "") + R"({ "name": "S)" + std::to_string(i) + R"(", "children": [ { "name": "Lit", "active": )" +
-                 (lit ? "true" : "false") + " } ] }";
+        slots += std::string(i ? ", " : "") + R"({ "name": "S)" + std::to_string(i) +
+                 R"(", "children": [ { "name": "Lit", "active": )" + (lit ? "true" : "false") + " } ] }";
     return R"({ "id": ")" + id + R"(", "name": ")" + id + R"(", "children": [ )" + slots + " ] }";
 }
 
@@ -85,13 +86,15 @@ inline std::string GameplayScene(const GameplayOptions& o) {
     std::vector<std::string> levels;
     for (size_t i = 0; i < o.levels.size(); ++i)
         levels.push_back(R"({ "name": "Level)" + std::to_string(i + 1) + R"(", "active": false, "children": [
-            )" + Join(o.levels[i]) + " ] }");
+            )" + Join(o.levels[i]) +
+                         " ] }");
     std::string panels;
     for (int i = 0; i < 7; ++i)
         panels += std::string(i ? ", " : "") + R"({ "_ControlName": )" + std::to_string(i) +
                   R"(, "ControlUIObject": { "path": "/UI/HUD/Panels/P)" + std::to_string(i) + R"(" } })";
     std::string panelObjects;
-    for (int i = 0; i < 7; ++i) panelObjects += std::string(i ? ", " : "") + R"({ "name": "P)" + std::to_string(i) + R"(" })";
+    for (int i = 0; i < 7; ++i)
+        panelObjects += std::string(i ? ", " : "") + R"({ "name": "P)" + std::to_string(i) + R"(" })";
 
     return R"({ "objects": [
   { "name": "Scene", "components": [ { "type": "SceneController", "currentLevel": )" +
@@ -102,10 +105,13 @@ inline std::string GameplayScene(const GameplayOptions& o) {
     "children": [
       { "name": "Mode0", "children": [
           { "id": "levels", "name": "Levels", "components": [
-              { "type": "LevelsController", "levelTime": )" + o.levelTime + R"( },
-              { "type": "StarController", "Stars": )" + (o.hudStars ? R"({ "ref": "hudStars" })" : "null") +
+              { "type": "LevelsController", "levelTime": )" +
+           o.levelTime + R"( },
+              { "type": "StarController", "Stars": )" +
+           (o.hudStars ? R"({ "ref": "hudStars" })" : "null") +
            R"(, "LevelCompleteStarUI": { "ref": "lcStars" } } ],
-            "children": [ )" + Join(levels) + R"( ] } ] },
+            "children": [ )" +
+           Join(levels) + R"( ] } ] },
       { "name": "Mode1", "active": false, "components": [ { "type": "OpenWorldController" } ] } ] },
   { "id": "machines", "name": "Machines", "components": [ { "type": "PlayerController", "players": [
         { "m_playerName": "RoofCrane", "VehicleObject": { "path": "Roof" }, "essentialObjects": [ { "path": "/RoofHook" } ] },
@@ -131,19 +137,28 @@ inline std::string GameplayScene(const GameplayOptions& o) {
            panels + R"( ] } ],
         "children": [
           { "id": "timer", "name": "Timer", "components": [ { "type": "Timer", "LevelCompletelevelTime": [ { "ref": "lcTime" }, { "ref": "gcTime" } ] } ],
-            "children": [ )" + Label("Label") + R"( ] },
-          )" + StarRow("hudStars", true) + R"(,
+            "children": [ )" +
+           Label("Label") + R"( ] },
+          )" +
+           StarRow("hudStars", true) + R"(,
           { "id": "blink", "name": "Blink", "active": false, "components": [ { "type": "ResetBlink" } ] },
-          { "name": "Panels", "children": [ )" + panelObjects + R"( ] } ] },
+          { "name": "Panels", "children": [ )" +
+           panelObjects + R"( ] } ] },
       { "name": "LevelComplete", "active": false, "children": [
-          )" + StarRow("lcStars", false) + R"(,
-          { "id": "lcTime", "name": "Time", "children": [ )" + Label("Label") + R"( ] },
-          { "name": "Cash", "components": [ { "type": "SetLevelCash" } ], "children": [ )" + Label("Label") + R"( ] },
-          { "name": "Total", "components": [ { "type": "SetTotalCash" } ], "children": [ )" + Label("Label") + R"( ] } ] },
+          )" +
+           StarRow("lcStars", false) + R"(,
+          { "id": "lcTime", "name": "Time", "children": [ )" +
+           Label("Label") + R"( ] },
+          { "name": "Cash", "components": [ { "type": "SetLevelCash" } ], "children": [ )" +
+           Label("Label") + R"( ] },
+          { "name": "Total", "components": [ { "type": "SetTotalCash" } ], "children": [ )" +
+           Label("Label") + R"( ] } ] },
       { "name": "GameComplete", "active": false, "children": [
-          { "id": "gcTime", "name": "Time", "children": [ )" + Label("Label") + R"( ] } ] },
+          { "id": "gcTime", "name": "Time", "children": [ )" +
+           Label("Label") + R"( ] } ] },
       { "name": "TimesUpRV", "active": false } ] }
-  )" + o.extraRoots + R"(
+  )" + o.extraRoots +
+           R"(
 ] })";
 }
 
