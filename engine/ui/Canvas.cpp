@@ -6,6 +6,8 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/core/Object.hpp"
+#include "engine/core/World.hpp"
+#include "engine/ui/EventSystem.hpp"
 
 namespace slipway::ui {
 namespace {
@@ -64,7 +66,10 @@ void Canvas::Awake() {
     }
 }
 
-void Canvas::OnEnable() { EnabledList().push_back(this); }
+void Canvas::OnEnable() {
+    EnabledList().push_back(this);
+    EventSystem::For(GetWorld());
+}
 
 void Canvas::OnDisable() {
     auto& list = EnabledList();

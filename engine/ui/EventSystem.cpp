@@ -299,11 +299,26 @@ std::optional<Vec2> EventSystem::ScreenCenterOf(const Object& object) {
     return r->Center();
 }
 
+namespace {
+Object* FindActiveByName(Object& node, std::string_view name) {
+    if (!node.activeInHierarchy()) return nullptr;
+    if (node.name() == name) return &node;
+    for (size_t i = 0; i < node.childCount(); ++i)
+        if (Object* hit = FindActiveByName(*node.GetChild(i), name)) return hit;
+    return nullptr;
+}
+}  // namespace
+
 std::optional<Vec2> EventSystem::FindScreenPosition(std::string_view nameOrPath) const {
-    const World& w = GetWorld();
-    Object* o = nameOrPath.find('/') != std::string_view::npos ? w.FindByPath(nameOrPath) : w.FindObject(nameOrPath);
-    if (!o) return std::nullopt;
-    return ScreenCenterOf(*o);
+    if (nameOrPath.find('/') != std::string_view::npos) {
+        const Object* o = GetWorld().FindByPath(nameOrPath);
+        return o ? ScreenCenterOf(*o) : std::nullopt;
+    }
+    // Only UI counts: a 3D object of the same name elsewhere in the scene must not hide the button.
+    SortedRootCanvases();
+    for (size_t i = m_roots.size(); i-- > 0;)
+        if (Object* o = FindActiveByName(m_roots[i]->GetObject(), nameOrPath)) return ScreenCenterOf(*o);
+    return std::nullopt;
 }
 
 bool EventSystem::Click(Object& widget) {

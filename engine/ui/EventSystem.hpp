@@ -31,8 +31,8 @@ public:
     // Runs right after the input system (order -1000) has taken the frame's events.
     EventSystem();
     ~EventSystem() override;
-    // The world's event system, added on first use. Do not call it from inside a frame phase that is
-    // walking the systems (a system's own hooks).
+    // The world's event system, added on first use (an enabled Canvas asks for it, so any scene with a
+    // canvas takes presses).
     static EventSystem& For(World& world);
 
     // Reads Input::Pointers() every frame. Tests that drive pointers by hand may switch it off.
@@ -70,7 +70,8 @@ public:
     // Centre of an object's rect in screen pixels; empty when it is not shown on a canvas.
     static std::optional<Vec2> ScreenCenterOf(const Object& object);
     // The screen centre of an active UI object found by path ("Canvas/HUD/Pause") or, without a
-    // slash, by name. Scripted input resolves its pointer targets through this.
+    // slash, by name among the shown canvases (top canvas first). Scripted input resolves its pointer
+    // targets through this.
     std::optional<Vec2> FindScreenPosition(std::string_view nameOrPath) const;
 
 private:

@@ -215,16 +215,20 @@ TEST(ClickHelper, PressesTheRealButtonAndSaysWhenItCannot) {
 
 TEST(ClickHelper, ScriptedPointerTargetsResolveToScreenPositions) {
     UiScene ui({960, 540});  // half size: screen positions are half the canvas ones
-    Object& hud = ui.Box("HUD", {960, 540}, {1920, 1080});
+    Object& other = ui.world.CreateObject("Pause");  // a 3D object of the same name, found first by the world
+    Object& hudCanvas = ui.world.CreateObject("HudCanvas");
+    hudCanvas.AddComponent<Canvas>();
+    Object& hud = ui.Box("HUD", {960, 540}, {1920, 1080}, &hudCanvas);
     Object& pause = ui.Panel("Pause", {1800, 1000}, {100, 100}, &hud);
     Clicks clicks;
     clicks.Hook(*pause.AddComponent<Button>());
+    ASSERT_EQ(ui.world.FindObject("Pause"), &other);
 
     const auto byName = ui.events.FindScreenPosition("Pause");
     ASSERT_TRUE(byName.has_value());
     EXPECT_FLOAT_EQ(byName->x, 900);
     EXPECT_FLOAT_EQ(byName->y, 500);
-    EXPECT_EQ(ui.events.FindScreenPosition("Canvas/HUD/Pause"), byName);
+    EXPECT_EQ(ui.events.FindScreenPosition("HudCanvas/HUD/Pause"), byName);
     EXPECT_FALSE(ui.events.FindScreenPosition("Nothing").has_value());
 
     // The input script finds the button through the event system and taps it as a touch.

@@ -18,7 +18,8 @@ using slipway::ui::test::UiScene;
 namespace {
 
 TEST(UiContent, EveryComponentIsRegisteredUnderItsClassName) {
-    UiScene ui;
+    slipway::ui::test::ResetGlobals reset({1920, 1080});
+    World world;
     for (const char* name : {"RectTransform", "Canvas", "CanvasGroup", "Text", "Image", "Button", "Slider", "Toggle",
                              "PointerEvents", "AxisSlider", "AxisStick", "AxisButton", "VirtualButton",
                              "SteeringWheel", "OffScreenIndicator"}) {
@@ -31,6 +32,11 @@ TEST(UiContent, EveryComponentIsRegisteredUnderItsClassName) {
     EXPECT_NE(ComponentRegistry::Find("Slider")->FindMethod("SetInteractable"), nullptr);
     EXPECT_NE(ComponentRegistry::Find("Text")->FindField("raycastTarget"), nullptr);
     EXPECT_NE(ComponentRegistry::Find("Image")->FindMethod("SetFillAmount"), nullptr);
+
+    // A scene with a canvas takes presses without the app adding anything.
+    EXPECT_EQ(world.GetSystem<EventSystem>(), nullptr);
+    world.CreateObject("Canvas").AddComponent<Canvas>();
+    EXPECT_NE(world.GetSystem<EventSystem>(), nullptr);
 }
 
 TEST(UiContent, ASceneFileBuildsAWorkingScreen) {
