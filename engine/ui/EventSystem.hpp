@@ -41,9 +41,10 @@ public:
     void BeginFrame() override;
     void OnSceneCleared() override;
 
-    // Pointers by hand (tests, tools, the bot): screen pixels, origin bottom-left. These ids are their
-    // own, apart from the platform's. A move of a pointer that is not down makes it a hovering pointer
-    // (a mouse without buttons held) until PointerUp or PointerCancel.
+    // Pointers by hand (tests, tools, the bot): screen pixels, origin bottom-left. They are tracked
+    // apart from the platform's, but handlers see only the id: while touches are down too, use ids
+    // clear of theirs (0 … 9), as Click() does. A move of a pointer that is not down makes it a
+    // hovering pointer (a mouse without buttons held) until PointerUp or PointerCancel.
     void PointerDown(int id, Vec2 screen);
     void PointerMove(int id, Vec2 screen);
     void PointerUp(int id, Vec2 screen);

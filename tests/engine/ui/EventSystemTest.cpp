@@ -131,6 +131,27 @@ TEST(ButtonPress, PressedAndHoverStatesFollowThePointer) {
     EXPECT_EQ(button->CurrentState(), SelectionState::Disabled);
 }
 
+TEST(ButtonPress, TheMouseHoversAndClicksThroughTheInputLayer) {
+    UiScene ui;
+    Object& b = ui.Panel("Play", {400, 300}, {200, 100});
+    auto* button = b.AddComponent<Button>();
+    Clicks clicks;
+    clicks.Hook(*button);
+    const float dt = 1.0f / 60.0f;
+    ui.Frame(dt, [](InputState& in) {
+        in.OnMouseMove({0, 0});
+        in.OnMouseMove({410, 290});
+    });
+    EXPECT_TRUE(button->IsHovered());
+    ui.Frame(dt, [](InputState& in) { in.OnMouseButton(0, true); });
+    EXPECT_TRUE(button->IsPressed());
+    ui.Frame(dt, [](InputState& in) { in.OnMouseButton(0, false); });
+    EXPECT_EQ(clicks.count, 1);
+    ui.Frame(dt, [](InputState& in) { in.OnMouseMove({1000, 900}); });
+    EXPECT_FALSE(button->IsHovered());
+    EXPECT_EQ(clicks.count, 1);
+}
+
 TEST(ButtonPress, HidingTheButtonMidPressEndsThePressSilently) {
     UiScene ui;
     Object& b = ui.Panel("Play", {400, 300}, {200, 100});
