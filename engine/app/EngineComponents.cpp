@@ -1,6 +1,7 @@
 #include "engine/anim/AnimComponents.hpp"
 #include "engine/app/Application.hpp"
 #include "engine/audio/AudioRegistration.hpp"
+#include "engine/ui/UiComponents.hpp"
 
 namespace slipway {
 
@@ -8,6 +9,7 @@ namespace slipway {
 void RegisterEngineComponents() {
     RegisterAudioTypes();
     RegisterAnimComponents();
+    RegisterUiComponents();
 }
 
 }  // namespace slipway

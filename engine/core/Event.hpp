@@ -43,4 +43,8 @@ private:
     std::vector<std::function<void()>> m_listeners;
 };
 
+// An event that carries a value (a slider's number, a toggle's state): content calls bound without a
+// fixed argument receive the value at run time, so the loader accepts them without "arg".
+class ValueEvent : public Event {};
+
 }  // namespace slipway

@@ -19,6 +19,7 @@
 namespace slipway {
 
 class Event;
+class ValueEvent;
 struct ValueType;
 
 enum class ValueKind {
@@ -51,6 +52,8 @@ struct ValueType {
     // ComponentRef: the referenced component type, checked when a reference is resolved.
     std::type_index refType = typeid(void);
     bool (*refAccepts)(const Component*) = nullptr;
+    // Event: calls without a fixed argument get the event's value (ValueEvent).
+    bool dynamicArgument = false;
     // Asset: the loader type name, and type-erased access to the Asset<T> value.
     std::string assetType;
     void (*assetSet)(void* asset, const std::string& path, std::shared_ptr<void> value) = nullptr;
@@ -184,6 +187,10 @@ const ValueType* TypeOf() {
             return t;
         } else if constexpr (std::is_same_v<T, Event>) {
             return MakeBasic<T>(ValueKind::Event, "event");
+        } else if constexpr (std::is_same_v<T, ValueEvent>) {
+            ValueType t = MakeBasic<T>(ValueKind::Event, "value event");
+            t.dynamicArgument = true;
+            return t;
         } else {
             static_assert(HasReflect<T>::value, "TypeOf<T>: give the struct a static Reflect(TypeBuilder<T>&)");
             ValueType t = MakeBasic<T>(ValueKind::Struct, "struct");

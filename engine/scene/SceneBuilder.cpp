@@ -376,7 +376,7 @@ void SceneBuilder::ParseValue(const ValueType& type, void* address, const json& 
                 EventCall& call = ev->calls.emplace_back();
                 call.component = cj.value("component", std::string("Object"));
                 call.method = cj["method"].get<std::string>();
-                m_eventFixups.push_back(EventFixup{&call, cj["target"], cj.value("arg", json()), file, ptr, &scope,
+                m_eventFixups.push_back(EventFixup{&call, type.dynamicArgument, cj["target"], cj.value("arg", json()), file, ptr, &scope,
                                                    context, m_pendingContext});
             }
             break;
@@ -509,7 +509,9 @@ void SceneBuilder::ResolveReferences() {
             arg.kind = EventArg::Kind::Float;
             arg.floatValue = float(arg.intValue);
         }
-        if (m->arg != arg.kind)
+        const bool takesValue = m->arg == EventArg::Kind::Float || m->arg == EventArg::Kind::Int ||
+                                m->arg == EventArg::Kind::Bool;
+        if (m->arg != arg.kind && !(f.dynamicArgument && arg.kind == EventArg::Kind::None && takesValue))
             Error(f.file, f.pointer + "/arg", fmt::format("{}.{} takes a different argument", t->name, m->name));
         if (!target->GetComponentByTypeName(f.call->component))
             Error(f.file, f.pointer + "/target", fmt::format("target '{}' has no {}", target->name(), f.call->component));

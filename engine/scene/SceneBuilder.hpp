@@ -45,6 +45,7 @@ private:
     };
     struct EventFixup {
         EventCall* call;
+        bool dynamicArgument;
         nlohmann::json target, arg;
         std::string file, pointer;
         Scope* scope;

@@ -28,7 +28,7 @@ public:
     float maxValue = 1.0f;
     bool wholeNumbers = false;
     SliderDirection direction = SliderDirection::LeftToRight;
-    Event onValueChanged;
+    ValueEvent onValueChanged;
 
     static void Reflect(ComponentBuilder<Slider>& b);
 

@@ -10,7 +10,7 @@ namespace slipway::ui {
 class Toggle : public Selectable {
 public:
     Ref<Object> checkmark;
-    Event onValueChanged;
+    ValueEvent onValueChanged;
 
     static void Reflect(ComponentBuilder<Toggle>& b);
 

@@ -201,3 +201,26 @@ TEST_F(SceneLoaderTest, HostileInputFoundByFuzzingIsAnErrorNotACrash) {
         EXPECT_FALSE(r.Ok()) << text;
     }
 }
+
+TEST_F(SceneLoaderTest, ValueEventsMayBindOneArgumentMethodsWithoutAFixedArgument) {
+    struct Knob : Component {
+        ValueEvent changed;
+        Event pressed;
+        static void Reflect(ComponentBuilder<Knob>& b) {
+            SLIPWAY_FIELD(b, changed);
+            SLIPWAY_FIELD(b, pressed);
+        }
+    };
+    ComponentRegistry::Register<Knob>("Knob");
+    auto load = [&](const char* field) {
+        LoadReport r;
+        r.logErrors = false;
+        World w;
+        const std::string text = std::string(R"({ "objects": [ { "id": "p", "components": [ { "type": "Probe" },
+            { "type": "Knob", ")") + field + R"(": [ { "target": { "ref": "p" }, "component": "Probe", "method": "Receive" } ] } ] } ] })";
+        SceneLoader::LoadFromString(w, text, "knob.json", r);
+        return r.Ok();
+    };
+    EXPECT_TRUE(load("changed"));
+    EXPECT_FALSE(load("pressed"));  // a plain event must say what it passes
+}
