@@ -487,8 +487,16 @@ void Renderer::Render(const RenderQueue& q, const RenderTarget& screen) {
         return a < b;
     });
 
+    // Whatever ran before (the immediate-mode pass, the canvas) may have left any state behind.
     glFrontFace(GL_CW);  // left-handed world: front faces are clockwise on screen
     glCullFace(GL_BACK);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBlendEquation(GL_FUNC_ADD);
     r.blend = Blend::None;
     glDisable(GL_BLEND);
     for (std::uint32_t index : r.cameraOrder) r.RenderCamera(q, cameras[index], screen);

@@ -90,6 +90,8 @@ void ShadowMap::BeginPass() {
     glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
     glViewport(0, 0, m_resolution, m_resolution);
     glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);  // without the test GL writes no depth at all
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
 }

@@ -21,6 +21,8 @@ protected:
         Context().BeginFrame();
         glBindFramebuffer(GL_FRAMEBUFFER, Frame().framebuffer);
         glViewport(0, 0, kWidth, kHeight);
+        glDisable(GL_SCISSOR_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glClearColor(kClear.r, kClear.g, kClear.b, kClear.a);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         canvas->Begin(Frame());

@@ -85,6 +85,27 @@ protected:
         if (!m_context) GTEST_SKIP() << "no offscreen OpenGL context: " << Gpu().reason;
         m_context->Resize(kWidth, kHeight);
         m_log = std::make_unique<LogCapture>();
+        LeaveStrayState();
+    }
+    // Every test starts from GL state another pass might have left (the first frame of a process
+    // starts from GL defaults instead), so nothing may rely on the state a previous draw set.
+    static void LeaveStrayState() {
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glDepthFunc(GL_NEVER);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, 1, 1);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_FRONT);
+        glFrontFace(GL_CCW);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(50.0f, 50.0f);
+        glColorMask(GL_TRUE, GL_FALSE, GL_TRUE, GL_TRUE);
+        glActiveTexture(GL_TEXTURE3);
+        glUseProgram(0);
+        glBindVertexArray(0);
     }
     void TearDown() override {
         if (!m_context) return;
