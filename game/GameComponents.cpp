@@ -1,8 +1,11 @@
 #include "game/GameComponents.hpp"
 
+#include "game/audio/AudioComponents.hpp"
 #include "game/flow/FlowComponents.hpp"
 #include "game/levels/LevelsComponents.hpp"
 #include "game/scoring/ScoringComponents.hpp"
+#include "game/services/ServicesComponents.hpp"
+#include "game/ui/MenuComponents.hpp"
 #include "game/ui/UiComponents.hpp"
 
 // Each subsystem folder declares its own Register<Subsystem>Components() in
@@ -14,5 +17,8 @@ void RegisterGameComponents() {
     RegisterLevelsComponents();
     RegisterScoringComponents();
     RegisterGameUiComponents();
+    RegisterMenuComponents();
+    RegisterServicesComponents();
+    RegisterGameAudioComponents();
 }
 }  // namespace slipway::game

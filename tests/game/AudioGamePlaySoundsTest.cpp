@@ -1,0 +1,175 @@
+// The gameplay sounds through the real sound-desk prefab: running machine sounds started once and
+// stopped on the first false, the level-end jingles muting music and soloing their source, the hammer
+// routine replaced by each request, the shared tools source, the tank engine's pitch, and the calls
+// the screen manager and the scene controller make by name.
+#include "AudioTestSupport.hpp"
+#include "engine/core/Log.hpp"
+#include "game/audio/GamePlaySoundManager.hpp"
+#include "game/flow/LateBound.hpp"
+
+using namespace slipway;
+using namespace slipway::game;
+using namespace slipway::game::test;
+
+namespace {
+
+struct AudioGamePlaySoundsTest : AudioTest {
+    void SetUp() override {
+        AudioTest::SetUp();
+        Load(R"({ "objects": [ { "prefab": "prefabs/audio/GameplayMusic.json" },
+                               { "prefab": "prefabs/audio/SoundManager.json" } ] })");
+        Frames(2);  // everything started and registered
+        manager = SoundManager::instance.Get();
+        ASSERT_NE(manager, nullptr);
+        sounds = manager->gamePlaySoundManager.Get();
+        ASSERT_NE(sounds, nullptr);
+        music = world.FindObject("GameplayMusic")->GetComponent<AudioSource>();
+    }
+    AudioSource& Src(const Ref<AudioSource>& r) {
+        EXPECT_TRUE(r);
+        return *r;
+    }
+
+    SoundManager* manager = nullptr;
+    GamePlaySoundManager* sounds = nullptr;
+    AudioSource* music = nullptr;
+};
+
+}  // namespace
+
+TEST_F(AudioGamePlaySoundsTest, ThePrefabRegistersEveryGameplaySourceAndTheMusic) {
+    EXPECT_EQ(sounds->m_soundManager.Get(), manager);
+    EXPECT_EQ(manager->_AudioSources.size(), 9u);
+    ASSERT_EQ(manager->_MusicAudioSources.size(), 1u);
+    EXPECT_EQ(manager->_MusicAudioSources[0].m_AudioSource.Get(), music);
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_TRUE(music->loop());
+    EXPECT_EQ(sounds->LevelCompleteClips.size(), 3u);
+    for (const Ref<AudioSource>* r : {&sounds->CraneOperatingAudioSource, &sounds->WeldingAudioSource,
+                                      &sounds->SprayPaintingAudioSource, &sounds->TankEngineAudioSource,
+                                      &sounds->ToolsAudioSource, &sounds->TreeCuttingAudioSource}) {
+        ASSERT_TRUE(*r);
+        EXPECT_TRUE((*r)->loop()) << (*r)->GetObject().name();
+        EXPECT_FALSE((*r)->isPlaying()) << (*r)->GetObject().name();
+    }
+}
+
+TEST_F(AudioGamePlaySoundsTest, MachineSoundsAskedEveryFrameStartOnceAndStopOnTheFirstFalse) {
+    using Play = void (GamePlaySoundManager::*)(bool);
+    struct Case {
+        const char* name;
+        Play play;
+        Ref<AudioSource> GamePlaySoundManager::*source;
+    };
+    const Case cases[] = {
+        {"crane", &GamePlaySoundManager::PlayCraneOperateSound, &GamePlaySoundManager::CraneOperatingAudioSource},
+        {"welding", &GamePlaySoundManager::PlayWeldingSound, &GamePlaySoundManager::WeldingAudioSource},
+        {"spray painting", &GamePlaySoundManager::PlaySprayPaintingSound, &GamePlaySoundManager::SprayPaintingAudioSource},
+        {"indicator", &GamePlaySoundManager::PlayIndicatorSound, &GamePlaySoundManager::IndicatorAudioSource},
+        {"tree cutting", &GamePlaySoundManager::PlayTreeCuttingSound, &GamePlaySoundManager::TreeCuttingAudioSource},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AudioSource& s = Src(sounds->*c.source);
+        for (int i = 0; i < 20; ++i) {
+            (sounds->*c.play)(true);
+            Frames(1);
+        }
+        EXPECT_TRUE(s.isPlaying());
+        EXPECT_NEAR(s.time(), std::fmod(20 * kDt, s.clip()->Length()), 0.01f) << "restarted while running";
+        (sounds->*c.play)(false);
+        EXPECT_FALSE(s.isPlaying());
+    }
+}
+
+TEST_F(AudioGamePlaySoundsTest, ALevelEndJingleMutesMusicAndEveryOtherSoundEffect) {
+    struct Case {
+        const char* method;
+        const char* logLine;  // empty: none expected
+    };
+    for (const Case& c : {Case{"SetLevelCompleteSound", ""}, Case{"SetLevelFailSound", "More no: level_fail"},
+                          Case{"SetTimesUpSound", ""}}) {
+        SCOPED_TRACE(c.method);
+        manager->MuteSounds(false);
+        manager->MuteMusicSounds(false);
+        sounds->PlayCraneOperateSound(true);
+        sounds->PlayWeldingSound(true);
+        Frames(1);
+        LogCapture log;
+        AudioSource& progression = Src(sounds->LevelProgressionAudioSource);
+        progression.SetMute(true);  // a jingle is heard even if its source was muted before
+        // The screen manager reaches the jingles by name.
+        ASSERT_TRUE(LateBound::Call(world, "GamePlaySoundManager", c.method));
+        EXPECT_EQ(progression.oneShotsPlaying(), 1);
+        EXPECT_FALSE(progression.mute());
+        EXPECT_TRUE(music->mute());
+        EXPECT_TRUE(music->isPlaying());
+        for (AudioSource* machine : {sounds->CraneOperatingAudioSource.Get(), sounds->WeldingAudioSource.Get()}) {
+            EXPECT_TRUE(machine->mute()) << machine->GetObject().name();
+            EXPECT_TRUE(machine->isPlaying()) << "muted, not stopped";
+        }
+        // A machine that keeps asking for its sound stays silent: starting does not unmute.
+        sounds->PlayCraneOperateSound(true);
+        EXPECT_TRUE(sounds->CraneOperatingAudioSource->mute());
+        if (*c.logLine) EXPECT_TRUE(log.Contains(c.logLine));
+        else EXPECT_FALSE(log.Contains("More no"));
+        Frames(240);  // every jingle is shorter than 4 s
+        EXPECT_EQ(progression.oneShotsPlaying(), 0);
+        EXPECT_TRUE(music->mute()) << "nothing unmutes after the jingle";
+    }
+}
+
+TEST_F(AudioGamePlaySoundsTest, EachHammerRequestReplacesTheRunningOne) {
+    LogCapture log;
+    AudioSource& tools = Src(sounds->ToolsAudioSource);
+    sounds->PlayHammerSound(true);
+    EXPECT_EQ(tools.clip().Get(), sounds->HammerClip.Get());
+    EXPECT_EQ(log.Count("SSSS"), 1u);
+    Frames(30);  // 0.5 s
+    sounds->PlayHammerSound(true);
+    EXPECT_EQ(log.Count("SSSS"), 2u) << "a new request plays a blow at once";
+    Frames(42);  // 1.2 s after the first request: its routine would have struck again
+    EXPECT_EQ(log.Count("SSSS"), 2u);
+    Frames(24);  // 1.1 s after the second
+    EXPECT_EQ(log.Count("SSSS"), 3u);
+    sounds->PlayHammerSound(false);
+    Frames(180);
+    EXPECT_EQ(log.Count("SSSS"), 3u) << "false only stops the hammering";
+
+    sounds->PlaySpraySound(true);
+    EXPECT_EQ(tools.clip().Get(), sounds->SprayClip.Get());
+    EXPECT_TRUE(tools.isPlaying());
+    sounds->PlaySpraySound(false);
+    EXPECT_FALSE(tools.isPlaying());
+}
+
+TEST_F(AudioGamePlaySoundsTest, TheTankEngineTakesItsPitchAndStepsItDownWhenStopped) {
+    AudioSource& engine = Src(sounds->TankEngineAudioSource);
+    sounds->PlayTankEngineSound(true, 1.3f);
+    EXPECT_TRUE(engine.isPlaying());
+    EXPECT_FLOAT_EQ(engine.pitch(), 1.3f);
+    sounds->PlayTankEngineSound(false, 2.0f);
+    EXPECT_FALSE(engine.isPlaying());
+    EXPECT_FLOAT_EQ(engine.pitch(), 1.29f);
+    engine.SetPitch(0.0f);
+    sounds->PlayTankEngineSound(false, 0.0f);
+    EXPECT_FLOAT_EQ(engine.pitch(), 0.0f);
+}
+
+TEST_F(AudioGamePlaySoundsTest, SceneChangesPausesAndTheAchievementReachTheDeskByName) {
+    Frames(15);  // the music's fade-in is over
+    ASSERT_TRUE(LateBound::Call(world, "SoundManager", "FadeOutMusic"));
+    Frames(15);
+    EXPECT_FALSE(music->isPlaying());
+
+    EventArg on;
+    on.kind = EventArg::Kind::Bool;
+    on.boolValue = true;
+    ASSERT_TRUE(LateBound::Call(world, "SoundManager", "MuteSounds", on));
+    ASSERT_TRUE(LateBound::Call(world, "SoundManager", "MuteMusicSounds", on));
+    for (const SoundConfig& c : manager->_AudioSources) EXPECT_TRUE(c.m_AudioSource->mute());
+    EXPECT_TRUE(music->mute());
+
+    ASSERT_TRUE(LateBound::Call(world, "GamePlaySoundManager", "SetAchievementSound"));
+    EXPECT_EQ(sounds->LevelProgressionAudioSource->oneShotsPlaying(), 1);
+}
