@@ -1,0 +1,12 @@
+#include "engine/vehicles/VehicleComponents.hpp"
+
+#include "engine/core/ComponentRegistry.hpp"
+#include "engine/vehicles/VehicleCameraController.hpp"
+
+namespace slipway {
+
+void RegisterVehicleComponents() {
+    ComponentRegistry::Register<VehicleCameraController>("VehicleCameraController");
+}
+
+}  // namespace slipway

@@ -1,0 +1,8 @@
+#pragma once
+// Registers the vehicle layer's components (the vehicle camera controller) with the component registry.
+
+namespace slipway {
+
+void RegisterVehicleComponents();
+
+}  // namespace slipway
