@@ -1,0 +1,21 @@
+#pragma once
+// SplashScreen: the splash scene's wait. Once consent is settled it shows the loading indicator (its
+// object's first child), waits 5 seconds of game time and opens the next scene, the main menu.
+#include "engine/core/ComponentRegistry.hpp"
+#include "engine/routines/Behaviour.hpp"
+
+namespace slipway::game {
+
+class SplashScreen : public Behaviour {
+public:
+    static constexpr float kSplashSeconds = 5.0f;
+
+    void EnableLoading();
+
+    static void Reflect(ComponentBuilder<SplashScreen>& b);
+
+private:
+    Routine SplashWait();
+};
+
+}  // namespace slipway::game
