@@ -2,6 +2,7 @@
 // scene load while each scene's own copy gives way; navigation by build index with a music fade on
 // every change; the asynchronous load routine; the store-page actions.
 #include "SpineTestSupport.hpp"
+#include "engine/audio/AudioSource.hpp"
 #include "engine/scene/Content.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/services/UrlOpener.hpp"
@@ -13,17 +14,18 @@ using namespace slipway::game::test;
 
 namespace {
 
-// Records the music fades the scene changes ask for, standing in for the sound manager.
-struct RecordingMusicFades : Behaviour {
-    void FadeOutMusic() { Calls().push_back("FadeOutMusic"); }
-    static void Reflect(ComponentBuilder<RecordingMusicFades>& b) { SLIPWAY_METHOD(b, FadeOutMusic); }
+// Stands in for the sound manager while that is not part of the build: counts the music fades.
+struct CountingMusicFades : Behaviour {
+    int fades = 0;
+    void FadeOutMusic() { ++fades; }
+    static void Reflect(ComponentBuilder<CountingMusicFades>& b) { SLIPWAY_METHOD(b, FadeOutMusic); }
 };
 
 struct SceneControllerTest : SpineTest {
     void SetUp() override {
         SpineTest::SetUp();
         if (!ComponentRegistry::Find("SoundManager"))
-            ComponentRegistry::Register<RecordingMusicFades>("SoundManager");
+            ComponentRegistry::Register<CountingMusicFades>("SoundManager");
         Content::SetRoot(SLIPWAY_TEST_DATA_DIR "/flow");
         scenes = &SceneManager::For(world());
         ASSERT_TRUE(scenes->LoadBuildList());
@@ -37,8 +39,8 @@ struct SceneControllerTest : SpineTest {
     }
     // Lets a requested change happen and the losing copy's destroy go through.
     void Settle() { Frames(2); }
+    float MusicVolume() { return Find("Music").GetComponent<AudioSource>()->volume(); }
     int Controllers() { return int(world().FindObjectsOfType<SceneController>(true).size()); }
-    size_t Fades() { return size_t(std::count(Calls().begin(), Calls().end(), "FadeOutMusic")); }
 
     SceneManager* scenes = nullptr;
     SceneController* controller = nullptr;
@@ -62,11 +64,9 @@ TEST_F(SceneControllerTest, TheFirstControllerOfTheRunKeepsItsValuesThroughEvery
         {&SceneController::NextScene, 4},     {&SceneController::ReloadScene, 4},
         {&SceneController::GotoMainMenu, 1},
     };
-    size_t changes = 0;
     for (const Step& s : steps) {
         (SceneController::instance.Get()->*s.action)();
         Settle();
-        ++changes;
         EXPECT_EQ(scenes->activeSceneIndex(), s.sceneAfter);
         EXPECT_NE(world().FindObject("Marker" + std::to_string(s.sceneAfter)), nullptr);
         EXPECT_EQ(SceneController::instance.Get(), controller);
@@ -74,7 +74,6 @@ TEST_F(SceneControllerTest, TheFirstControllerOfTheRunKeepsItsValuesThroughEvery
         EXPECT_EQ(controller->currentLevel, 3);
         EXPECT_EQ(controller->modeNumber, 0);
         EXPECT_EQ(controller->CurrentSteeringMode, 2);
-        EXPECT_EQ(Fades(), changes) << "every change fades the music";
     }
 }
 
@@ -93,12 +92,32 @@ TEST_F(SceneControllerTest, TheNextLevelIsBriefedWithTheLevelAlreadyIncremented)
     EXPECT_EQ(SceneController::instance->currentLevel, 5);
 }
 
-TEST_F(SceneControllerTest, WithoutASoundManagerTheSceneStillChanges) {
-    Find("Sound").SetActive(false);
+TEST_F(SceneControllerTest, AChangeFadesTheMusicOutAndHappensWithoutASoundManagerToo) {
+    // The scene's sound manager: the game's own when it is part of the build (then a music source shows
+    // the fade), else the counting stand-in.
+    const bool realManager =
+        ComponentRegistry::Find("SoundManager")->FindField("_MusicAudioSources") != nullptr;
+    ASSERT_NO_FATAL_FAILURE(
+        Load(realManager
+                 ? R"({ "objects": [
+        { "name": "Music", "components": [ { "type": "AudioSource", "loop": true } ] },
+        { "name": "Desk", "components": [ { "type": "SoundManager", "_MusicAudioSources": [ { "m_AudioSource": { "path": "/Music" } } ] } ] } ] })"
+                 : R"({ "objects": [ { "name": "Desk", "components": [ { "type": "SoundManager" } ] } ] })"));
+    Frames(30);  // the music has faded in
+    const float before = realManager ? MusicVolume() : 0.0f;
     controller->NextScene();
+    if (realManager)
+        EXPECT_LT(MusicVolume(), before - 0.05f) << "the fade-out has begun";
+    else
+        EXPECT_EQ(
+            static_cast<CountingMusicFades*>(Find("Desk").GetComponentByTypeName("SoundManager"))->fades, 1);
     Settle();
     EXPECT_EQ(scenes->activeSceneIndex(), 1);
-    EXPECT_EQ(Fades(), 0u);
+
+    // The new scene has no sound manager: the next change still happens.
+    controller->NextScene();
+    Settle();
+    EXPECT_EQ(scenes->activeSceneIndex(), 2);
 }
 
 TEST_F(SceneControllerTest, StartLoadingEndsWhenTheAsynchronousLoadHasFinished) {

@@ -194,7 +194,7 @@ TEST_F(MachinesTest, TheGameModeSelectsItsContentAndModeOnePlaysLevelOne) {
     for (const Case& c : cases) {
         NewWorld();
         Prefs::DeleteAll();
-        Calls().clear();
+        analytics.events.clear();
         GameplayOptions o;
         o.modeNumber = c.mode;
         o.currentLevel = c.selectedLevel;
@@ -209,8 +209,8 @@ TEST_F(MachinesTest, TheGameModeSelectsItsContentAndModeOnePlaysLevelOne) {
         EXPECT_EQ(SceneController::instance->currentLevel, c.levelAfter);
         EXPECT_EQ(Prefs::HasKey("ModeUnlocked"), c.modeUnlockedStored);
         EXPECT_EQ(Prefs::GetInt("ModeUnlocked"), 0);
-        ASSERT_FALSE(Calls().empty());
-        EXPECT_EQ(Calls().front(), "LogEvent:dorvane" + std::to_string(c.levelAfter) + "started");
+        ASSERT_FALSE(analytics.events.empty());
+        EXPECT_EQ(analytics.events.front(), "dorvane" + std::to_string(c.levelAfter) + "started");
     }
 }
 

@@ -2,7 +2,6 @@
 // second mode, an interstitial each time it is shown, and confirmation either opening the loading
 // screen (briefing) or handing back to the game through the common screen actions.
 #include "SpineTestSupport.hpp"
-#include "engine/services/RecordingAdService.hpp"
 #include "game/levels/ObjectiveManager.hpp"
 
 using namespace slipway;
@@ -13,7 +12,8 @@ namespace {
 
 // Stands in for the common screen actions on the objective screen: records the resume.
 struct RecordingResume : Behaviour {
-    void ResumeButtonClick() { Calls().push_back("ResumeButtonClick"); }
+    int resumes = 0;
+    void ResumeButtonClick() { ++resumes; }
     static void Reflect(ComponentBuilder<RecordingResume>& b) { SLIPWAY_METHOD(b, ResumeButtonClick); }
 };
 
@@ -21,11 +21,6 @@ struct ObjectiveTest : SpineTest {
     void SetUp() override {
         SpineTest::SetUp();
         ComponentRegistry::Register<RecordingResume>("RecordingResume");
-        Ads::Use(&ads);
-    }
-    void TearDown() override {
-        Ads::Use(nullptr);
-        SpineTest::TearDown();
     }
     void LoadBriefing(int modeNumber, int level, bool loadOnOk) {
         ASSERT_NO_FATAL_FAILURE(Load(R"({ "objects": [
@@ -52,7 +47,8 @@ struct ObjectiveTest : SpineTest {
         return out;
     }
 
-    RecordingAdService ads;
+    int Resumes() { return Find("UI/Objective").GetComponent<RecordingResume>()->resumes; }
+
     ObjectiveManager* objective = nullptr;
 };
 
@@ -79,14 +75,13 @@ TEST_F(ObjectiveTest, ConfirmingOpensTheLoadingScreenOrResumesTheGame) {
     Frames(1);
     EXPECT_TRUE(Active("UI/Loading"));
     EXPECT_FALSE(Active("UI/Objective"));
-    EXPECT_TRUE(Calls().empty() || Calls().back() != "ResumeButtonClick");
+    EXPECT_EQ(Resumes(), 0);
 
     NewWorld();
     ASSERT_NO_FATAL_FAILURE(LoadBriefing(0, 1, false));
     Frames(1);
     objective->ok();
-    ASSERT_FALSE(Calls().empty());
-    EXPECT_EQ(Calls().back(), "ResumeButtonClick");
+    EXPECT_EQ(Resumes(), 1);
     Frames(1);
     EXPECT_FALSE(Active("UI/Loading"));
 }

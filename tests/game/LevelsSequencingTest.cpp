@@ -217,6 +217,7 @@ TEST_F(SequencingTest, CompletionUnlocksTheNextLevelOnlyWhenItIsNewAndNotTheLast
         EXPECT_FALSE(Active("UI/HUD"));
         // The screen manager reports the outcome one frame after the switch.
         Frames(1);
-        EXPECT_EQ(Calls().back(), "LogEvent:dorvane" + std::to_string(c.level) + "completed");
+        ASSERT_FALSE(analytics.events.empty());
+        EXPECT_EQ(analytics.events.back(), "dorvane" + std::to_string(c.level) + "completed");
     }
 }

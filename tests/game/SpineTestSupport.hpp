@@ -8,10 +8,22 @@
 #include <string>
 #include <vector>
 
-#include "UiTestSupport.hpp"
+#include "engine/app/Application.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/core/World.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/routines/Behaviour.hpp"
+#include "engine/scene/SceneLoader.hpp"
+#include "engine/services/AdService.hpp"
+#include "engine/services/RecordingAdService.hpp"
+#include "engine/services/RecordingAnalytics.hpp"
+#include "engine/services/ServicesSystem.hpp"
+#include "engine/store/Prefs.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiComponents.hpp"
+#include "game/GameComponents.hpp"
 #include "game/flow/SceneController.hpp"
 #include "game/levels/GameController.hpp"
 #include "game/levels/LevelsController.hpp"
@@ -21,6 +33,13 @@
 
 namespace slipway::game::test {
 
+// Stands in for the game's analytics component while that is not part of the build: every event
+// goes straight to the analytics service.
+struct ForwardingAnalytics : Behaviour {
+    void LogEvent(const std::string& info) { Analytics::LogEvent(info); }
+    static void Reflect(ComponentBuilder<ForwardingAnalytics>& b) { SLIPWAY_METHOD(b, LogEvent); }
+};
+
 struct CountingCameraAngles : Behaviour {
     int resets = 0;
     void ResetCamera() { ++resets; }
@@ -28,8 +47,11 @@ struct CountingCameraAngles : Behaviour {
 };
 
 inline void RegisterSpineTestTypes() {
-    RegisterEverything();
+    RegisterEngineComponents();
     RegisterUiComponents();
+    RegisterGameComponents();
+    if (!ComponentRegistry::Find("AnalyticsInitialization"))
+        ComponentRegistry::Register<ForwardingAnalytics>("AnalyticsInitialization");
     ComponentRegistry::Register<CountingCameraAngles>("CountingCameraAngles");
 }
 
@@ -170,9 +192,15 @@ struct SpineTest : ::testing::Test {
         Time::Reset();
         Input::Reset();
         Prefs::DeleteAll();
-        Calls().clear();
+        Ads::Use(&ads);
+        Analytics::Use(&analytics);
+        ServicesSystem::For(world());  // delivers the analytics dependency answer
     }
-    void TearDown() override { Time::SetTimeScale(1.0f); }
+    void TearDown() override {
+        Time::SetTimeScale(1.0f);
+        Ads::Use(nullptr);
+        Analytics::Use(nullptr);
+    }
 
     World& world() { return *m_world; }
     // A fresh world and clock (for a table of scenes, or a second run of a level); stored settings stay.
@@ -180,6 +208,7 @@ struct SpineTest : ::testing::Test {
         m_world.reset();
         Time::Reset();
         m_world = std::make_unique<World>();
+        ServicesSystem::For(world());
     }
 
     void Load(const std::string& json) {
@@ -225,6 +254,8 @@ struct SpineTest : ::testing::Test {
     }
 
     std::unique_ptr<World> m_world = std::make_unique<World>();
+    RecordingAdService ads;
+    RecordingAnalytics analytics;
     LevelsController* levels = nullptr;
     StarController* stars = nullptr;
     PlayerController* machines = nullptr;
