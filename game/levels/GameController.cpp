@@ -6,12 +6,12 @@
 #include "engine/render/Material.hpp"
 #include "engine/store/Prefs.hpp"
 #include "engine/ui/OffScreenIndicator.hpp"
-#include "game/flow/LateBound.hpp"
 #include "game/flow/PrefKeys.hpp"
 #include "game/flow/SceneController.hpp"
 #include "game/levels/LevelsController.hpp"
 #include "game/levels/PlayerController.hpp"
 #include "game/scoring/Timer.hpp"
+#include "game/services/AnalyticsInitialization.hpp"
 
 namespace slipway::game {
 
@@ -37,10 +37,10 @@ void GameController::LockModes() {
     Object& self = gameObject();
     for (size_t i = 0; i < self.childCount(); ++i) self.GetChild(i)->SetActive(int(i) == modeNumber);
 
-    // The analytics component arrives with the services; until a scene carries one the event is dropped.
+    // Started from the splash scene; a run begun elsewhere has none and the event is not sent.
     const int level = sc ? sc->currentLevel : 1;
-    LateBound::Call(GetWorld(), "AnalyticsInitialization", "LogEvent",
-                    fmt::format("dorvane{}started", level));
+    if (AnalyticsInitialization* analytics = AnalyticsInitialization::instance.Get())
+        analytics->LogEvent(fmt::format("dorvane{}started", level));
 }
 
 void GameController::SetMaterialTexture(Material& m_material, std::shared_ptr<Texture> m_texture) {

@@ -14,18 +14,9 @@ using namespace slipway::game::test;
 
 namespace {
 
-// Stands in for the sound manager while that is not part of the build: counts the music fades.
-struct CountingMusicFades : Behaviour {
-    int fades = 0;
-    void FadeOutMusic() { ++fades; }
-    static void Reflect(ComponentBuilder<CountingMusicFades>& b) { SLIPWAY_METHOD(b, FadeOutMusic); }
-};
-
 struct SceneControllerTest : SpineTest {
     void SetUp() override {
         SpineTest::SetUp();
-        if (!ComponentRegistry::Find("SoundManager"))
-            ComponentRegistry::Register<CountingMusicFades>("SoundManager");
         Content::SetRoot(SLIPWAY_TEST_DATA_DIR "/flow");
         scenes = &SceneManager::For(world());
         ASSERT_TRUE(scenes->LoadBuildList());
@@ -93,24 +84,15 @@ TEST_F(SceneControllerTest, TheNextLevelIsBriefedWithTheLevelAlreadyIncremented)
 }
 
 TEST_F(SceneControllerTest, AChangeFadesTheMusicOutAndHappensWithoutASoundManagerToo) {
-    // The scene's sound manager: the game's own when it is part of the build (then a music source shows
-    // the fade), else the counting stand-in.
-    const bool realManager =
-        ComponentRegistry::Find("SoundManager")->FindField("_MusicAudioSources") != nullptr;
-    ASSERT_NO_FATAL_FAILURE(
-        Load(realManager
-                 ? R"({ "objects": [
+    // The scene's sound desk with one music source; the fade-out lowers it at once.
+    ASSERT_NO_FATAL_FAILURE(Load(R"({ "objects": [
         { "name": "Music", "components": [ { "type": "AudioSource", "loop": true } ] },
-        { "name": "Desk", "components": [ { "type": "SoundManager", "_MusicAudioSources": [ { "m_AudioSource": { "path": "/Music" } } ] } ] } ] })"
-                 : R"({ "objects": [ { "name": "Desk", "components": [ { "type": "SoundManager" } ] } ] })"));
+        { "name": "Desk", "components": [ { "type": "SoundManager",
+            "_MusicAudioSources": [ { "m_AudioSource": { "path": "/Music" } } ] } ] } ] })"));
     Frames(30);  // the music has faded in
-    const float before = realManager ? MusicVolume() : 0.0f;
+    const float before = MusicVolume();
     controller->NextScene();
-    if (realManager)
-        EXPECT_LT(MusicVolume(), before - 0.05f) << "the fade-out has begun";
-    else
-        EXPECT_EQ(
-            static_cast<CountingMusicFades*>(Find("Desk").GetComponentByTypeName("SoundManager"))->fades, 1);
+    EXPECT_LT(MusicVolume(), before - 0.05f) << "the fade-out has begun";
     Settle();
     EXPECT_EQ(scenes->activeSceneIndex(), 1);
 

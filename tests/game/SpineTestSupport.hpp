@@ -33,13 +33,6 @@
 
 namespace slipway::game::test {
 
-// Stands in for the game's analytics component while that is not part of the build: every event
-// goes straight to the analytics service.
-struct ForwardingAnalytics : Behaviour {
-    void LogEvent(const std::string& info) { Analytics::LogEvent(info); }
-    static void Reflect(ComponentBuilder<ForwardingAnalytics>& b) { SLIPWAY_METHOD(b, LogEvent); }
-};
-
 struct CountingCameraAngles : Behaviour {
     int resets = 0;
     void ResetCamera() { ++resets; }
@@ -50,8 +43,6 @@ inline void RegisterSpineTestTypes() {
     RegisterEngineComponents();
     RegisterUiComponents();
     RegisterGameComponents();
-    if (!ComponentRegistry::Find("AnalyticsInitialization"))
-        ComponentRegistry::Register<ForwardingAnalytics>("AnalyticsInitialization");
     ComponentRegistry::Register<CountingCameraAngles>("CountingCameraAngles");
 }
 
@@ -102,7 +93,7 @@ inline std::string Label(const std::string& name) {
 }
 
 // Roots: Scene (SceneController), Game (GameController; Mode0/Levels, Mode1), Machines (Roof, Claw,
-// Fixed), Angles, Services (recording analytics), UI (DialogManager with HUD, LevelComplete,
+// Fixed), Angles, Services (the analytics component), UI (DialogManager with HUD, LevelComplete,
 // GameComplete and TimesUpRV screens).
 inline std::string GameplayScene(const GameplayOptions& o) {
     std::vector<std::string> levels;
