@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/app/InputSystem.hpp"
+#include "engine/audio/AudioDevice.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/input/Input.hpp"
@@ -40,6 +41,11 @@ Application::Application(AppOptions options) : m_options(std::move(options)) {}
 
 Application::~Application() {
     m_world.reset();  // scene objects first: OnDestroy may still write settings
+    if (m_audio) {
+        m_audio->Close();
+        AudioDevice::SetCurrent(nullptr);
+        m_audio.reset();
+    }
     if (Ads::Current() == m_ads.get()) Ads::Use(nullptr);
     if (Analytics::Current() == m_analytics.get()) Analytics::Use(nullptr);
     Prefs::Use(nullptr);
@@ -84,6 +90,12 @@ bool Application::Init(const GameHooks& hooks) {
     m_analytics = std::make_unique<JsonLinesAnalytics>(
         (std::filesystem::path(DataDirectory::UserDataDir()) / "analytics.jsonl").string());
     Analytics::Use(m_analytics.get());
+
+    // Sources made from here on play through this device. Headless runs mix silently; a machine without
+    // a sound device still runs, silently, after one log line from Open.
+    m_audio = std::make_unique<AudioDevice>();
+    m_audio->Open({m_paced ? AudioBackend::System : AudioBackend::Null});
+    AudioDevice::SetCurrent(m_audio.get());
 
     Input::Reset();
     if (auto path = Content::Resolve("input.json"); path && std::filesystem::exists(*path))
@@ -132,6 +144,7 @@ int Application::Run(const GameHooks& hooks) {
     while (!m_world->QuitRequested() && !g_stopSignal) {
         if (m_options.frames && frame >= *m_options.frames) break;
         m_world->RunFrame(m_paced ? float(framePeriod.count()) : m_options.dt);
+        m_audio->AdvanceTo(Time::unscaledTime());  // the play-state clock, once a frame, listener or not
         ++frame;
         if (hooks.checkExit) {
             if (auto code = hooks.checkExit(*m_world)) {

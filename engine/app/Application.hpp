@@ -11,6 +11,7 @@
 
 namespace slipway {
 
+class AudioDevice;
 class KeyValueStore;
 class AdService;
 class AnalyticsService;
@@ -45,6 +46,7 @@ private:
     std::unique_ptr<KeyValueStore> m_store;
     std::unique_ptr<AdService> m_ads;
     std::unique_ptr<AnalyticsService> m_analytics;
+    std::unique_ptr<AudioDevice> m_audio;
     std::unique_ptr<World> m_world;
     bool m_paced = false;  // headless run standing in for a window: keep to real time
 };
