@@ -24,14 +24,14 @@ void GenericUIFunctions::Reflect(ComponentBuilder<GenericUIFunctions>& b) {
 
 void GenericUIFunctions::Pause() {
     // Muted before time stops, so nothing is heard of a frame that no longer advances.
-    MenuSingletons::MuteAllSounds(GetWorld(), true);
+    MenuSingletons::MuteAllSounds(true);
     Time::SetTimeScale(0.0f);
 }
 
 void GenericUIFunctions::Resume() {
     Log::Info("Resume");
     Time::SetTimeScale(1.0f);
-    MenuSingletons::MuteAllSounds(GetWorld(), false);
+    MenuSingletons::MuteAllSounds(false);
 }
 
 void GenericUIFunctions::PauseButtonClick() {

@@ -3,7 +3,7 @@
 #include "engine/core/Component.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Object.hpp"
-#include "game/flow/LateBound.hpp"
+#include "game/audio/SoundManager.hpp"
 #include "game/flow/SceneController.hpp"
 #include "game/ui/DialogManager.hpp"
 
@@ -32,13 +32,12 @@ void MenuSingletons::RequestScreen(const Component& caller, ScreenName screen) {
                caller.GetObject().name(), ScreenNameText(screen));
 }
 
-void MenuSingletons::MuteAllSounds(World& world, bool mute) {
-    EventArg arg;
-    arg.kind = EventArg::Kind::Bool;
-    arg.boolValue = mute;
+void MenuSingletons::MuteAllSounds(bool mute) {
     // The sound manager belongs to the scene; without one there is no registered source to switch.
-    LateBound::Call(world, "SoundManager", "MuteSounds", arg);
-    LateBound::Call(world, "SoundManager", "MuteMusicSounds", arg);
+    SoundManager* sound = SoundManager::instance.Get();
+    if (!sound) return;
+    sound->MuteSounds(mute);
+    sound->MuteMusicSounds(mute);
 }
 
 }  // namespace slipway::game

@@ -8,8 +8,7 @@
 
 namespace slipway {
 class Component;
-class World;
-}  // namespace slipway
+}
 
 namespace slipway::game {
 
@@ -28,7 +27,7 @@ public:
     static void RequestScreen(const Component& caller, ScreenName screen);
     // Mutes or unmutes every registered sound-effect and music source of the scene's sound manager;
     // a scene without one has nothing to mute.
-    static void MuteAllSounds(World& world, bool mute);
+    static void MuteAllSounds(bool mute);
 };
 
 }  // namespace slipway::game
