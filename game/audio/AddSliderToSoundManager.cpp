@@ -15,14 +15,18 @@ void AddSliderToSoundManager::Reflect(ComponentBuilder<AddSliderToSoundManager>&
     SLIPWAY_METHOD(b, OnValueChanged);
 }
 
-void AddSliderToSoundManager::OnEnable() { StartRoutine(RegisterWhenManagerExists()); }
+void AddSliderToSoundManager::OnEnable() {
+    StartRoutine(RegisterWhenManagerExists());
+}
 
 Routine AddSliderToSoundManager::RegisterWhenManagerExists() {
     // The scene's manager may not have woken yet; the slider joins as soon as it has.
     while (!SoundManager::instance) co_await NextFrame{};
     SoundManager& manager = *SoundManager::instance;
-    if (isMusic) manager.MusicSlider = &GetObject();
-    else manager.SoundsSlider = &GetObject();
+    if (isMusic)
+        manager.MusicSlider = &GetObject();
+    else
+        manager.SoundsSlider = &GetObject();
     SetValue(isMusic ? SoundManager::MusicVolume() : SoundManager::SoundVolume());
 }
 
@@ -41,8 +45,10 @@ void AddSliderToSoundManager::OnValueChanged() {
     Log::Info("on sound value changedd");
     SoundManager* manager = SoundManager::instance.Get();
     if (!manager) return;
-    if (isMusic) manager->OnMusicValueChanged();
-    else manager->OnSoundValueChanged();
+    if (isMusic)
+        manager->OnMusicValueChanged();
+    else
+        manager->OnSoundValueChanged();
 }
 
 void AddSliderToSoundManager::ShowIndicators() {

@@ -4,7 +4,9 @@
 
 namespace slipway::game {
 
-void AddSourceToSoundManager::Reflect(ComponentBuilder<AddSourceToSoundManager>& b) { SLIPWAY_FIELD(b, isMusic); }
+void AddSourceToSoundManager::Reflect(ComponentBuilder<AddSourceToSoundManager>& b) {
+    SLIPWAY_FIELD(b, isMusic);
+}
 
 void AddSourceToSoundManager::Start() {
     std::vector<AudioSource*> sources;
@@ -18,8 +20,10 @@ Routine AddSourceToSoundManager::RegisterWhenManagerExists() {
     while (!SoundManager::instance) co_await NextFrame{};
     SoundManager& manager = *SoundManager::instance;
     for (const Ref<AudioSource>& source : m_audiosources) {
-        if (isMusic) manager.AddNewMusicAudioSource(source);
-        else manager.AddNewAudioSource(source);
+        if (isMusic)
+            manager.AddNewMusicAudioSource(source);
+        else
+            manager.AddNewAudioSource(source);
     }
 }
 

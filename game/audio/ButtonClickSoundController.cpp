@@ -11,7 +11,8 @@ void ButtonClickSoundController::OnEnable() {
     if (m_listenerAdded) return;
     auto* button = GetObject().GetComponent<ui::Button>();
     if (!button) {
-        Log::Error("ButtonClickSoundController on '{}': no Button on this object; no click sound", GetObject().name());
+        Log::Error("ButtonClickSoundController on '{}': no Button on this object; no click sound",
+                   GetObject().name());
         return;
     }
     // A button's event cannot drop one code listener, so the one listener stays and answers only while
@@ -25,6 +26,8 @@ void ButtonClickSoundController::OnEnable() {
     });
 }
 
-void ButtonClickSoundController::OnDisable() { m_listening = false; }
+void ButtonClickSoundController::OnDisable() {
+    m_listening = false;
+}
 
 }  // namespace slipway::game

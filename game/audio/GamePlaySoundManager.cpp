@@ -47,8 +47,9 @@ void GamePlaySoundManager::Reflect(ComponentBuilder<GamePlaySoundManager>& b) {
 void GamePlaySoundManager::Awake() {
     m_soundManager = GetObject().GetComponent<SoundManager>();
     if (!m_soundManager)
-        Log::Error("GamePlaySoundManager on '{}': no SoundManager on the same object; gameplay sounds stay silent",
-                   GetObject().name());
+        Log::Error(
+            "GamePlaySoundManager on '{}': no SoundManager on the same object; gameplay sounds stay silent",
+            GetObject().name());
 }
 
 void GamePlaySoundManager::PlayCraneOperateSound(bool shouldPlay) {
@@ -80,13 +81,17 @@ void GamePlaySoundManager::PlayHammerSound(bool shouldPlay) {
     if (AudioSource* tools = ToolsAudioSource.Get()) tools->SetClip(HammerClip);
     if (soundDelayRoutine) StopRoutine(soundDelayRoutine);
     soundDelayRoutine = {};
-    if (m_soundManager) soundDelayRoutine = StartRoutine(m_soundManager->AddDelayToSound(ToolsAudioSource, shouldPlay, HammerClip));
+    if (m_soundManager)
+        soundDelayRoutine =
+            StartRoutine(m_soundManager->AddDelayToSound(ToolsAudioSource, shouldPlay, HammerClip));
 }
 
 void GamePlaySoundManager::PlayTankEngineSound(bool shouldPlay, float pitch) {
     if (AudioSource* engine = TankEngineAudioSource.Get()) {
-        if (shouldPlay) engine->SetPitch(pitch);
-        else if (engine->pitch() > 0.0f) engine->SetPitch(engine->pitch() - 0.01f);
+        if (shouldPlay)
+            engine->SetPitch(pitch);
+        else if (engine->pitch() > 0.0f)
+            engine->SetPitch(engine->pitch() - 0.01f);
     }
     if (m_soundManager) m_soundManager->PlaySound(TankEngineAudioSource, shouldPlay);
 }
@@ -110,15 +115,17 @@ void GamePlaySoundManager::SetLevelFailSound() {
     LevelEndJingle(LevelFailClip, "LevelFailClip");
 }
 
-void GamePlaySoundManager::SetTimesUpSound() { LevelEndJingle(TimesUpClip, "TimesUpClip"); }
+void GamePlaySoundManager::SetTimesUpSound() {
+    LevelEndJingle(TimesUpClip, "TimesUpClip");
+}
 
 void GamePlaySoundManager::LevelEndJingle(const Asset<AudioClip>& clip, const std::string& field) {
     if (!m_soundManager) return;
     if (clip)
         m_soundManager->playOneShot(LevelProgressionAudioSource, clip);
     else
-        Log::Error("GamePlaySoundManager on '{}': {} has no clip; the level ends without a jingle", GetObject().name(),
-                   field);
+        Log::Error("GamePlaySoundManager on '{}': {} has no clip; the level ends without a jingle",
+                   GetObject().name(), field);
     m_soundManager->MuteMusicSounds(true);
     m_soundManager->MuteSound(LevelProgressionAudioSource, false);
 }

@@ -26,8 +26,9 @@ float StoredVolume(const char* key) {
 void CheckStoredVolume(const char* key) {
     const float v = Prefs::GetFloat(key);
     if (std::isfinite(v) && v >= 0.0f && v <= 1.0f) return;
-    Log::Error("SoundManager: stored setting '{}' is {}, outside 0 to 1; playing at {} until the slider sets it",
-               key, v, StoredVolume(key));
+    Log::Error(
+        "SoundManager: stored setting '{}' is {}, outside 0 to 1; playing at {} until the slider sets it",
+        key, v, StoredVolume(key));
 }
 
 bool Registered(const std::vector<SoundConfig>& list, const AudioSource* source) {
@@ -94,8 +95,12 @@ void SoundManager::Reflect(ComponentBuilder<SoundManager>& b) {
     SLIPWAY_METHOD(b, FadeOutMusic);
 }
 
-float SoundManager::SoundVolume() { return StoredVolume(PrefKeys::SoundVolume); }
-float SoundManager::MusicVolume() { return StoredVolume(PrefKeys::MusicVolume); }
+float SoundManager::SoundVolume() {
+    return StoredVolume(PrefKeys::SoundVolume);
+}
+float SoundManager::MusicVolume() {
+    return StoredVolume(PrefKeys::MusicVolume);
+}
 
 void SoundManager::Awake() {
     gamePlaySoundManager = GetObject().GetComponent<GamePlaySoundManager>();
@@ -127,9 +132,13 @@ void SoundManager::AddNewMusicAudioSource(Ref<AudioSource> m_source) {
     ApplyMusicVolume();
 }
 
-void SoundManager::SetAudio() { ApplyVolume(_AudioSources, SoundVolume()); }
+void SoundManager::SetAudio() {
+    ApplyVolume(_AudioSources, SoundVolume());
+}
 
-void SoundManager::ApplyMusicVolume() { ApplyVolume(_MusicAudioSources, MusicVolume()); }
+void SoundManager::ApplyMusicVolume() {
+    ApplyVolume(_MusicAudioSources, MusicVolume());
+}
 
 void SoundManager::SetMaxMusicVolume(Ref<AudioSource> m_audioSrc) {
     AudioSource* s = m_audioSrc.Get();
@@ -141,9 +150,15 @@ float SoundManager::GetMaxMusicVolume(Ref<AudioSource> m_audioSrc) const {
     return c ? c->maxVolume * MusicVolume() : MusicVolume();
 }
 
-void SoundManager::MuteSounds(bool shouldMute) { SetMuteAll(_AudioSources, shouldMute); }
-void SoundManager::MuteMusicSounds(bool shouldMute) { SetMuteAll(_MusicAudioSources, shouldMute); }
-void SoundManager::MuteSound(Ref<AudioSource> _source, bool shouldMute) { Solo(_AudioSources, _source.Get(), shouldMute); }
+void SoundManager::MuteSounds(bool shouldMute) {
+    SetMuteAll(_AudioSources, shouldMute);
+}
+void SoundManager::MuteMusicSounds(bool shouldMute) {
+    SetMuteAll(_MusicAudioSources, shouldMute);
+}
+void SoundManager::MuteSound(Ref<AudioSource> _source, bool shouldMute) {
+    Solo(_AudioSources, _source.Get(), shouldMute);
+}
 void SoundManager::MuteMusic(Ref<AudioSource> _source, bool shouldMute) {
     Solo(_MusicAudioSources, _source.Get(), shouldMute);
 }
@@ -166,7 +181,8 @@ ui::Slider* SoundManager::SliderWidget(const Ref<Object>& sliderObject, const ch
     Object* o = sliderObject.Get();
     if (!o) return nullptr;
     auto* slider = o->GetComponent<ui::Slider>();
-    if (!slider) Log::Error("SoundManager: {} '{}' has no Slider; the volume is not changed", field, o->name());
+    if (!slider)
+        Log::Error("SoundManager: {} '{}' has no Slider; the volume is not changed", field, o->name());
     return slider;
 }
 

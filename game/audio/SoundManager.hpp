@@ -5,8 +5,8 @@
 //
 // Content: one per scene that plays sound, with its GamePlaySoundManager on the same object
 // (prefabs/audio/SoundManager.json). Designer fields:
-//   _AudioSources, _MusicAudioSources   entries taken as they are ({ "m_AudioSource": ..., "maxVolume": ... })
-//   SoundsSlider, MusicSlider           settings sliders (a settings slider also registers itself)
+//   _AudioSources, _MusicAudioSources   entries taken as they are ({ "m_AudioSource": ..., "maxVolume": ...
+//   }) SoundsSlider, MusicSlider           settings sliders (a settings slider also registers itself)
 //   ButtonClickAudioSource              the source that plays the button click
 #include <vector>
 

@@ -45,9 +45,9 @@ TEST_F(AudioGamePlaySoundsTest, ThePrefabRegistersEveryGameplaySourceAndTheMusic
     EXPECT_TRUE(music->isPlaying());
     EXPECT_TRUE(music->loop());
     EXPECT_EQ(sounds->LevelCompleteClips.size(), 3u);
-    for (const Ref<AudioSource>* r : {&sounds->CraneOperatingAudioSource, &sounds->WeldingAudioSource,
-                                      &sounds->SprayPaintingAudioSource, &sounds->TankEngineAudioSource,
-                                      &sounds->ToolsAudioSource, &sounds->TreeCuttingAudioSource}) {
+    for (const Ref<AudioSource>* r :
+         {&sounds->CraneOperatingAudioSource, &sounds->WeldingAudioSource, &sounds->SprayPaintingAudioSource,
+          &sounds->TankEngineAudioSource, &sounds->ToolsAudioSource, &sounds->TreeCuttingAudioSource}) {
         ASSERT_TRUE(*r);
         EXPECT_TRUE((*r)->loop()) << (*r)->GetObject().name();
         EXPECT_FALSE((*r)->isPlaying()) << (*r)->GetObject().name();
@@ -62,11 +62,14 @@ TEST_F(AudioGamePlaySoundsTest, MachineSoundsAskedEveryFrameStartOnceAndStopOnTh
         Ref<AudioSource> GamePlaySoundManager::*source;
     };
     const Case cases[] = {
-        {"crane", &GamePlaySoundManager::PlayCraneOperateSound, &GamePlaySoundManager::CraneOperatingAudioSource},
+        {"crane", &GamePlaySoundManager::PlayCraneOperateSound,
+         &GamePlaySoundManager::CraneOperatingAudioSource},
         {"welding", &GamePlaySoundManager::PlayWeldingSound, &GamePlaySoundManager::WeldingAudioSource},
-        {"spray painting", &GamePlaySoundManager::PlaySprayPaintingSound, &GamePlaySoundManager::SprayPaintingAudioSource},
+        {"spray painting", &GamePlaySoundManager::PlaySprayPaintingSound,
+         &GamePlaySoundManager::SprayPaintingAudioSource},
         {"indicator", &GamePlaySoundManager::PlayIndicatorSound, &GamePlaySoundManager::IndicatorAudioSource},
-        {"tree cutting", &GamePlaySoundManager::PlayTreeCuttingSound, &GamePlaySoundManager::TreeCuttingAudioSource},
+        {"tree cutting", &GamePlaySoundManager::PlayTreeCuttingSound,
+         &GamePlaySoundManager::TreeCuttingAudioSource},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -104,15 +107,18 @@ TEST_F(AudioGamePlaySoundsTest, ALevelEndJingleMutesMusicAndEveryOtherSoundEffec
         EXPECT_FALSE(progression.mute());
         EXPECT_TRUE(music->mute());
         EXPECT_TRUE(music->isPlaying());
-        for (AudioSource* machine : {sounds->CraneOperatingAudioSource.Get(), sounds->WeldingAudioSource.Get()}) {
+        for (AudioSource* machine :
+             {sounds->CraneOperatingAudioSource.Get(), sounds->WeldingAudioSource.Get()}) {
             EXPECT_TRUE(machine->mute()) << machine->GetObject().name();
             EXPECT_TRUE(machine->isPlaying()) << "muted, not stopped";
         }
         // A machine that keeps asking for its sound stays silent: starting does not unmute.
         sounds->PlayCraneOperateSound(true);
         EXPECT_TRUE(sounds->CraneOperatingAudioSource->mute());
-        if (*c.logLine) EXPECT_TRUE(log.Contains(c.logLine));
-        else EXPECT_FALSE(log.Contains("More no"));
+        if (*c.logLine)
+            EXPECT_TRUE(log.Contains(c.logLine));
+        else
+            EXPECT_FALSE(log.Contains("More no"));
         Frames(240);  // every jingle is shorter than 4 s
         EXPECT_EQ(progression.oneShotsPlaying(), 0);
         EXPECT_TRUE(music->mute()) << "nothing unmutes after the jingle";

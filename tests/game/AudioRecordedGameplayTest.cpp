@@ -66,7 +66,9 @@ void RecordGameplay(const std::string& wav) {
     ASSERT_TRUE(device.Open({AudioBackend::Wave, wav}));
     AudioDevice::SetCurrent(&device);
     const auto opened = std::chrono::steady_clock::now();
-    auto since = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - opened).count(); };
+    auto since = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - opened).count();
+    };
 
     RegisterAudioTestTypes();
     ComponentRegistry::Register<CraneControls>("AudioTestCraneControls");
@@ -89,7 +91,8 @@ void RecordGameplay(const std::string& wav) {
             device.AdvanceTo(Time::unscaledTime());
             last = now;
             const double s = since();
-            if (!sounds && SoundManager::instance) sounds = SoundManager::instance->gamePlaySoundManager.Get();
+            if (!sounds && SoundManager::instance)
+                sounds = SoundManager::instance->gamePlaySoundManager.Get();
             if (step == 0 && s >= 0.6) {
                 Input::SetVirtualAxis("CraneBoom", 1.0f);
                 t.craneOn = s, ++step;
@@ -118,8 +121,8 @@ void RecordGameplay(const std::string& wav) {
     }
     AudioDevice::SetCurrent(nullptr);
     device.Close();
-    std::ofstream(wav + ".times") << t.craneOn << ' ' << t.craneOff << ' ' << t.bothOn << ' ' << t.levelEnd << ' '
-                                  << t.stop << '\n';
+    std::ofstream(wav + ".times") << t.craneOn << ' ' << t.craneOff << ' ' << t.bothOn << ' ' << t.levelEnd
+                                  << ' ' << t.stop << '\n';
 }
 
 // OpenAL Soft records 32-bit float frames in a WAVE_FORMAT_EXTENSIBLE file; this keeps one channel
@@ -169,8 +172,10 @@ bool ReadMix(const std::string& path, std::vector<float>& mix, int& rate, std::s
     for (auto& s : env) envp.push_back(s.data());
     envp.push_back(nullptr);
     char self[] = "/proc/self/exe";
-    std::string filter = "--gtest_filter=" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) +
-                         "." + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::string filter =
+        "--gtest_filter=" +
+        std::string(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) + "." +
+        ::testing::UnitTest::GetInstance()->current_test_info()->name();
     char* argv[] = {self, filter.data(), nullptr};
     pid_t pid = 0;
     if (posix_spawn(&pid, self, nullptr, nullptr, argv, envp.data()) != 0)
@@ -198,9 +203,9 @@ TEST(AudioRecordedGameplay, TheCraneIsHeardWhileHeldAndTheJingleAloneAfterTheLev
         return;
     }
     // Named per process: other checkouts may run this suite at the same time on the same machine.
-    const std::string wav =
-        (std::filesystem::path(testing::TempDir()) / ("slipway_recorded_gameplay_" + std::to_string(getpid()) + ".wav"))
-            .string();
+    const std::string wav = (std::filesystem::path(testing::TempDir()) /
+                             ("slipway_recorded_gameplay_" + std::to_string(getpid()) + ".wav"))
+                                .string();
     std::filesystem::remove(wav);
     ASSERT_TRUE(RecordInChild(wav));
     Timeline t;
@@ -228,8 +233,10 @@ TEST(AudioRecordedGameplay, TheCraneIsHeardWhileHeldAndTheJingleAloneAfterTheLev
         SCOPED_TRACE(what);
         ASSERT_LT(from, to);
         for (size_t w = size_t(from / 0.05); w < size_t(to / 0.05) && w < rms.size(); ++w) {
-            if (loud) EXPECT_GT(rms[w], kLoud) << "at " << double(w) * 0.05 << " s";
-            else EXPECT_LT(rms[w], kSilent) << "at " << double(w) * 0.05 << " s";
+            if (loud)
+                EXPECT_GT(rms[w], kLoud) << "at " << double(w) * 0.05 << " s";
+            else
+                EXPECT_LT(rms[w], kSilent) << "at " << double(w) * 0.05 << " s";
         }
     };
     judge("before any control is touched", 0.05, t.craneOn - kMargin, false);
@@ -237,7 +244,8 @@ TEST(AudioRecordedGameplay, TheCraneIsHeardWhileHeldAndTheJingleAloneAfterTheLev
     judge("crane control let go", t.craneOff + kMargin, t.bothOn - kMargin, false);
     judge("crane and welding running", t.bothOn + kMargin, t.levelEnd - kMargin, true);
     judge("the level-complete jingle", t.levelEnd + kMargin, t.levelEnd + kJingleSeconds - kMargin, true);
-    judge("after the jingle, machines still running", t.levelEnd + kJingleSeconds + kMargin, t.stop - kMargin, false);
+    judge("after the jingle, machines still running", t.levelEnd + kJingleSeconds + kMargin, t.stop - kMargin,
+          false);
     std::filesystem::remove(wav);
     std::filesystem::remove(wav + ".times");
 }

@@ -24,11 +24,15 @@ struct RoutineHost : Behaviour {};
 std::string SliderObject(bool isMusic) {
     const std::string kind = isMusic ? "Music" : "Sound";
     return R"({ "id": "slider)" + kind + R"(", "name": ")" + kind + R"(Slider", "components": [
-        { "type": "Slider", "onValueChanged": [ { "target": { "ref": "slider)" + kind + R"(" },
+        { "type": "Slider", "onValueChanged": [ { "target": { "ref": "slider)" +
+           kind + R"(" },
               "component": "AddSliderToSoundManager", "method": "SetValue" } ] },
-        { "type": "AddSliderToSoundManager", "isMusic": )" + (isMusic ? "true" : "false") + R"(,
-          "Buttons": [ { "ref": "off)" + kind + R"(" }, { "ref": "on)" + kind + R"(" } ] } ],
-      "children": [ { "id": "off)" + kind + R"(", "name": "Off" }, { "id": "on)" + kind + R"(", "name": "On" } ] })";
+        { "type": "AddSliderToSoundManager", "isMusic": )" +
+           (isMusic ? "true" : "false") + R"(,
+          "Buttons": [ { "ref": "off)" +
+           kind + R"(" }, { "ref": "on)" + kind + R"(" } ] } ],
+      "children": [ { "id": "off)" +
+           kind + R"(", "name": "Off" }, { "id": "on)" + kind + R"(", "name": "On" } ] })";
 }
 
 }  // namespace
@@ -40,8 +44,9 @@ TEST_F(AudioSoundManagerTest, FirstLaunchStoresFullVolumesWhicheverWakesFirst) {
         SCOPED_TRACE(sliderFirst ? "slider first" : "manager first");
         Prefs::DeleteAll();
         const std::string manager = R"({ "name": "Sound", "components": [ { "type": "SoundManager" } ] })";
-        const std::string objects = sliderFirst ? SliderObject(false) + ", " + manager + ", " + SliderObject(true)
-                                                : manager + ", " + SliderObject(false) + ", " + SliderObject(true);
+        const std::string objects = sliderFirst
+                                        ? SliderObject(false) + ", " + manager + ", " + SliderObject(true)
+                                        : manager + ", " + SliderObject(false) + ", " + SliderObject(true);
         auto roots = Load(R"({ "objects": [ )" + objects + " ] }");
         AudioSource& effect = Source("Effect", 0.8f);
         SoundManager::instance->AddNewAudioSource(&effect);
