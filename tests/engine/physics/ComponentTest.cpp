@@ -12,11 +12,13 @@
 #include "engine/core/World.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/FixedJoint.hpp"
+#include "engine/physics/HingeJoint.hpp"
 #include "engine/physics/MeshCollider.hpp"
 #include "engine/physics/Physics.hpp"
 #include "engine/physics/PhysicsRegistration.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/physics/SphereCollider.hpp"
+#include "engine/scene/SceneLoader.hpp"
 
 using namespace slipway;
 
@@ -261,4 +263,36 @@ TEST_F(PhysicsComponents, MeshColliderHitGivesItsComponentAndTextureCoordinate) 
     ASSERT_TRUE(hit.hasTextureCoord);
     EXPECT_NEAR(hit.textureCoord.x, 0.75f, 1e-3f);  // 1 m right of centre on a 4 m wide quad
     EXPECT_NEAR(hit.textureCoord.y, 0.75f, 1e-3f);
+}
+
+TEST_F(PhysicsComponents, SceneFilesSetPhysicsFields) {
+    const std::string scene = R"({ "objects": [
+        { "name": "anchor", "id": "anchor", "position": [0, 8, 0],
+          "components": [ { "type": "Rigidbody", "isKinematic": true }, { "type": "SphereCollider", "radius": 0.2 } ] },
+        { "name": "door", "position": [1, 8, 0],
+          "components": [
+            { "type": "Rigidbody", "mass": 4, "drag": 0.5, "useGravity": true, "constraints": 126 },
+            { "type": "CapsuleCollider", "radius": 0.3, "height": 1.5, "direction": 0, "center": [0, 0.1, 0] },
+            { "type": "HingeJoint", "connectedBody": { "ref": "anchor" }, "anchor": [-1, 0, 0], "axis": [0, 0, 1],
+              "breakForce": 900, "useLimits": true, "limits": { "min": -30, "max": 45 },
+              "useMotor": false, "motor": { "targetVelocity": 90, "force": 10 } } ] },
+        { "name": "gate", "components": [ { "type": "BoxCollider", "size": [2, 3, 0.5], "isTrigger": true } ] }
+    ] })";
+    LoadReport report;
+    SceneLoader::LoadFromString(world, scene, "physics scene", report);
+    for (const auto& e : report.Errors()) ADD_FAILURE() << e.pointer << ": " << e.message;
+    Object* door = world.FindObject("door");
+    ASSERT_TRUE(door);
+    auto* rb = door->GetComponent<Rigidbody>();
+    EXPECT_EQ(rb->mass, 4.0f);
+    EXPECT_EQ(rb->constraints, kFreezeAll);
+    auto* hinge = door->GetComponent<HingeJoint>();
+    ASSERT_TRUE(hinge);
+    EXPECT_EQ(hinge->connectedBody.Get(), world.FindObject("anchor")->GetComponent<Rigidbody>());
+    EXPECT_EQ(hinge->limits.max, 45.0f);
+    EXPECT_EQ(hinge->motor.targetVelocity, 90.0f);
+    EXPECT_TRUE(world.FindObject("gate")->GetComponent<BoxCollider>()->isTrigger);
+    Frames(5);
+    EXPECT_TRUE(hinge->Id());
+    EXPECT_EQ(door->transform().position(), Vec3(1, 8, 0)) << "frozen on every axis";
 }
