@@ -1,7 +1,9 @@
 #include "engine/anim/AnimComponents.hpp"
 #include "engine/app/Application.hpp"
 #include "engine/audio/AudioRegistration.hpp"
+#include "engine/physics/PhysicsRegistration.hpp"
 #include "engine/ui/UiComponents.hpp"
+#include "engine/vehicles/VehicleComponents.hpp"
 
 namespace slipway {
 
@@ -10,6 +12,8 @@ void RegisterEngineComponents() {
     RegisterAudioTypes();
     RegisterAnimComponents();
     RegisterUiComponents();
+    RegisterPhysicsComponents();
+    RegisterVehicleComponents();
 }
 
 }  // namespace slipway
