@@ -39,6 +39,7 @@ void GamplayUIController::Reflect(ComponentBuilder<GamplayUIController>& b) {
     SLIPWAY_METHOD(b, Welding);
     SLIPWAY_METHOD(b, ResetWelding);
     SLIPWAY_METHOD(b, Paint);
+    SLIPWAY_METHOD(b, SetGPNotification);
 }
 
 void GamplayUIController::Awake() {

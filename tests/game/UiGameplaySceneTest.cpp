@@ -6,12 +6,14 @@
 #include "engine/scene/Content.hpp"
 #include "engine/scene/Layers.hpp"
 #include "engine/scene/SceneManager.hpp"
+#include "engine/ui/OffScreenIndicator.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/flow/PrefKeys.hpp"
 #include "game/flow/SceneController.hpp"
 #include "game/levels/GameController.hpp"
 #include "game/levels/LevelsController.hpp"
 #include "game/levels/PlayerConfig.hpp"
+#include "game/services/AnalyticsInitialization.hpp"
 #include "game/ui/DialogManager.hpp"
 
 using namespace slipway;
@@ -25,10 +27,8 @@ struct GameplaySceneTest : UiTest {
         UiTest::SetUp();
         Content::SetRoot(SLIPWAY_CONTENT_DIR);
         Layers::Load();
-        // The analytics component normally arrives with the splash scene and survives every load.
-        Object& services = world.CreateObject("Services");
-        services.AddComponent<RecordingAnalytics>();
-        world.DontDestroyOnLoad(services);
+        // The analytics component arrives with the splash scene and survives every load.
+        world.CreateObject("Analytics").AddComponent<AnalyticsInitialization>();
         scenes = &SceneManager::For(world);
         ASSERT_TRUE(scenes->LoadBuildList());
         ASSERT_TRUE(scenes->LoadSceneNow(4));
@@ -71,10 +71,17 @@ TEST_F(GameplaySceneTest, LevelOnePlaysThroughToTheLevelCompleteScreen) {
     EXPECT_EQ(PanelsShown(), "RoofCraneUI");
     EXPECT_TRUE(Shown("Canvas/GameplayScreen/Stars/Slot2/Lit"));
     EXPECT_EQ(TextOf("Canvas/GameplayScreen/Timer/TimerLabel"), "03:59");
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"LogEvent:dorvane1started"}));
+    // The task's target points at itself from the screen edge while the task runs.
+    ui::OffScreenIndicator* arrows = GameController::instance->m_OffScreenIndicator.Get();
+    ASSERT_NE(arrows, nullptr);
+    Object* target = move->GetObject().Find("ObjectsDuringTask/Target");
+    ASSERT_NE(target, nullptr);
+    EXPECT_TRUE(arrows->HasTarget(*target));
+    EXPECT_EQ(Events(), (std::vector<std::string>{"dorvane1started"}));
 
     // Moving on goes through the blink panel: one second after the end, then the 1.5 s flash.
     move->EndTask();
+    EXPECT_FALSE(arrows->HasTarget(*target)) << "the target group is put away at the end of the task";
     Seconds(1.05f);
     EXPECT_TRUE(Shown("Canvas/GameplayScreen/BlinkPanel"));
     EXPECT_EQ(levels->getCurrentTask(), &move->GetObject());
@@ -102,7 +109,7 @@ TEST_F(GameplaySceneTest, LevelOnePlaysThroughToTheLevelCompleteScreen) {
     EXPECT_FALSE(Shown("Canvas/GameplayScreen"));
     EXPECT_FALSE(Shown("Canvas/GameplayScreen/BlinkPanel"));
     Frames(1);
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"LogEvent:dorvane1started", "LogEvent:dorvane1completed"}));
+    EXPECT_EQ(Events(), (std::vector<std::string>{"dorvane1started", "dorvane1completed"}));
     EXPECT_EQ(ads.Count("interstitial"), 1);
 
     EXPECT_EQ(Prefs::GetInt(PrefKeys::LevelsUnlocked), 2);
@@ -117,5 +124,9 @@ TEST_F(GameplaySceneTest, LevelOnePlaysThroughToTheLevelCompleteScreen) {
     for (const char* slot : {"Slot0", "Slot1", "Slot2"})
         EXPECT_TRUE(Shown(std::string("Canvas/LevelCompleteScreen/Stars/") + slot + "/Lit")) << slot;
 
-    for (const auto& line : log.Lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
+    // The analytics component also writes each event it sends to the log as an error-level line.
+    for (const auto& line : log.Lines()) {
+        const bool event = line.text.rfind("dorvane", 0) == 0;
+        EXPECT_TRUE(event || line.level != LogLevel::Error) << line.text;
+    }
 }

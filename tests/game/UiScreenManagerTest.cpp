@@ -1,6 +1,13 @@
 // The screen manager: exactly one listed screen after the delay, requests on game time, and the
-// interstitial, jingle and analytics steps of the level-end screens one frame after the switch.
+// interstitial with the switch, then the jingle and the analytics event one frame after it, for the
+// level-end screens.
 #include "UiTestSupport.hpp"
+#include "engine/audio/AudioClip.hpp"
+#include "engine/audio/AudioSource.hpp"
+#include "engine/core/Log.hpp"
+#include "game/audio/GamePlaySoundManager.hpp"
+#include "game/audio/SoundManager.hpp"
+#include "game/services/AnalyticsInitialization.hpp"
 #include "game/flow/SceneController.hpp"
 #include "game/ui/DialogManager.hpp"
 #include "game/ui/GamplayUIController.hpp"
@@ -15,7 +22,8 @@ namespace {
 // and Gameplay's HUD controller sitting inactive below it.
 const char* kScene = R"({ "objects": [
   { "name": "Flow", "components": [ { "type": "SceneController" } ] },
-  { "name": "Services", "components": [ { "type": "AnalyticsInitialization" }, { "type": "GamePlaySoundManager" } ] },
+  { "name": "Services", "components": [ { "type": "AnalyticsInitialization" } ] },
+  { "prefab": "prefabs/audio/SoundManager.json" },
   { "name": "Canvas", "components": [ { "type": "DialogManager", "Screens": [
       { "_ScreenName": "MainMenu", "ScreenObject": { "path": "Menu" } },
       { "_ScreenName": "Gameplay", "ScreenObject": { "path": "Play" } },
@@ -37,12 +45,45 @@ const char* kScene = R"({ "objects": [
 
 const char* kScreens[] = {"Menu", "Play", "Pause", "Fail", "Complete", "GameDone", "TimesUp"};
 
+// Silent jingles of different lengths, so a test can tell which one plays by when it ends.
+Asset<AudioClip> Jingle(const char* name, float seconds) {
+    PcmBuffer pcm;
+    pcm.channels = 1;
+    pcm.frequency = 8000;
+    pcm.samples.assign(size_t(seconds * float(pcm.frequency)), 0);
+    Asset<AudioClip> a;
+    a.path = name;
+    a.value = AudioClip::FromPcm(name, std::move(pcm));
+    return a;
+}
+
+constexpr float kCompleteJingle = 1.0f, kTimesUpJingle = 0.6f, kFailJingle = 0.2f;
+
 struct ScreenManagerTest : UiTest {
     void SetUp() override {
         UiTest::SetUp();
         Load(kScene);
         manager = DialogManager::instance.Get();
         ASSERT_NE(manager, nullptr);
+        Frames(1);  // the sound desk registers its sources and analytics answers
+        ASSERT_TRUE(AnalyticsInitialization::analyticsInitialized);
+        ASSERT_TRUE(SoundManager::instance);
+        GamePlaySoundManager* sounds = SoundManager::instance->gamePlaySoundManager.Get();
+        ASSERT_NE(sounds, nullptr);
+        sounds->LevelCompleteClips = {Jingle("complete", kCompleteJingle)};
+        sounds->TimesUpClip = Jingle("times_up", kTimesUpJingle);
+        sounds->LevelFailClip = Jingle("fail", kFailJingle);
+        jingles = sounds->LevelProgressionAudioSource.Get();
+        ASSERT_NE(jingles, nullptr);
+    }
+    int JinglesPlaying() const { return jingles->oneShotsPlaying(); }
+    // The jingle that started this frame is the one of `seconds`: still on just before, over just after.
+    void ExpectJingleOf(float seconds) {
+        ASSERT_EQ(JinglesPlaying(), 1);
+        Seconds(seconds - 0.1f);
+        EXPECT_EQ(JinglesPlaying(), 1) << "ended before " << seconds << " s";
+        Seconds(0.2f);
+        EXPECT_EQ(JinglesPlaying(), 0) << "still playing after " << seconds << " s";
     }
     // Names of the listed screens that are active now.
     std::vector<std::string> Shown() {
@@ -53,6 +94,7 @@ struct ScreenManagerTest : UiTest {
     }
     using Names = std::vector<std::string>;
     DialogManager* manager = nullptr;
+    AudioSource* jingles = nullptr;
 };
 
 }  // namespace
@@ -69,9 +111,9 @@ TEST_F(ScreenManagerTest, ZeroDelayShowsExactlyTheRequestedScreenOnTheNextFrame)
     EXPECT_EQ(Shown(), (Names{"Menu", "Fail"})) << "the caller's frame must not see the switch";
     Frames(1);
     EXPECT_EQ(Shown(), (Names{"Pause"}));
-    EXPECT_TRUE(Calls().empty()) << "Pause is not a level-end screen";
     Frames(3);
-    EXPECT_TRUE(Calls().empty());
+    EXPECT_TRUE(Events().empty()) << "Pause is not a level-end screen";
+    EXPECT_EQ(JinglesPlaying(), 0);
     EXPECT_EQ(ads.Count("interstitial"), 0);
 }
 
@@ -91,38 +133,45 @@ TEST_F(ScreenManagerTest, PendingRequestsRunSideBySideAndTheLastToApplyWins) {
     }
     EXPECT_EQ(Shown(), (Names{"Fail"}));
     EXPECT_EQ(ads.Count("interstitial"), 1) << "the interstitial comes with the switch";
-    EXPECT_TRUE(Calls().empty());
+    EXPECT_TRUE(Events().empty());
+    EXPECT_EQ(JinglesPlaying(), 0);
     Frames(1);
-    EXPECT_EQ(Calls(), (Names{"SetLevelFailSound", "LogEvent:dorvane3failed"}));
-    Frames(5);
-    EXPECT_EQ(Calls().size(), 2u) << "each switch plays its jingle once";
+    EXPECT_EQ(Events(), (Names{"dorvane3failed"}));
+    ExpectJingleOf(kFailJingle);
+    EXPECT_EQ(Events().size(), 1u) << "each switch logs its outcome once";
 }
 
 TEST_F(ScreenManagerTest, LevelEndScreensPlayTheirJingleAndLogTheOutcome) {
     struct Case {
         ScreenName screen;
         int level;
-        Names calls;
+        float jingle;  // 0: none
+        const char* event;
     };
     const Case cases[] = {
-        {ScreenName::LevelComplete, 3, {"SetLevelCompleteSound", "LogEvent:dorvane3completed"}},
-        {ScreenName::GameComplete, 9, {"SetLevelCompleteSound", "LogEvent:dorvane9completed"}},
-        {ScreenName::TimesUp, 12, {"SetTimesUpSound", "LogEvent:dorvane12failed"}},
-        {ScreenName::LevelFail, 1, {"SetLevelFailSound", "LogEvent:dorvane1failed"}},
-        {ScreenName::Gameplay, 1, {}},
-        {ScreenName::RateUs, 1, {}},
+        {ScreenName::LevelComplete, 3, kCompleteJingle, "dorvane3completed"},
+        {ScreenName::GameComplete, 9, kCompleteJingle, "dorvane9completed"},
+        {ScreenName::TimesUp, 12, kTimesUpJingle, "dorvane12failed"},
+        {ScreenName::LevelFail, 1, kFailJingle, "dorvane1failed"},
+        {ScreenName::Gameplay, 1, 0, nullptr},
+        {ScreenName::RateUs, 1, 0, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(ScreenNameText(c.screen));
-        Calls().clear();
+        analytics.events.clear();
         SceneController::instance->currentLevel = c.level;
         ads.calls.clear();
         manager->ActivateScreen(c.screen, 0);
         Frames(1);
         EXPECT_EQ(ads.Count("interstitial"), DialogManager::isLevelEnd(c.screen) ? 1 : 0);
-        EXPECT_TRUE(Calls().empty());
+        EXPECT_TRUE(Events().empty());
+        EXPECT_EQ(JinglesPlaying(), 0);
         Frames(1);
-        EXPECT_EQ(Calls(), c.calls);
+        EXPECT_EQ(Events(), c.event ? Names{c.event} : Names{});
+        if (c.jingle > 0)
+            ExpectJingleOf(c.jingle);
+        else
+            EXPECT_EQ(JinglesPlaying(), 0);
     }
 }
 
@@ -157,6 +206,19 @@ TEST_F(ScreenManagerTest, AScreenListedTwiceIsShownTwiceAndFoundFirst) {
     EXPECT_EQ(Shown(), (Names{"Pause"}));
     EXPECT_TRUE(second.activeSelf());
     EXPECT_EQ(manager->GetScreenObject(ScreenName::Pause), &Find("Canvas/Pause"));
+}
+
+TEST_F(UiTest, AnEntryWithoutAnObjectIsReportedAndSkipped) {
+    LogCapture log;
+    Load(R"({ "objects": [ { "name": "Canvas", "components": [ { "type": "DialogManager", "Screens": [
+        { "_ScreenName": "Pause", "ScreenObject": null },
+        { "_ScreenName": "Gameplay", "ScreenObject": { "path": "Play" } } ] } ],
+      "children": [ { "name": "Play", "active": false } ] } ] })");
+    EXPECT_TRUE(log.Contains("Screens[0] (Pause) has no ScreenObject")) << "the line names the entry";
+    DialogManager::instance->ActivateScreen(ScreenName::Gameplay, 0);
+    Frames(1);
+    EXPECT_TRUE(Find("Canvas/Play").activeSelf());
+    EXPECT_EQ(DialogManager::instance->GetScreenObject(ScreenName::Pause), nullptr);
 }
 
 TEST(ScreenNameTest, LevelEndScreensAreExactlyTheFour) {

@@ -1,7 +1,7 @@
 #pragma once
 // Shared set-up of the screen manager and HUD tests: a fresh world and clock, every component
-// registered, scenes built from inline JSON, frames stepped on game time, and stand-ins that record
-// what the screen manager asks of the sound and analytics components.
+// registered, the real content folder, recording advertising and analytics services, scenes built from
+// inline JSON, and frames stepped on game time.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,46 +14,22 @@
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/routines/Behaviour.hpp"
+#include "engine/scene/Content.hpp"
 #include "engine/scene/SceneLoader.hpp"
 #include "engine/services/RecordingAdService.hpp"
+#include "engine/services/RecordingAnalytics.hpp"
+#include "engine/services/ServicesSystem.hpp"
 #include "engine/store/Prefs.hpp"
 #include "engine/ui/UiComponents.hpp"
 #include "game/GameComponents.hpp"
 
 namespace slipway::game::test {
 
-// What the jingle and analytics steps reached, in order ("LogEvent:dorvane3completed").
-inline std::vector<std::string>& Calls() {
-    static std::vector<std::string> calls;
-    return calls;
-}
-
-struct RecordingAnalytics : Behaviour {
-    void LogEvent(const std::string& info) { Calls().push_back("LogEvent:" + info); }
-    static void Reflect(ComponentBuilder<RecordingAnalytics>& b) { SLIPWAY_METHOD(b, LogEvent); }
-};
-
-struct RecordingJingles : Behaviour {
-    void SetLevelFailSound() { Calls().push_back("SetLevelFailSound"); }
-    void SetTimesUpSound() { Calls().push_back("SetTimesUpSound"); }
-    void SetLevelCompleteSound() { Calls().push_back("SetLevelCompleteSound"); }
-    static void Reflect(ComponentBuilder<RecordingJingles>& b) {
-        SLIPWAY_METHOD(b, SetLevelFailSound);
-        SLIPWAY_METHOD(b, SetTimesUpSound);
-        SLIPWAY_METHOD(b, SetLevelCompleteSound);
-    }
-};
-
 inline void RegisterEverything() {
     RegisterEngineComponents();
     RegisterUiComponents();
     RegisterAnimComponents();
     RegisterGameComponents();
-    // Stand in for the game's analytics and sound components under their names until they exist.
-    if (!ComponentRegistry::Find("AnalyticsInitialization"))
-        ComponentRegistry::Register<RecordingAnalytics>("AnalyticsInitialization");
-    if (!ComponentRegistry::Find("GamePlaySoundManager"))
-        ComponentRegistry::Register<RecordingJingles>("GamePlaySoundManager");
 }
 
 struct UiTest : ::testing::Test {
@@ -62,12 +38,15 @@ struct UiTest : ::testing::Test {
         Time::Reset();
         Input::Reset();
         Prefs::DeleteAll();
-        Calls().clear();
+        Content::SetRoot(SLIPWAY_CONTENT_DIR);
         Ads::Use(&ads);
+        Analytics::Use(&analytics);
+        ServicesSystem::For(world);  // delivers the analytics dependency answer
     }
     void TearDown() override {
         Time::SetTimeScale(1.0f);
         Ads::Use(nullptr);
+        Analytics::Use(nullptr);
     }
 
     // Builds the scene and reports the first load error, if any.
@@ -91,7 +70,11 @@ struct UiTest : ::testing::Test {
     }
 
     static constexpr float kDt = 0.02f;
+    // The events the analytics service received, in order.
+    const std::vector<std::string>& Events() const { return analytics.events; }
+
     RecordingAdService ads;
+    RecordingAnalytics analytics;
     World world;
 };
 
