@@ -3,6 +3,7 @@
 #include "game/audio/AudioComponents.hpp"
 #include "game/flow/FlowComponents.hpp"
 #include "game/levels/LevelsComponents.hpp"
+#include "game/machines/MachinesComponents.hpp"
 #include "game/scoring/ScoringComponents.hpp"
 #include "game/services/ServicesComponents.hpp"
 #include "game/ui/MenuComponents.hpp"
@@ -15,6 +16,7 @@ namespace slipway::game {
 void RegisterGameComponents() {
     RegisterFlowComponents();
     RegisterLevelsComponents();
+    RegisterMachineComponents();
     RegisterScoringComponents();
     RegisterGameUiComponents();
     RegisterMenuComponents();

@@ -3,7 +3,7 @@
 std::vector<slipway::EnumValue> slipway::EnumNames<slipway::game::PlayerName>::Get() {
     return {{"none", 0},           {"RoofCrane", 1},         {"MagnetArmMachine", 2},
             {"ClawArmMachine", 3}, {"WeldingArmMachine", 4}, {"FixedCrane", 5},
-            {"PaintCrane", 6},     {"RailsMove", 7}};
+            {"PaintCrane", 6},     {"RailsMove", 7},         {"Lifter", 8}};
 }
 
 namespace slipway::game {
@@ -26,6 +26,8 @@ const char* PlayerNameText(PlayerName name) {
             return "PaintCrane";
         case PlayerName::RailsMove:
             return "RailsMove";
+        case PlayerName::Lifter:
+            return "Lifter";
     }
     return "?";
 }

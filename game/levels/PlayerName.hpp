@@ -15,6 +15,8 @@ enum class PlayerName : int {
     FixedCrane = 5,
     PaintCrane = 6,
     RailsMove = 7,
+    // Machines the levels use beyond the first seven.
+    Lifter = 8,
 };
 
 // The value's name ("ClawArmMachine"), or "?" for a number outside the enumeration.

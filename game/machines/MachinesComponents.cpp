@@ -1,0 +1,31 @@
+#include "game/machines/MachinesComponents.hpp"
+
+#include "engine/core/ComponentRegistry.hpp"
+#include "game/machines/arm/CollisionController.hpp"
+#include "game/machines/arm/ObjectDetector.hpp"
+#include "game/machines/arm/PickDropTask1.hpp"
+#include "game/machines/arm/WeldingTask1Controller.hpp"
+#include "game/machines/crane/CraneArmCollision.hpp"
+#include "game/machines/crane/CraneOperator.hpp"
+#include "game/machines/crane/RoofCraneController.hpp"
+#include "game/machines/lifter/LifterController.hpp"
+#include "game/machines/lifter/LifterTaskConfig.hpp"
+
+namespace slipway::game {
+
+void RegisterMachineComponents() {
+    // Crane operation
+    ComponentRegistry::Register<CraneOperator>("CraneOperator");
+    ComponentRegistry::Register<CraneArmCollision>("CraneArmCollision");
+    ComponentRegistry::Register<RoofCraneController>("RoofCraneController");
+    // Arm machines: pick, drop and weld
+    ComponentRegistry::Register<CollisionController>("CollisionController");
+    ComponentRegistry::Register<ObjectDetector>("ObjectDetector");
+    ComponentRegistry::Register<PickDropTask1>("PickDropTask1");
+    ComponentRegistry::Register<WeldingTask1Controller>("WeldingTask1Controller");
+    // Lifter
+    ComponentRegistry::Register<LifterController>("LifterController");
+    ComponentRegistry::Register<LifterTaskConfig>("LifterTaskConfig");
+}
+
+}  // namespace slipway::game
