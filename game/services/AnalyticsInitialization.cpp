@@ -13,9 +13,10 @@ void AnalyticsInitialization::Reflect(ComponentBuilder<AnalyticsInitialization>&
 void AnalyticsInitialization::Awake() {
     Object& self = GetObject();
     if (self.parent())
-        Log::Error("AnalyticsInitialization on '{}': not a root object, so it cannot survive scene loads; events "
-                   "stop with this scene",
-                   self.name());
+        Log::Error(
+            "AnalyticsInitialization on '{}': not a root object, so it cannot survive scene loads; events "
+            "stop with this scene",
+            self.name());
     else
         GetWorld().DontDestroyOnLoad(self);
     instance = this;

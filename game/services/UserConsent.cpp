@@ -59,8 +59,9 @@ void UserConsent::No() {
 void UserConsent::PrivacyPolicy() {
     // Only a secure page is opened; the address comes from content.
     if (policy.rfind("https://", 0) != 0) {
-        Log::Error("UserConsent on '{}': policy '{}' is not an https address; the privacy policy is not opened",
-                   GetObject().name(), policy);
+        Log::Error(
+            "UserConsent on '{}': policy '{}' is not an https address; the privacy policy is not opened",
+            GetObject().name(), policy);
         return;
     }
     UrlOpener::Open(policy);

@@ -12,7 +12,9 @@ void ExitScreenController::Reflect(ComponentBuilder<ExitScreenController>& b) {
     SLIPWAY_METHOD(b, ExitGame);
 }
 
-void ExitScreenController::DismissExitScreen() { MenuSingletons::RequestScreen(*this, ScreenName::MainMenu); }
+void ExitScreenController::DismissExitScreen() {
+    MenuSingletons::RequestScreen(*this, ScreenName::MainMenu);
+}
 
 void ExitScreenController::ExitGame() {
     Log::Info("ExitGame: quitting");

@@ -70,8 +70,12 @@ void GenericUIFunctions::GotoNextLevel() {
     scenes->PreviousScene();
 }
 
-void GenericUIFunctions::RateUs() { GameConstants::RateUs(); }
+void GenericUIFunctions::RateUs() {
+    GameConstants::RateUs();
+}
 
-void GenericUIFunctions::MoreApps() { GameConstants::MoreAppsLink(); }
+void GenericUIFunctions::MoreApps() {
+    GameConstants::MoreAppsLink();
+}
 
 }  // namespace slipway::game

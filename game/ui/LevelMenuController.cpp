@@ -67,16 +67,18 @@ void LevelMenuController::Start() {
         for (size_t i = 0; i < row->childCount(); ++i) {
             Object* card = row->GetChild(i);
             if (int(card->childCount()) <= locks_index)
-                Log::Error("LevelMenuController on '{}': card {} ('{}') has {} children; the watch-video badge "
-                           "(child {}) and the lock (child {}) are missing",
-                           GetObject().name(), i + 1, card->name(), card->childCount(), rewardedVideo_index,
-                           locks_index);
+                Log::Error(
+                    "LevelMenuController on '{}': card {} ('{}') has {} children; the watch-video badge "
+                    "(child {}) and the lock (child {}) are missing",
+                    GetObject().name(), i + 1, card->name(), card->childCount(), rewardedVideo_index,
+                    locks_index);
             contentLevels.emplace_back(card);
         }
     } else {
-        Log::Error("LevelMenuController on '{}': content (the row of level cards) is not set; no level can be "
-                   "chosen",
-                   GetObject().name());
+        Log::Error(
+            "LevelMenuController on '{}': content (the row of level cards) is not set; no level can be "
+            "chosen",
+            GetObject().name());
     }
 
     Initialize();
@@ -89,8 +91,9 @@ void LevelMenuController::Initialize() {
     const int maxLevel = std::max(1, CardCount());
     levelsUnlocked = std::clamp(stored, 1, maxLevel);
     if (levelsUnlocked != stored)
-        Log::Error("LevelMenuController: stored {} = {} is outside 1 to {}; the menu opens with {} levels open",
-                   PrefKeys::LevelsUnlocked, stored, maxLevel, levelsUnlocked);
+        Log::Error(
+            "LevelMenuController: stored {} = {} is outside 1 to {}; the menu opens with {} levels open",
+            PrefKeys::LevelsUnlocked, stored, maxLevel, levelsUnlocked);
     selected = levelsUnlocked;
     LockView();
     LockLevels();
@@ -120,7 +123,8 @@ void LevelMenuController::LockLevels() {
     }
     moveToCenterRoutine = StartRoutine(MoveToCenter());
     if (selected <= levelsUnlocked) {
-        if (SceneController* scenes = MenuSingletons::Scenes(*this, "choosing a level")) scenes->currentLevel = selected;
+        if (SceneController* scenes = MenuSingletons::Scenes(*this, "choosing a level"))
+            scenes->currentLevel = selected;
         SetActive(NextButton, true);
     } else {
         SetActive(NextButton, false);
@@ -192,16 +196,19 @@ void LevelMenuController::Right() {
 
 void LevelMenuController::SelectLevel(int levelNo) {
     if (levelNo < 1 || levelNo > CardCount()) {
-        Log::Error("LevelMenuController on '{}': SelectLevel({}) names no card of the menu (levels 1 to {}); the "
-                   "selection stays on level {}",
-                   GetObject().name(), levelNo, CardCount(), selected);
+        Log::Error(
+            "LevelMenuController on '{}': SelectLevel({}) names no card of the menu (levels 1 to {}); the "
+            "selection stays on level {}",
+            GetObject().name(), levelNo, CardCount(), selected);
         return;
     }
     selected = levelNo;
     LockLevels();
 }
 
-void LevelMenuController::HighlightLevel(int levelNo) { SelectLevel(levelNo); }
+void LevelMenuController::HighlightLevel(int levelNo) {
+    SelectLevel(levelNo);
+}
 
 void LevelMenuController::NextScene() {
     if (SceneController* scenes = MenuSingletons::Scenes(*this, "NextScene")) scenes->NextScene();
@@ -243,10 +250,18 @@ void LevelMenuController::GetReward() {
     Initialize();
 }
 
-void LevelMenuController::NoRewardForUser() { SetActive(VideoNotAvailableScreen, true); }
-void LevelMenuController::CloseVideoNotAvailableScreen() { SetActive(VideoNotAvailableScreen, false); }
-void LevelMenuController::OpenUnlockLevelScreen() { SetActive(UnlockPreviousLevelScreen, true); }
-void LevelMenuController::CloseUnlockLevelScreen() { SetActive(UnlockPreviousLevelScreen, false); }
+void LevelMenuController::NoRewardForUser() {
+    SetActive(VideoNotAvailableScreen, true);
+}
+void LevelMenuController::CloseVideoNotAvailableScreen() {
+    SetActive(VideoNotAvailableScreen, false);
+}
+void LevelMenuController::OpenUnlockLevelScreen() {
+    SetActive(UnlockPreviousLevelScreen, true);
+}
+void LevelMenuController::CloseUnlockLevelScreen() {
+    SetActive(UnlockPreviousLevelScreen, false);
+}
 
 void LevelMenuController::SetStars(Object* StarUI, int index) {
     if (!StarUI) return;

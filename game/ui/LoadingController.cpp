@@ -15,8 +15,8 @@ void LoadingController::Reflect(ComponentBuilder<LoadingController>& b) {
 
 void LoadingController::OnEnable() {
     if (waitTime < 0.0f) {
-        Log::Error("LoadingController on '{}': waitTime {} is negative; loading without a wait", GetObject().name(),
-                   waitTime);
+        Log::Error("LoadingController on '{}': waitTime {} is negative; loading without a wait",
+                   GetObject().name(), waitTime);
         waitTime = 0.0f;
     }
     StartRoutine(StartLoading());

@@ -12,15 +12,21 @@ void MainMenuController::Reflect(ComponentBuilder<MainMenuController>& b) {
     SLIPWAY_METHOD(b, OpenExitDialog);
 }
 
-void MainMenuController::OnEnable() { Ads::ShowInterstitial(); }
+void MainMenuController::OnEnable() {
+    Ads::ShowInterstitial();
+}
 
-void MainMenuController::Start() { MenuSingletons::RequestScreen(*this, ScreenName::MainMenu); }
+void MainMenuController::Start() {
+    MenuSingletons::RequestScreen(*this, ScreenName::MainMenu);
+}
 
 void MainMenuController::Play() {
     if (SceneController* scenes = MenuSingletons::Scenes(*this, "Play")) scenes->NextScene();
 }
 
-void MainMenuController::OpenSettingsDialog() { MenuSingletons::RequestScreen(*this, ScreenName::Settings); }
+void MainMenuController::OpenSettingsDialog() {
+    MenuSingletons::RequestScreen(*this, ScreenName::Settings);
+}
 
 void MainMenuController::OpenExitDialog() {
     MenuSingletons::RequestScreen(*this, ScreenName::Exit);

@@ -22,9 +22,10 @@ void RateUsScreenController::LikeIt() {
     if (GenericUIFunctions* actions = GetObject().GetComponent<GenericUIFunctions>())
         actions->RateUs();
     else
-        Log::Error("RateUsScreenController on '{}': no GenericUIFunctions on this object; the store page is not "
-                   "opened",
-                   GetObject().name());
+        Log::Error(
+            "RateUsScreenController on '{}': no GenericUIFunctions on this object; the store page is not "
+            "opened",
+            GetObject().name());
 }
 
 }  // namespace slipway::game

@@ -52,8 +52,9 @@ void RewardedVideoUIController::GetReward() {
     if (GenericUIFunctions* actions = GetObject().GetComponent<GenericUIFunctions>())
         actions->Resume();
     else
-        Log::Error("RewardedVideoUIController on '{}': no GenericUIFunctions on this object; play is not resumed",
-                   GetObject().name());
+        Log::Error(
+            "RewardedVideoUIController on '{}': no GenericUIFunctions on this object; play is not resumed",
+            GetObject().name());
     MenuSingletons::RequestScreen(*this, ScreenName::Gameplay);
     if (!isTimeRv) return;
     GameController* game = GameController::instance.Get();
@@ -61,10 +62,13 @@ void RewardedVideoUIController::GetReward() {
     if (timer)
         timer->ResetTime();
     else
-        Log::Error("RewardedVideoUIController on '{}': no GameController with a timerScript; no extra time is given",
-                   GetObject().name());
+        Log::Error(
+            "RewardedVideoUIController on '{}': no GameController with a timerScript; no extra time is given",
+            GetObject().name());
 }
 
-void RewardedVideoUIController::CloseTimeRVScreen() { MenuSingletons::RequestScreen(*this, ScreenName::TimesUp); }
+void RewardedVideoUIController::CloseTimeRVScreen() {
+    MenuSingletons::RequestScreen(*this, ScreenName::TimesUp);
+}
 
 }  // namespace slipway::game

@@ -8,6 +8,8 @@ void SettingsScreenController::Reflect(ComponentBuilder<SettingsScreenController
     SLIPWAY_METHOD(b, CloseSettingsDialog);
 }
 
-void SettingsScreenController::CloseSettingsDialog() { MenuSingletons::RequestScreen(*this, ScreenName::MainMenu); }
+void SettingsScreenController::CloseSettingsDialog() {
+    MenuSingletons::RequestScreen(*this, ScreenName::MainMenu);
+}
 
 }  // namespace slipway::game

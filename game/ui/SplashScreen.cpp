@@ -6,7 +6,9 @@
 
 namespace slipway::game {
 
-void SplashScreen::Reflect(ComponentBuilder<SplashScreen>& b) { SLIPWAY_METHOD(b, EnableLoading); }
+void SplashScreen::Reflect(ComponentBuilder<SplashScreen>& b) {
+    SLIPWAY_METHOD(b, EnableLoading);
+}
 
 void SplashScreen::EnableLoading() {
     if (Object* indicator = GetObject().GetChild(0))

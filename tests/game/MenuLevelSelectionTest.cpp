@@ -30,7 +30,10 @@ struct MenuLevelSelectionTest : MenuTest {
         for (int level = 1; level <= kCards; ++level) {
             const bool badge = Active(Card(level) + "/WatchVideo");
             const bool lock = Active(Card(level) + "/Lock");
-            out += std::string(out.empty() ? "" : " ") + (badge && lock ? "both" : badge ? "badge" : lock ? "lock" : "open");
+            out += std::string(out.empty() ? "" : " ") + (badge && lock ? "both"
+                                                          : badge       ? "badge"
+                                                          : lock        ? "lock"
+                                                                        : "open");
         }
         return out;
     }
@@ -141,7 +144,8 @@ TEST_F(MenuLevelSelectionTest, TheOfferedLevelIsUnlockedOnlyByAVideoWatchedToThe
         Click(Card(5) + "/WatchVideo");
         Frames(1);
         ASSERT_TRUE(Active("Canvas/WatchVideoDialog"));
-        EXPECT_EQ(TextOf("Canvas/WatchVideoDialog/Panel/Message"), "WATCH A SHORT VIDEO AD TO UNLOCK LEVEL 5");
+        EXPECT_EQ(TextOf("Canvas/WatchVideoDialog/Panel/Message"),
+                  "WATCH A SHORT VIDEO AD TO UNLOCK LEVEL 5");
         LogCapture log;
         Click("Canvas/WatchVideoDialog/Panel/WatchButton");
         EXPECT_TRUE(log.Contains("WatchVideo"));
@@ -217,9 +221,10 @@ TEST_F(MenuLevelSelectionTest, CardsShowTheStoredStarsAndBestTimes) {
 }
 
 TEST_F(MenuLevelSelectionTest, TimesReadLikeTheLevelTimer) {
-    const std::pair<int, const char*> cases[] = {{0, "00:00"}, {65, "01:05"}, {599, "09:59"}, {600, "10:00"},
-                                                 {754, "12:34"}, {6000, "100:00"}};
-    for (const auto& [seconds, text] : cases) EXPECT_EQ(LevelMenuController::FormatTime(seconds), text) << seconds;
+    const std::pair<int, const char*> cases[] = {{0, "00:00"},   {65, "01:05"},  {599, "09:59"},
+                                                 {600, "10:00"}, {754, "12:34"}, {6000, "100:00"}};
+    for (const auto& [seconds, text] : cases)
+        EXPECT_EQ(LevelMenuController::FormatTime(seconds), text) << seconds;
 }
 
 TEST_F(MenuLevelSelectionTest, TheChosenLevelIsBriefedAndBackReturnsToTheMenu) {

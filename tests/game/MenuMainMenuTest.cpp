@@ -41,7 +41,8 @@ TEST_F(MenuMainMenuTest, EachStartShowsTheMenuAloneAfterABannerAndAnInterstitial
     ads.calls.clear();
     Frames(2);
     EXPECT_EQ(Scene(), 1);
-    EXPECT_EQ(ads.calls, (std::vector<std::string>{"banner:top", "interstitial"})) << "coming back is a new start";
+    EXPECT_EQ(ads.calls, (std::vector<std::string>{"banner:top", "interstitial"}))
+        << "coming back is a new start";
     EXPECT_EQ(Shown(), "MainMenu");
 }
 

@@ -34,8 +34,8 @@ struct MenuScreenActionsTest : MenuTest {
     // The gameplay screens shown, as "Gameplay Pause ...".
     std::string Shown() {
         std::string out;
-        for (const char* s : {"Gameplay", "Pause", "Objective", "LevelComplete", "GameComplete", "TimesUpRewardedVideo",
-                              "TimesUp", "LevelFail"})
+        for (const char* s : {"Gameplay", "Pause", "Objective", "LevelComplete", "GameComplete",
+                              "TimesUpRewardedVideo", "TimesUp", "LevelFail"})
             if (Active(std::string("Canvas/") + s + "Screen")) out += std::string(out.empty() ? "" : " ") + s;
         return out;
     }
@@ -170,7 +170,8 @@ TEST_F(MenuScreenActionsTest, TheExtraTimeOfferReadsTwoMinutesAndAWatchedVideoGi
         ASSERT_TRUE(timer->TimesUp);
         Seconds(1.05f);
         ASSERT_EQ(Shown(), "TimesUpRewardedVideo");
-        EXPECT_EQ(TextOf("Canvas/TimesUpRewardedVideoScreen/Offer"), "WATCH A SHORT VIDEO AD TO GET 2 MORE MINUTES");
+        EXPECT_EQ(TextOf("Canvas/TimesUpRewardedVideoScreen/Offer"),
+                  "WATCH A SHORT VIDEO AD TO GET 2 MORE MINUTES");
 
         SoundManager::instance->MuteSounds(true);
         SoundManager::instance->MuteMusicSounds(true);

@@ -14,7 +14,8 @@ namespace {
 
 std::string Button(const std::string& name, const std::string& method, int x) {
     return R"({ "name": ")" + name + R"(", "components": [
-        { "type": "RectTransform", "anchoredPosition": [)" + std::to_string(x) + R"(, 0], "sizeDelta": [300, 100] },
+        { "type": "RectTransform", "anchoredPosition": [)" +
+           std::to_string(x) + R"(, 0], "sizeDelta": [300, 100] },
         { "type": "Image" },
         { "type": "Button", "onClick": [ { "target": { "ref": "rate" }, "component": "RateUsScreenController", "method": ")" +
            method + R"(" } ] } ] })";
@@ -23,13 +24,15 @@ std::string Button(const std::string& name, const std::string& method, int x) {
 struct MenuSmallScreensTest : MenuTest {
     void SetUp() override {
         MenuTest::SetUp();
-        LoadInline(R"({ "objects": [ { "name": "Canvas", "components": [ { "type": "Canvas" }, { "type": "DialogManager", "Screens": [
+        LoadInline(
+            R"({ "objects": [ { "name": "Canvas", "components": [ { "type": "Canvas" }, { "type": "DialogManager", "Screens": [
             { "_ScreenName": "Gameplay", "ScreenObject": { "path": "Play" } },
             { "_ScreenName": "RateUs", "ScreenObject": { "path": "Rate" } } ] } ],
           "children": [
             { "name": "Play", "active": false },
             { "name": "Rate", "id": "rate", "components": [ { "type": "GenericUIFunctions" }, { "type": "RateUsScreenController" } ],
-              "children": [ )" + Button("Like", "LikeIt", -200) + ", " + Button("Later", "Dismiss", 200) + R"( ] },
+              "children": [ )" +
+            Button("Like", "LikeIt", -200) + ", " + Button("Later", "Dismiss", 200) + R"( ] },
             { "name": "Tips", "active": false, "components": [ { "type": "InformationDisplay" } ],
               "children": [ { "name": "Tip0" }, { "name": "Tip1" }, { "name": "Tip2" } ] },
             { "name": "Flash", "components": [ { "type": "ResetPanel" } ] } ] } ] })");

@@ -27,8 +27,10 @@
 #include "engine/services/ServicesSystem.hpp"
 #include "engine/services/UrlOpener.hpp"
 #include "engine/store/Prefs.hpp"
+#include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/EventSystem.hpp"
+#include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiComponents.hpp"
 #include "game/GameComponents.hpp"
@@ -36,8 +38,6 @@
 #include "game/ui/GenericUIFunctions.hpp"
 #include "game/ui/LoadingController.hpp"
 #include "game/ui/RewardedVideoUIController.hpp"
-#include "engine/ui/Button.hpp"
-#include "engine/ui/Image.hpp"
 
 namespace slipway::game::menutest {
 
@@ -67,7 +67,8 @@ inline void WireScreenActions(World& world) {
         bind(pause, "HomeButton", "GenericUIFunctions", "Home");
     }
     actions("ObjectiveScreen");
-    for (const char* end : {"LevelCompleteScreen", "GameCompleteScreen", "TimesUpScreen", "LevelFailScreen"}) {
+    for (const char* end :
+         {"LevelCompleteScreen", "GameCompleteScreen", "TimesUpScreen", "LevelFailScreen"}) {
         Object* screen = actions(end);
         bind(screen, "HomeButton", "GenericUIFunctions", "Home");
         bind(screen, "RestartButton", "GenericUIFunctions", "Restart");
@@ -82,7 +83,8 @@ inline void WireScreenActions(World& world) {
         bind(offer, "WatchButton", "RewardedVideoUIController", "WatchTimeVideo");
         bind(offer, "CloseButton", "RewardedVideoUIController", "CloseTimeRVScreen");
     }
-    if (Object* loading = world.FindByPath("Canvas/LoadingScreen"); loading && !loading->GetComponent<LoadingController>()) {
+    if (Object* loading = world.FindByPath("Canvas/LoadingScreen");
+        loading && !loading->GetComponent<LoadingController>()) {
         auto* lc = loading->AddComponent<LoadingController>();
         Object* fill = loading->Find("ProgressBar/Fill");
         lc->movingObject = fill ? fill->GetComponent<ui::Image>() : nullptr;

@@ -51,7 +51,8 @@ TEST_F(ServicesAnalyticsTest, ACheckThatFailsOrNeverAnswersTurnsEventsOff) {
         const char* logged;  // null: nothing logged
     };
     const Case cases[] = {
-        {true, DependencyStatus::UnavailableMissing, "Could not resolve all analytics dependencies: UnavailableMissing"},
+        {true, DependencyStatus::UnavailableMissing,
+         "Could not resolve all analytics dependencies: UnavailableMissing"},
         {true, DependencyStatus::UnavailableUpdateRequired,
          "Could not resolve all analytics dependencies: UnavailableUpdateRequired"},
         {false, DependencyStatus::Available, nullptr},
@@ -98,6 +99,6 @@ TEST_F(ServicesAnalyticsTest, ALevelsStartCompletionAndFailuresAreReportedThroug
     Frames(2);
     DialogManager::instance->ActivateScreen(ScreenName::LevelFail, 0.0f);
     Frames(2);
-    EXPECT_EQ(analytics.events,
-              (std::vector<std::string>{"dorvane3started", "dorvane3completed", "dorvane3failed", "dorvane3failed"}));
+    EXPECT_EQ(analytics.events, (std::vector<std::string>{"dorvane3started", "dorvane3completed",
+                                                          "dorvane3failed", "dorvane3failed"}));
 }
