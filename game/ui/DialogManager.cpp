@@ -4,28 +4,32 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/services/AdService.hpp"
-#include "game/flow/LateBound.hpp"
+#include "game/audio/GamePlaySoundManager.hpp"
+#include "game/audio/SoundManager.hpp"
 #include "game/flow/SceneController.hpp"
+#include "game/services/AnalyticsInitialization.hpp"
 #include "game/ui/GamplayUIController.hpp"
 
 namespace slipway::game {
 
 namespace {
-// Analytics goes through the game's analytics component and the jingles through the gameplay sound
-// manager; a scene (or a build) without them skips those steps.
-void PlayJingle(World& world, std::string_view method) { LateBound::Call(world, "GamePlaySoundManager", method); }
+// A scene without a sound desk, or a run without the analytics component, skips these steps.
+GamePlaySoundManager* Jingles() {
+    SoundManager* desk = SoundManager::instance.Get();
+    return desk ? desk->gamePlaySoundManager.Get() : nullptr;
+}
 
-void LogOutcome(World& world, std::string_view outcome) {
+void LogOutcome(std::string_view outcome) {
+    AnalyticsInitialization* analytics = AnalyticsInitialization::instance.Get();
+    if (!analytics) return;
     const SceneController* scene = SceneController::instance.Get();
     const int level = scene ? scene->currentLevel : 1;
-    LateBound::Call(world, "AnalyticsInitialization", "LogEvent", "dorvane" + std::to_string(level) + std::string(outcome));
+    analytics->LogEvent("dorvane" + std::to_string(level) + std::string(outcome));
 }
 }  // namespace
 
-void DialogManager::Reflect(ComponentBuilder<DialogManager>& b) {
-    SLIPWAY_FIELD(b, Screens);
-    SLIPWAY_FIELD(b, m_GamplayUIController);
-}
+// m_GamplayUIController is not a designer field: the manager finds it itself when it wakes.
+void DialogManager::Reflect(ComponentBuilder<DialogManager>& b) { SLIPWAY_FIELD(b, Screens); }
 
 void DialogManager::Awake() {
     if (!instance) instance = this;
@@ -52,20 +56,20 @@ Routine DialogManager::LockScreens(ScreenName _screenName, float showInTime) {
 
 Routine DialogManager::PlayScreenSounds(ScreenName _screenName) {
     co_await WaitSeconds{0.0f};
-    World& world = GetWorld();
+    GamePlaySoundManager* jingles = Jingles();
     switch (_screenName) {
         case ScreenName::LevelFail:
-            PlayJingle(world, "SetLevelFailSound");
-            LogOutcome(world, "failed");
+            if (jingles) jingles->SetLevelFailSound();
+            LogOutcome("failed");
             break;
         case ScreenName::TimesUp:
-            PlayJingle(world, "SetTimesUpSound");
-            LogOutcome(world, "failed");
+            if (jingles) jingles->SetTimesUpSound();
+            LogOutcome("failed");
             break;
         case ScreenName::LevelComplete:
         case ScreenName::GameComplete:
-            PlayJingle(world, "SetLevelCompleteSound");
-            LogOutcome(world, "completed");
+            if (jingles) jingles->SetLevelCompleteSound();
+            LogOutcome("completed");
             break;
         default:
             break;
