@@ -7,10 +7,16 @@
 #include <filesystem>
 #include <thread>
 
+#include "engine/app/Display.hpp"
+#include "engine/app/FramePacer.hpp"
+#include "engine/app/FrameProfiler.hpp"
+#include "engine/app/ImGuiSystem.hpp"
 #include "engine/app/InputSystem.hpp"
+#include "engine/app/UiRenderSystem.hpp"
 #include "engine/audio/AudioDevice.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Time.hpp"
+#include "engine/render/RenderSystem.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/InputMap.hpp"
 #include "engine/routines/RoutineRunner.hpp"
@@ -40,7 +46,9 @@ bool HasDisplay() {
 Application::Application(AppOptions options) : m_options(std::move(options)) {}
 
 Application::~Application() {
-    m_world.reset();  // scene objects first: OnDestroy may still write settings
+    if (m_display) m_display->Detach();
+    m_world.reset();    // scene objects first: OnDestroy may still write settings
+    m_display.reset();  // after the world: its GPU objects go while the GL context still lives
     if (m_audio) {
         m_audio->Close();
         AudioDevice::SetCurrent(nullptr);
@@ -73,11 +81,23 @@ bool Application::Init(const GameHooks& hooks) {
         Log::Info("no display found: running headless at real-time pace (use --headless for a fast fixed-step run)");
         m_options.headless = true;
         m_paced = true;
-    } else if (!m_options.headless) {
-        // The window arrives with the renderer; until then a display changes nothing but the pace.
-        Log::Info("running headless at real-time pace: this build has no window yet");
-        m_options.headless = true;
-        m_paced = true;
+    } else if (!m_options.headless || !m_options.screenshot.empty()) {
+        // A window, or for a headless picture run SDL's offscreen frame (no display needed).
+        WindowSettings window;
+        window.width = m_options.width;
+        window.height = m_options.height;
+        window.fullscreen = m_options.fullscreen;
+        window.offscreen = m_options.headless;
+        std::string error;
+        m_display = Display::Open(window, error);
+        if (!m_display && m_options.headless) {
+            Log::Error("--screenshot {}: no offscreen OpenGL context ({}); the run goes on without pictures",
+                       m_options.screenshot, error);
+        } else if (!m_display) {
+            Log::Info("no window ({}): running headless at real-time pace", error);
+            m_options.headless = true;
+            m_paced = true;
+        }
     }
 
     m_store = KeyValueStore::Open(DataDirectory::UserDataDir());
@@ -94,7 +114,7 @@ bool Application::Init(const GameHooks& hooks) {
     // Sources made from here on play through this device. Headless runs mix silently; a machine without
     // a sound device still runs, silently, after one log line from Open.
     m_audio = std::make_unique<AudioDevice>();
-    m_audio->Open({m_paced ? AudioBackend::System : AudioBackend::Null});
+    m_audio->Open({m_paced || !m_options.headless ? AudioBackend::System : AudioBackend::Null});
     AudioDevice::SetCurrent(m_audio.get());
 
     Input::Reset();
@@ -115,6 +135,13 @@ bool Application::Init(const GameHooks& hooks) {
     }
     ServicesSystem::For(*m_world);
     RoutineRunner::For(*m_world);
+    // The drawing systems exist in every run: headless ones fill no queue and draw nothing, but the
+    // immediate-mode pass still opens its frames so that OnGUI code behaves the same everywhere.
+    render::RenderSystem::For(*m_world);
+    UiRenderSystem::For(*m_world);
+    ImGuiSystem::For(*m_world);
+    FrameProfiler::Install(*m_world);
+    if (m_display) m_display->Attach(*m_world);
     SceneManager& scenes = SceneManager::For(*m_world);
     scenes.waitForAsyncAtEndOfFrame = m_options.headless && !m_paced;
     if (!scenes.LoadBuildList()) {
@@ -139,24 +166,40 @@ int Application::Run(const GameHooks& hooks) {
     using Clock = std::chrono::steady_clock;
     const auto framePeriod = std::chrono::duration<double>(1.0 / 60.0);
     auto next = Clock::now();
+    // A window runs on real time, at most 60 frames a second.
+    const bool windowed = m_display && !m_display->IsOffscreen();
+    FramePacer pacer(60.0);
+    float windowDelta = float(pacer.Period());
     long long frame = 0;
     int exitCode = 0;
+    bool pictureWritten = false;
     while (!m_world->QuitRequested() && !g_stopSignal) {
         if (m_options.frames && frame >= *m_options.frames) break;
-        m_world->RunFrame(m_paced ? float(framePeriod.count()) : m_options.dt);
+        m_world->RunFrame(windowed ? windowDelta : m_paced ? float(framePeriod.count()) : m_options.dt);
         m_audio->AdvanceTo(Time::unscaledTime());  // the play-state clock, once a frame, listener or not
         ++frame;
-        if (hooks.checkExit) {
-            if (auto code = hooks.checkExit(*m_world)) {
-                exitCode = *code;
-                break;
-            }
+        std::optional<int> hookExit;
+        if (hooks.checkExit) hookExit = hooks.checkExit(*m_world);
+        if (m_display) {
+            // --screenshot takes the last frame, whatever ends the run.
+            const bool last = hookExit || m_world->QuitRequested() || g_stopSignal ||
+                              (m_options.frames && frame >= *m_options.frames);
+            m_display->EndFrame(last ? m_options.screenshot : std::string());
+            pictureWritten = pictureWritten || (last && !m_options.screenshot.empty());
         }
-        if (m_paced) {
+        if (hookExit) {
+            exitCode = *hookExit;
+            break;
+        }
+        if (windowed) {
+            // Real time between frames, held to what a frame step may sensibly be after a stall.
+            windowDelta = float(std::min(pacer.Wait(), 0.25));
+        } else if (m_paced) {
             next += std::chrono::duration_cast<Clock::duration>(framePeriod);
             std::this_thread::sleep_until(next);
         }
     }
+    if (m_display && !m_options.screenshot.empty() && !pictureWritten) m_display->SaveScreenshot(m_options.screenshot);
     if (m_world->QuitRequested()) exitCode = m_world->ExitCode();
     if (g_stopSignal) Log::Info("stopped by a signal after {} frames", frame);
     Log::Info("run ended after {} frames ({:.2f} s of game time)", frame, Time::time());

@@ -1,7 +1,7 @@
 #pragma once
-// Application: one run of the engine. It sets up the log, content, stored settings and input, makes
-// the world with the engine's systems, loads the first scene and drives the frame loop: headless with a
-// fixed frame step as fast as the CPU allows, or paced at 60 frames per second.
+// Application: one run of the engine. It sets up the log, content, stored settings, input and the window,
+// makes the world with the engine's systems, loads the first scene and drives the frame loop: headless with
+// a fixed frame step as fast as the CPU allows, or paced at 60 frames per second.
 #include <functional>
 #include <memory>
 
@@ -12,6 +12,7 @@
 namespace slipway {
 
 class AudioDevice;
+class Display;
 class KeyValueStore;
 class AdService;
 class AnalyticsService;
@@ -47,6 +48,7 @@ private:
     std::unique_ptr<AdService> m_ads;
     std::unique_ptr<AnalyticsService> m_analytics;
     std::unique_ptr<AudioDevice> m_audio;
+    std::unique_ptr<Display> m_display;  // null in headless runs without pictures
     std::unique_ptr<World> m_world;
     bool m_paced = false;  // headless run standing in for a window: keep to real time
 };

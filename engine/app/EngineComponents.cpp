@@ -2,6 +2,7 @@
 #include "engine/app/Application.hpp"
 #include "engine/audio/AudioRegistration.hpp"
 #include "engine/physics/PhysicsRegistration.hpp"
+#include "engine/render/RenderComponents.hpp"
 #include "engine/ui/UiComponents.hpp"
 #include "engine/vehicles/VehicleComponents.hpp"
 
@@ -14,6 +15,7 @@ void RegisterEngineComponents() {
     RegisterUiComponents();
     RegisterPhysicsComponents();
     RegisterVehicleComponents();
+    RegisterRenderComponents();
 }
 
 }  // namespace slipway

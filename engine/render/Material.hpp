@@ -21,6 +21,8 @@ enum class RenderMode {
 // makes a separate instance (with its own Id) that can be changed without touching the original.
 class Material {
 public:
+    static constexpr const char* kAssetType = "Material";
+
     explicit Material(std::string name = "Material");
     Material(const Material& other);
     Material& operator=(const Material& other);

@@ -27,6 +27,8 @@ struct SubMesh {
 // made, or remade after SetData, the first time the mesh is drawn.
 class Mesh {
 public:
+    static constexpr const char* kAssetType = "Mesh";
+
     Mesh();
     explicit Mesh(std::string name);
     ~Mesh();

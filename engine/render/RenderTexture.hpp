@@ -9,6 +9,8 @@ namespace slipway {
 // The GL framebuffer is made on first use on the render thread.
 class RenderTexture {
 public:
+    static constexpr const char* kAssetType = "RenderTexture";
+
     RenderTexture(int width, int height, std::string name = "RenderTexture");
     ~RenderTexture();
     RenderTexture(const RenderTexture&) = delete;

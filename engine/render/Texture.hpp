@@ -22,6 +22,8 @@ struct TextureOptions {
 // EditPixels), so textures can be loaded on any thread and survive a context being recreated.
 class Texture {
 public:
+    static constexpr const char* kAssetType = "Texture";
+
     // Never null. A missing or unreadable file logs an error naming the file and gives a magenta
     // fallback (IsFallback() true) so the mistake is visible on screen.
     static std::shared_ptr<Texture> Load(const std::string& path, TextureOptions options = {});

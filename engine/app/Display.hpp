@@ -1,0 +1,60 @@
+#pragma once
+// Display: the picture side of a run: the window (or a headless picture run's offscreen frame), the
+// renderer and UI painter the world's systems draw with, the window's events (F11 fullscreen, F12
+// screenshot, F1 overlay, focus loss, resizes, closing), screenshots, and showing each finished frame.
+#include <ctime>
+#include <memory>
+#include <string>
+
+#include "engine/app/InputDevices.hpp"
+#include "engine/app/Window.hpp"
+
+namespace slipway {
+
+class Renderer;
+class UiPainter;
+class World;
+
+class Display {
+public:
+    // Null, with `error` filled, when no window or GL context can be made.
+    static std::unique_ptr<Display> Open(const WindowSettings& settings, std::string& error);
+    ~Display();
+    Display(const Display&) = delete;
+    Display& operator=(const Display&) = delete;
+
+    // Connects the world's input, render, UI and GUI systems to this display (adding them if missing).
+    // The world must be destroyed before the display, or detached.
+    void Attach(World& world);
+    void Detach();
+
+    // After the world's frame: F12's screenshot (into ScreenshotDirectory()) and, when `path` is not
+    // empty, one into `path` are taken of the finished frame; then it is shown.
+    void EndFrame(const std::string& path = {});
+    // The frame as drawn so far, as a PNG; false after a log line naming the file.
+    bool SaveScreenshot(const std::string& path);
+
+    Window& GetWindow() { return *m_window; }
+    bool IsOffscreen() const { return m_window->IsOffscreen(); }
+    Renderer& GetRenderer() { return *m_renderer; }
+
+    // `<data dir>/screenshots`.
+    static std::string ScreenshotDirectory();
+    // slipway-YYYYMMDD-HHMMSS.png in `directory`, with -2, -3 ... when that name is taken.
+    static std::string NewScreenshotPath(const std::string& directory, std::time_t now);
+
+private:
+    Display() = default;
+    // Inside the world's input phase: window events, the requests they make, this frame's output.
+    void PollAndPrepare(InputState& input);
+    void ApplySize();
+
+    std::unique_ptr<Window> m_window;
+    InputDevices m_devices;
+    std::unique_ptr<Renderer> m_renderer;
+    std::unique_ptr<UiPainter> m_painter;
+    World* m_world = nullptr;
+    bool m_screenshotRequested = false;
+};
+
+}  // namespace slipway

@@ -1,0 +1,249 @@
+#include "engine/app/UiPainter.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "engine/core/Asset.hpp"
+#include "engine/core/Object.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/core/World.hpp"
+#include "engine/render/components/Camera.hpp"
+#include "engine/scene/Content.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/CanvasGroup.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/OffScreenIndicator.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Selectable.hpp"
+#include "engine/ui/Slider.hpp"
+#include "engine/ui/Text.hpp"
+
+namespace slipway {
+namespace {
+glm::vec4 ToVec4(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+glm::vec4 Mul(const glm::vec4& a, const Color& b) { return a * ToVec4(b); }
+
+// An arrow pointing right, used by indicator styles without a sprite.
+std::shared_ptr<Texture> MakeArrow() {
+    constexpr int size = 64;
+    Image image(size, size, {255, 255, 255, 0});
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float u = (float(x) + 0.5f) / size, v = (float(y) + 0.5f) / size;
+            // A triangle from the left edge's ends to the middle of the right edge.
+            const float halfWidth = 0.5f * (1.0f - u);
+            if (std::fabs(v - 0.5f) <= halfWidth) image.Set(x, y, {255, 255, 255, 255});
+        }
+    return Texture::FromImage(std::move(image), "indicator arrow", {TextureFilter::Bilinear, TextureWrap::Clamp});
+}
+
+FillMethod ToFillMethod(ui::ImageFillMethod m) {
+    switch (m) {
+        case ui::ImageFillMethod::Vertical: return FillMethod::Vertical;
+        case ui::ImageFillMethod::Radial360: return FillMethod::Radial360;
+        default: return FillMethod::Horizontal;
+    }
+}
+
+FillOrigin ToFillOrigin(ui::ImageFillOrigin o) {
+    switch (o) {
+        case ui::ImageFillOrigin::Right: return FillOrigin::Right;
+        case ui::ImageFillOrigin::Bottom: return FillOrigin::Bottom;
+        case ui::ImageFillOrigin::Top: return FillOrigin::Top;
+        default: return FillOrigin::Left;
+    }
+}
+
+// Local z rotation in degrees, anticlockwise on screen; 0 without computing angles for the usual case.
+float TurnOf(const Object& o) {
+    const Quat& q = o.transform().localRotation();
+    if (q.z == 0.0f && q.x == 0.0f && q.y == 0.0f) return 0.0f;
+    return math::Fold180(math::ToEuler(q).z);
+}
+}  // namespace
+
+UiPainter::UiPainter() : m_defaultFont(Font::Load()), m_arrow(MakeArrow()) {}
+UiPainter::~UiPainter() = default;
+
+const Texture* UiPainter::TextureFor(const std::string& path) {
+    if (path.empty()) return nullptr;
+    auto it = m_textures.find(path);
+    if (it == m_textures.end()) {
+        auto texture = std::static_pointer_cast<Texture>(AssetLoaders::Load(Texture::kAssetType, path));
+        // The loader has said what is wrong; the magenta stand-in keeps it visible and quiet after that.
+        if (!texture) texture = Texture::Fallback(path);
+        it = m_textures.emplace(path, std::move(texture)).first;
+    }
+    return it->second.get();
+}
+
+Font& UiPainter::FontFor(const std::string& path) {
+    if (path.empty()) return *m_defaultFont;
+    auto it = m_fonts.find(path);
+    if (it == m_fonts.end()) {
+        const auto full = Content::Resolve(path);
+        auto font = full ? Font::Load(*full) : m_defaultFont;
+        if (!font->IsValid()) font = m_defaultFont;
+        it = m_fonts.emplace(path, std::move(font)).first;
+    }
+    return *it->second;
+}
+
+void UiPainter::Paint(const World& world, const RenderTarget& target) {
+    m_world = &world;
+    m_roots.clear();
+    for (ui::Canvas* c : ui::Canvas::EnabledCanvases())
+        if (&c->GetWorld() == &world && c->GetObject().activeInHierarchy() && c->IsRootCanvas()) m_roots.push_back(c);
+    // Stable by sorting order, as hit testing orders them; insertion sort keeps the storage.
+    for (size_t i = 1; i < m_roots.size(); ++i)
+        for (size_t j = i; j > 0 && m_roots[j - 1]->sortingOrder > m_roots[j]->sortingOrder; --j)
+            std::swap(m_roots[j - 1], m_roots[j]);
+    if (m_roots.empty()) return;
+
+    m_canvas.Begin(target);
+    for (const ui::Canvas* root : m_roots) {
+        Context context;
+        context.root = root;
+        context.scale = root->ScaleFactor();
+        PaintNode(root->GetObject(), root->RootFrame(), context);
+    }
+    m_canvas.SetTransform(glm::mat3(1.0f));
+    m_canvas.End();
+}
+
+void UiPainter::PaintNode(const Object& object, const ui::LayoutFrame& frame, Context context) {
+    if (const auto* group = object.GetComponent<ui::CanvasGroup>(); group && group->Enabled())
+        context.alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
+    if (context.alpha <= 0.0f) return;
+
+    const ui::UiRect r = frame.CanvasRect();
+    const Rect rect{r.min.x * context.scale, r.min.y * context.scale, (r.max.x - r.min.x) * context.scale,
+                    (r.max.y - r.min.y) * context.scale};
+    if (const float turn = TurnOf(object); turn != 0.0f) {
+        // About the pivot, like the layout's scaling.
+        Vec2 pivot{0.5f};
+        if (const auto* rt = object.GetComponent<ui::RectTransform>()) pivot = rt->pivot;
+        const Vec2 pivotPixels = frame.ToCanvas(frame.rect.min + frame.rect.Size() * pivot) * context.scale;
+        context.transform = context.transform * Canvas2D::Rotation(-turn, pivotPixels);
+    }
+    m_canvas.SetTransform(context.transform);
+    PaintGraphics(object, rect, frame, context);
+
+    for (size_t i = 0; i < object.childCount(); ++i) {
+        const Object* child = object.GetChild(i);
+        if (!child->activeInHierarchy()) continue;
+        PaintNode(*child, ui::RectTransform::ChildFrame(frame, *child), context);
+    }
+}
+
+void UiPainter::PaintGraphics(const Object& object, const Rect& rect, const ui::LayoutFrame& frame,
+                              const Context& context) {
+    // Controls tint the graphics on their own object by their state (pressed, hovered, disabled).
+    glm::vec4 tint{1.0f, 1.0f, 1.0f, context.alpha};
+    const ui::Slider* slider = nullptr;
+    for (size_t i = 0; i < object.componentCount(); ++i) {
+        const Component* c = object.GetComponentAt(i);
+        if (const auto* s = dynamic_cast<const ui::Selectable*>(c); s && s->Enabled()) {
+            tint = Mul(tint, s->CurrentTint());
+            if (!slider) slider = dynamic_cast<const ui::Slider*>(s);
+        }
+    }
+
+    for (size_t i = 0; i < object.componentCount(); ++i) {
+        const Component* c = object.GetComponentAt(i);
+        if (!c->Enabled()) continue;
+        if (const auto* image = dynamic_cast<const ui::Image*>(c)) {
+            const glm::vec4 color = Mul(tint, image->color);
+            if (color.a <= 0.0f) continue;
+            const Texture* texture = TextureFor(image->sprite);
+            if (image->fillMethod == ui::ImageFillMethod::None) {
+                m_canvas.DrawImage(rect, texture, color);
+            } else {
+                ImageFill fill;
+                fill.method = ToFillMethod(image->fillMethod);
+                fill.amount = image->fillAmount();
+                fill.origin = ToFillOrigin(image->fillOrigin);
+                fill.clockwise = image->fillClockwise;
+                m_canvas.DrawImageFilled(rect, texture, color, fill);
+            }
+        } else if (const auto* text = dynamic_cast<const ui::Text*>(c)) {
+            const glm::vec4 color = Mul(tint, text->color);
+            if (text->text.empty() || color.a <= 0.0f) continue;
+            Font& font = FontFor(text->font);
+            const float size = float(text->fontSize) * context.scale * std::fabs(frame.scale.y);
+            if (size < 1.0f) continue;
+            const int align = int(text->alignment);
+            const int column = align % 3, row = align / 3;
+            const float blockHeight = font.Measure(text->text, size).y;
+            const float lineHeight = font.LineHeight(size);
+            const float lineBox = font.Ascent(size) + font.Descent(size);
+            const float top = row == 0   ? rect.y + rect.height
+                              : row == 1 ? rect.y + (rect.height + blockHeight) * 0.5f
+                                         : rect.y + blockHeight;
+            // Each line is aligned on its own, as labels read.
+            std::string_view rest = text->text;
+            for (int line = 0;; ++line) {
+                const size_t end = rest.find('\n');
+                const std::string_view part = rest.substr(0, end);
+                const float width = font.Measure(part, size).x;
+                const float x = column == 0   ? rect.x
+                                : column == 1 ? rect.x + (rect.width - width) * 0.5f
+                                              : rect.x + rect.width - width;
+                const float y = top - float(line) * lineHeight - lineBox;
+                if (!part.empty()) m_canvas.DrawText(font, part, {std::round(x), std::round(y)}, size, color);
+                if (end == std::string_view::npos) break;
+                rest.remove_prefix(end + 1);
+            }
+        } else if (const auto* indicator = dynamic_cast<const ui::OffScreenIndicator*>(c)) {
+            (void)indicator;
+            PaintIndicator(object, context);
+            m_canvas.SetTransform(context.transform);
+        }
+    }
+
+    if (slider && slider->IsActiveAndEnabled()) {
+        // The slider keeps only a value: show it as a filled part of its rect and a knob at the value.
+        const float t = slider->normalizedValue();
+        const bool horizontal = slider->direction == ui::SliderDirection::LeftToRight ||
+                                slider->direction == ui::SliderDirection::RightToLeft;
+        const bool reversed = slider->direction == ui::SliderDirection::RightToLeft ||
+                              slider->direction == ui::SliderDirection::TopToBottom;
+        Rect fill = rect;
+        Rect knob = rect;
+        if (horizontal) {
+            fill.width = rect.width * t;
+            if (reversed) fill.x = rect.x + rect.width - fill.width;
+            knob.width = std::min(rect.height * 0.6f, rect.width);
+            knob.x = (reversed ? rect.x + rect.width - fill.width : rect.x + fill.width) - knob.width * 0.5f;
+        } else {
+            fill.height = rect.height * t;
+            if (reversed) fill.y = rect.y + rect.height - fill.height;
+            knob.height = std::min(rect.width * 0.6f, rect.height);
+            knob.y = (reversed ? rect.y + rect.height - fill.height : rect.y + fill.height) - knob.height * 0.5f;
+        }
+        m_canvas.DrawRect(fill, tint * glm::vec4(0.35f, 0.65f, 0.95f, 0.9f));
+        m_canvas.DrawRect(knob, tint * glm::vec4(0.95f, 0.95f, 0.95f, 1.0f));
+    }
+}
+
+void UiPainter::PaintIndicator(const Object& object, const Context& context) {
+    auto* indicator = const_cast<ui::OffScreenIndicator*>(object.GetComponent<ui::OffScreenIndicator>());
+    if (!indicator || !indicator->IsActiveAndEnabled() || indicator->styles.empty()) return;
+    const render::Camera* camera = render::Camera::Main(*m_world);
+    if (!camera) return;
+    const Vec2 screen = ui::Canvas::ScreenSize();
+    const auto& placements = indicator->ComputePlacements(
+        [camera](const Vec3& world) { return camera->WorldToScreenPoint(world); }, screen);
+    for (const ui::IndicatorPlacement& p : placements) {
+        const ui::IndicatorStyle& style = indicator->styles[size_t(std::clamp(p.style, 0, int(indicator->styles.size()) - 1))];
+        const Vec2 size = style.size * context.scale;
+        const Rect rect{p.screenPosition.x - size.x * 0.5f, p.screenPosition.y - size.y * 0.5f, size.x, size.y};
+        const Texture* texture = style.sprite.empty() ? m_arrow.get() : TextureFor(style.sprite);
+        // Placement angles turn anticlockwise; the canvas turns clockwise.
+        m_canvas.SetTransform(Canvas2D::Rotation(-p.angle, p.screenPosition));
+        m_canvas.DrawImage(rect, texture, ToVec4(style.color) * glm::vec4(1, 1, 1, context.alpha));
+    }
+}
+
+}  // namespace slipway

@@ -1,0 +1,278 @@
+#include "engine/render/RenderAssets.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <cmath>
+#include <mutex>
+
+#include "engine/core/Asset.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/render/MeshFactory.hpp"
+#include "engine/render/ObjLoader.hpp"
+#include "engine/scene/Content.hpp"
+
+namespace slipway {
+namespace {
+using Json = nlohmann::json;
+
+std::string Describe(const Json& j) {
+    if (j.is_string()) return "the string \"" + j.get<std::string>() + "\"";
+    if (j.is_number()) return "the number " + j.dump();
+    if (j.is_boolean()) return j.get<bool>() ? "true" : "false";
+    if (j.is_null()) return "null";
+    if (j.is_array()) return "an array of " + std::to_string(j.size());
+    return "an object";
+}
+
+bool HexDigit(char c, int& v) {
+    if (c >= '0' && c <= '9') v = c - '0';
+    else if (c >= 'a' && c <= 'f') v = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
+    else return false;
+    return true;
+}
+
+bool ParseColor(const Json& j, glm::vec4& out) {
+    if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
+        glm::vec4 c{1.0f};
+        for (size_t i = 0; i < j.size(); ++i) {
+            if (!j[i].is_number()) return false;
+            c[int(i)] = j[i].get<float>();
+        }
+        out = c;
+        return true;
+    }
+    if (!j.is_string()) return false;
+    const std::string s = j.get<std::string>();
+    if (s.size() != 7 && s.size() != 9) return false;
+    if (s[0] != '#') return false;
+    glm::vec4 c{1.0f};
+    for (size_t i = 1, k = 0; i < s.size(); i += 2, ++k) {
+        int hi = 0, lo = 0;
+        if (!HexDigit(s[i], hi) || !HexDigit(s[i + 1], lo)) return false;
+        c[int(k)] = float(hi * 16 + lo) / 255.0f;
+    }
+    out = c;
+    return true;
+}
+
+bool ParseVec2(const Json& j, glm::vec2& out) {
+    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
+    out = {j[0].get<float>(), j[1].get<float>()};
+    return std::isfinite(out.x) && std::isfinite(out.y);
+}
+
+std::optional<Json> ParseJson(std::string_view text, const std::string& name, std::vector<std::string>& errors) {
+    try {
+        return Json::parse(text.begin(), text.end(), nullptr, true, /*ignore_comments=*/true);
+    } catch (const Json::parse_error& e) {
+        errors.push_back(name + ": " + e.what());
+        return std::nullopt;
+    }
+}
+
+std::shared_ptr<Texture> LoadTextureFile(const std::string& path) {
+    const auto full = Content::Resolve(path);
+    if (!full) return nullptr;
+    auto texture = Texture::Load(*full);
+    if (texture->IsFallback()) return nullptr;
+    return texture;
+}
+
+std::shared_ptr<RenderTexture> LoadRenderTextureFile(const std::string& path) {
+    const auto text = Content::ReadText(path);
+    if (!text) return nullptr;
+    int width = 256, height = 256;
+    std::vector<std::string> errors;
+    RenderAssets::ParseRenderTexture(*text, path, width, height, errors);
+    for (const auto& e : errors) Log::Error("render texture {}", e);
+    return std::make_shared<RenderTexture>(width, height, path);
+}
+}  // namespace
+
+bool RenderAssets::IsRenderTexturePath(std::string_view path) {
+    constexpr std::string_view suffix = ".rendertexture.json";
+    return path.size() >= suffix.size() && path.substr(path.size() - suffix.size()) == suffix;
+}
+
+bool RenderAssets::ParseMaterial(std::string_view text, const std::string& name, Material& out,
+                                 std::vector<std::string>& errors) {
+    const size_t before = errors.size();
+    const auto doc = ParseJson(text, name, errors);
+    if (!doc) return false;
+    if (!doc->is_object()) {
+        errors.push_back(name + ": expected an object of material properties, got " + Describe(*doc));
+        return false;
+    }
+    auto bad = [&](const std::string& key, const char* expected, const Json& got) {
+        errors.push_back(fmt::format("{}:/{}: expected {}, got {}", name, key, expected, Describe(got)));
+    };
+    bool transparent = false;
+    for (const auto& [key, value] : doc->items()) {
+        if (key == "color") {
+            if (!ParseColor(value, out.color)) bad(key, "a colour [r, g, b(, a)] or \"#rrggbb(aa)\"", value);
+        } else if (key == "mainTexture") {
+            if (!value.is_string()) {
+                bad(key, "a content path", value);
+                continue;
+            }
+            const std::string path = value.get<std::string>();
+            if (path.empty()) continue;
+            if (!Content::Exists(path)) {
+                errors.push_back(fmt::format("{}:/mainTexture: missing texture '{}'", name, path));
+                continue;
+            }
+            if (IsRenderTexturePath(path)) {
+                auto rt = std::static_pointer_cast<RenderTexture>(AssetLoaders::Load(RenderTexture::kAssetType, path));
+                if (rt) out.mainTexture = rt->ColorTexture();
+                else errors.push_back(fmt::format("{}:/mainTexture: '{}' is not a render texture", name, path));
+            } else {
+                auto texture = std::static_pointer_cast<Texture>(AssetLoaders::Load(Texture::kAssetType, path));
+                if (texture) out.mainTexture = std::move(texture);
+                else errors.push_back(fmt::format("{}:/mainTexture: '{}' could not be read as an image", name, path));
+            }
+        } else if (key == "offset") {
+            if (!ParseVec2(value, out.textureOffset)) bad(key, "[x, y]", value);
+        } else if (key == "scale") {
+            if (!ParseVec2(value, out.textureScale)) bad(key, "[x, y]", value);
+        } else if (key == "transparent") {
+            if (value.is_boolean()) transparent = value.get<bool>();
+            else bad(key, "true or false", value);
+        } else if (key == "renderMode") {
+            static constexpr std::array<std::pair<const char*, RenderMode>, 4> kModes{{{"Opaque", RenderMode::Opaque},
+                                                                                      {"Cutout", RenderMode::Cutout},
+                                                                                      {"Transparent", RenderMode::Transparent},
+                                                                                      {"Additive", RenderMode::Additive}}};
+            bool found = false;
+            if (value.is_string())
+                for (const auto& [modeName, mode] : kModes)
+                    if (value.get<std::string>() == modeName) {
+                        out.renderMode = mode;
+                        found = true;
+                    }
+            if (!found) bad(key, "one of Opaque, Cutout, Transparent, Additive", value);
+        } else if (key == "alphaCutoff") {
+            if (value.is_number()) out.alphaCutoff = std::clamp(value.get<float>(), 0.0f, 1.0f);
+            else bad(key, "a number from 0 to 1", value);
+        } else if (key == "lit") {
+            if (value.is_boolean()) out.lit = value.get<bool>();
+            else bad(key, "true or false", value);
+        } else if (key == "doubleSided") {
+            if (value.is_boolean()) out.doubleSided = value.get<bool>();
+            else bad(key, "true or false", value);
+        } else {
+            errors.push_back(fmt::format("{}:/{}: no material property '{}' (color, mainTexture, offset, scale, "
+                                         "transparent, renderMode, alphaCutoff, lit, doubleSided)",
+                                         name, key, key));
+        }
+    }
+    if (transparent && out.renderMode == RenderMode::Opaque) out.renderMode = RenderMode::Transparent;
+    return errors.size() == before;
+}
+
+bool RenderAssets::ParseRenderTexture(std::string_view text, const std::string& name, int& width, int& height,
+                                      std::vector<std::string>& errors) {
+    const size_t before = errors.size();
+    const auto doc = ParseJson(text, name, errors);
+    if (!doc) return false;
+    if (!doc->is_object()) {
+        errors.push_back(name + ": expected { \"width\": W, \"height\": H }, got " + Describe(*doc));
+        return false;
+    }
+    for (const auto& [key, value] : doc->items()) {
+        int* target = key == "width" ? &width : key == "height" ? &height : nullptr;
+        if (!target) {
+            errors.push_back(fmt::format("{}:/{}: no render texture property '{}' (width, height)", name, key, key));
+            continue;
+        }
+        if (value.is_number_integer() && value.get<int>() >= 1 && value.get<int>() <= 8192) *target = value.get<int>();
+        else errors.push_back(fmt::format("{}:/{}: expected a whole number of pixels from 1 to 8192, got {}; using {}",
+                                          name, key, Describe(value), *target));
+    }
+    return errors.size() == before;
+}
+
+bool RenderAssets::IsBuiltinMesh(std::string_view name) {
+    for (std::string_view n : {"box", "cylinder", "sphere", "capsule", "plane", "quad"})
+        if (n == name) return true;
+    return false;
+}
+
+std::shared_ptr<Mesh> RenderAssets::BuiltinMesh(std::string_view name) {
+    struct Builtins {
+        std::once_flag once;
+        std::shared_ptr<Mesh> box, cylinder, sphere, capsule, plane, quad;
+    };
+    static Builtins b;
+    std::call_once(b.once, [] {
+        auto make = [](Mesh m, const char* n) {
+            m.SetName(n);
+            return std::make_shared<Mesh>(std::move(m));
+        };
+        b.box = make(MeshFactory::Box(), "box");
+        b.cylinder = make(MeshFactory::Cylinder(), "cylinder");
+        b.sphere = make(MeshFactory::Sphere(), "sphere");
+        b.capsule = make(MeshFactory::Capsule(), "capsule");
+        b.plane = make(MeshFactory::Plane(), "plane");
+        b.quad = make(MeshFactory::Quad(), "quad");
+    });
+    if (name == "box") return b.box;
+    if (name == "cylinder") return b.cylinder;
+    if (name == "sphere") return b.sphere;
+    if (name == "capsule") return b.capsule;
+    if (name == "plane") return b.plane;
+    if (name == "quad") return b.quad;
+    return nullptr;
+}
+
+std::shared_ptr<Mesh> RenderAssets::ResolveMesh(const std::string& nameOrPath, std::string_view user) {
+    if (nameOrPath.empty()) return nullptr;
+    if (auto builtin = BuiltinMesh(nameOrPath)) return builtin;
+    if (!Content::Exists(nameOrPath)) {
+        Log::Error("{}: mesh '{}' is neither a primitive (box, cylinder, sphere, capsule, plane, quad) nor a content "
+                   "file; nothing is drawn",
+                   user, nameOrPath);
+        return nullptr;
+    }
+    auto mesh = std::static_pointer_cast<Mesh>(AssetLoaders::Load(Mesh::kAssetType, nameOrPath));
+    if (!mesh) Log::Error("{}: mesh '{}' could not be read; nothing is drawn", user, nameOrPath);
+    return mesh;
+}
+
+void RenderAssets::RegisterLoaders() {
+    AssetLoaders::Register(Texture::kAssetType, [](const std::string& path) -> std::shared_ptr<void> {
+        if (IsRenderTexturePath(path)) {
+            auto rt = std::static_pointer_cast<RenderTexture>(AssetLoaders::Load(RenderTexture::kAssetType, path));
+            return rt ? rt->ColorTexture() : nullptr;
+        }
+        return LoadTextureFile(path);
+    });
+    AssetLoaders::Register(RenderTexture::kAssetType, [](const std::string& path) -> std::shared_ptr<void> {
+        if (!IsRenderTexturePath(path)) {
+            Log::Error("render texture {}: expected a file ending in .rendertexture.json", path);
+            return nullptr;
+        }
+        return LoadRenderTextureFile(path);
+    });
+    AssetLoaders::Register(Material::kAssetType, [](const std::string& path) -> std::shared_ptr<void> {
+        const auto text = Content::ReadText(path);
+        if (!text) return nullptr;
+        auto material = std::make_shared<Material>(path);
+        std::vector<std::string> errors;
+        ParseMaterial(*text, path, *material, errors);
+        // A material with mistakes still loads: the broken properties keep their defaults and say so.
+        for (const auto& e : errors) Log::Error("material {}", e);
+        return material;
+    });
+    AssetLoaders::Register(Mesh::kAssetType, [](const std::string& path) -> std::shared_ptr<void> {
+        if (auto builtin = BuiltinMesh(path)) return builtin;
+        const auto full = Content::Resolve(path);
+        if (!full) return nullptr;
+        auto mesh = ObjLoader::Load(*full);
+        if (mesh->Empty()) return nullptr;
+        return mesh;
+    });
+}
+
+}  // namespace slipway

@@ -1,0 +1,8 @@
+#pragma once
+// Registers the renderer's component types (Camera, Light, MeshRenderer, SpriteRenderer,
+// ParticleEmitter, LensFlare) and its asset loaders, so scenes and prefabs can use them.
+namespace slipway {
+
+void RegisterRenderComponents();
+
+}  // namespace slipway

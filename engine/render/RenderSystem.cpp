@@ -1,0 +1,105 @@
+#include "engine/render/RenderSystem.hpp"
+
+#include "engine/core/Object.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/render/components/Camera.hpp"
+#include "engine/render/components/LensFlare.hpp"
+#include "engine/render/components/Light.hpp"
+#include "engine/render/components/MeshRenderer.hpp"
+#include "engine/render/components/ParticleEmitter.hpp"
+#include "engine/render/components/SpriteRenderer.hpp"
+
+namespace slipway::render {
+namespace {
+glm::ivec2 g_screenSize{1920, 1080};
+glm::vec4 ToVec4(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+}  // namespace
+
+RenderSystem& RenderSystem::For(World& world) {
+    if (RenderSystem* s = world.GetSystem<RenderSystem>()) return *s;
+    return world.AddSystem<RenderSystem>();
+}
+
+void RenderSystem::SetScreenSize(glm::ivec2 pixels) { g_screenSize = glm::max(pixels, glm::ivec2(1)); }
+glm::ivec2 RenderSystem::ScreenSize() { return g_screenSize; }
+
+void RenderSystem::SetOutput(Renderer* renderer, RenderTarget frame) {
+    m_renderer = renderer;
+    m_frame = frame;
+}
+
+const RenderStats& RenderSystem::Stats() const {
+    static const RenderStats none;
+    return m_renderer ? m_renderer->Stats() : none;
+}
+
+void RenderSystem::BuildQueue(RenderQueue& queue) const {
+    queue.Clear();
+    queue.shadowDistance = shadowDistance;
+    for (const Camera* c : m_cameras) queue.Add(c->Describe());
+
+    bool ambientSet = false;
+    for (const Light* l : m_lights) {
+        queue.Add(l->Describe());
+        if (!ambientSet && l->type == LightType::Directional) {
+            queue.ambient = {l->ambientColor.r, l->ambientColor.g, l->ambientColor.b};
+            ambientSet = true;
+        }
+    }
+
+    for (MeshRenderer* r : m_meshes) {
+        const auto& mesh = r->GetMesh();
+        if (!mesh) continue;
+        const Object& o = r->GetObject();
+        queue.AddMesh(*mesh, r->DrawMaterials(), o.transform().localToWorldMatrix(), std::uint32_t(o.layer()),
+                      r->castShadows, r->receiveShadows);
+    }
+
+    for (const SpriteRenderer* s : m_sprites) {
+        SpriteItem item;
+        item.texture = s->sprite.Get();
+        item.tint = ToVec4(s->color);
+        item.model = s->GetObject().transform().localToWorldMatrix();
+        item.size = s->size;
+        item.pivot = s->pivot;
+        item.layer = std::uint32_t(s->GetObject().layer());
+        item.additive = s->additive;
+        queue.Add(item);
+    }
+
+    for (const ParticleEmitter* p : m_emitters) {
+        ParticleItem item;
+        item.system = &p->System();
+        item.texture = p->texture.Get();
+        item.tint = ToVec4(p->tint);
+        item.additive = p->additive;
+        item.layer = std::uint32_t(p->GetObject().layer());
+        queue.Add(item);
+    }
+
+    for (const LensFlare* f : m_flares) {
+        const Object& o = f->GetObject();
+        FlareItem item;
+        item.flare = &m_flareLook;
+        item.position = o.transform().position();
+        const Light* light = o.GetComponent<Light>();
+        item.directional = light && light->type == LightType::Directional;
+        item.direction = o.transform().forward();
+        item.brightness = std::max(0.0f, f->brightness);
+        item.color = ToVec4(f->color);
+        item.layer = std::uint32_t(o.layer());
+        queue.Add(item);
+    }
+}
+
+void RenderSystem::Animate(float deltaTime) {
+    for (ParticleEmitter* p : m_emitters) p->Advance(deltaTime);
+}
+
+void RenderSystem::Render() {
+    if (!m_renderer) return;
+    BuildQueue(m_queue);
+    m_renderer->Render(m_queue, m_frame);
+}
+
+}  // namespace slipway::render
