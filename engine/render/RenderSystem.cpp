@@ -41,7 +41,7 @@ void RenderSystem::BuildQueue(RenderQueue& queue) const {
     bool ambientSet = false;
     for (const Light* l : m_lights) {
         queue.Add(l->Describe());
-        if (!ambientSet && l->type == LightType::Directional) {
+        if (!ambientSet && l->lightType == LightType::Directional) {
             queue.ambient = {l->ambientColor.r, l->ambientColor.g, l->ambientColor.b};
             ambientSet = true;
         }
@@ -83,7 +83,7 @@ void RenderSystem::BuildQueue(RenderQueue& queue) const {
         item.flare = &m_flareLook;
         item.position = o.transform().position();
         const Light* light = o.GetComponent<Light>();
-        item.directional = light && light->type == LightType::Directional;
+        item.directional = light && light->lightType == LightType::Directional;
         item.direction = o.transform().forward();
         item.brightness = std::max(0.0f, f->brightness);
         item.color = ToVec4(f->color);

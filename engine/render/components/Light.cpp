@@ -6,7 +6,7 @@
 namespace slipway::render {
 
 void Light::Reflect(ComponentBuilder<Light>& b) {
-    SLIPWAY_FIELD(b, type);
+    SLIPWAY_FIELD(b, lightType);
     SLIPWAY_FIELD(b, color);
     SLIPWAY_FIELD(b, intensity);
     SLIPWAY_FIELD(b, range);
@@ -19,7 +19,7 @@ void Light::Reflect(ComponentBuilder<Light>& b) {
 
 slipway::Light Light::Describe() const {
     slipway::Light l;
-    l.type = type;
+    l.type = lightType;
     const Transform& t = transform();
     l.position = t.position();
     l.direction = t.forward();

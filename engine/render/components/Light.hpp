@@ -16,7 +16,7 @@ namespace slipway::render {
 
 class Light : public Component {
 public:
-    LightType type = LightType::Directional;
+    LightType lightType = LightType::Directional;  // not "type": component entries use that key
     Color color{1.0f, 0.96f, 0.9f, 1.0f};
     float intensity = 1.0f;
     float range = 10.0f;  // point lights reach zero here
