@@ -5,25 +5,10 @@
 #include "engine/ui/Text.hpp"
 #include "game/levels/GameController.hpp"
 #include "game/levels/PlayerController.hpp"
+#include "game/machines/arm/CollisionController.hpp"
 #include "game/ui/ResetBlink.hpp"
 
 namespace slipway::game {
-
-namespace {
-// The machine's CollisionController (on the machine's object or below it), found by its registered
-// name so the HUD does not depend on the arm machines' code; its shouldWeld flag is reached the same way.
-bool* FindShouldWeld(Object& machine) {
-    for (size_t i = 0; i < machine.componentCount(); ++i) {
-        Component* c = machine.GetComponentAt(i);
-        if (!c->Type() || c->Type()->name != "CollisionController") continue;
-        const FieldInfo* f = c->Type()->FindField("shouldWeld");
-        if (f && f->type->kind == ValueKind::Bool) return static_cast<bool*>(f->access(c));
-    }
-    for (size_t i = 0; i < machine.childCount(); ++i)
-        if (bool* flag = FindShouldWeld(*machine.GetChild(i))) return flag;
-    return nullptr;
-}
-}  // namespace
 
 void GamplayUIController::Reflect(ComponentBuilder<GamplayUIController>& b) {
     SLIPWAY_FIELD(b, ChangeTaskBtn);
@@ -102,10 +87,10 @@ void GamplayUIController::Welding(bool isEnabled) {
     PlayerController* players = m_PlayerController.Get();
     Object* machine = players ? players->m_player() : nullptr;
     if (!machine) return;  // no machine in use: nothing to weld with
-    if (bool* shouldWeld = FindShouldWeld(*machine))
-        *shouldWeld = isEnabled;
+    if (CollisionController* arm = machine->GetComponent<CollisionController>())
+        arm->shouldWeld = isEnabled;
     else
-        Log::Error("GamplayUIController: the current machine '{}' has no CollisionController with shouldWeld; "
+        Log::Error("GamplayUIController: the current machine '{}' has no CollisionController on its root object; "
                    "welding is not switched",
                    machine->name());
 }

@@ -6,6 +6,7 @@
 #include "engine/ui/Text.hpp"
 #include "game/levels/GameController.hpp"
 #include "game/levels/PlayerController.hpp"
+#include "game/machines/arm/CollisionController.hpp"
 #include "game/ui/GamplayUIController.hpp"
 #include "game/ui/OffScreenPointerItem.hpp"
 
@@ -15,13 +16,6 @@ using namespace slipway::game::test;
 
 namespace {
 
-// The arm machines' CollisionController as far as the HUD sees it: a registered type with a
-// shouldWeld flag.
-struct WeldFlag : Behaviour {
-    bool shouldWeld = false;
-    static void Reflect(ComponentBuilder<WeldFlag>& b) { SLIPWAY_FIELD(b, shouldWeld); }
-};
-
 // Panels P0..P6 (P3 starts hidden, the others shown before the HUD wakes), a notification panel
 // with its label two levels down, the welding and painting widgets, and one welding machine.
 const char* kHud = R"({ "objects": [
@@ -30,7 +24,7 @@ const char* kHud = R"({ "objects": [
     "children": [ { "name": "Mode", "children": [
       { "name": "Machines", "components": [ { "type": "PlayerController", "players": [
           { "m_playerName": "WeldingArmMachine", "VehicleObject": { "path": "Welder" } } ] } ],
-        "children": [ { "name": "Welder", "children": [ { "name": "Arm", "components": [ { "type": "CollisionController" } ] } ] } ] } ] } ] },
+        "children": [ { "name": "Welder", "components": [ { "type": "CollisionController" } ] } ] } ] } ] },
   { "name": "Canvas", "children": [
     { "name": "Hud", "components": [ { "type": "GamplayUIController",
         "ChangeTaskBtn": { "path": "/Canvas/ChangeTask" },
@@ -60,8 +54,6 @@ const char* kHud = R"({ "objects": [
 struct HudTest : UiTest {
     void SetUp() override {
         UiTest::SetUp();
-        if (!ComponentRegistry::Find("CollisionController"))
-            ComponentRegistry::Register<WeldFlag>("CollisionController");
         Load(kHud);
         hud = Find("Canvas/Hud").GetComponent<GamplayUIController>();
         Frames(1);  // Start
@@ -146,9 +138,7 @@ TEST_F(HudTest, EachMessageClosesThePanelThreeSecondsAfterItself) {
 }
 
 TEST_F(HudTest, WeldingAndPaintingWidgets) {
-    bool& shouldWeld = *static_cast<bool*>(ComponentRegistry::Find("CollisionController")
-                                               ->FindField("shouldWeld")
-                                               ->access(Find("Game/Mode/Machines/Welder/Arm").GetComponentAt(0)));
+    bool& shouldWeld = Find("Game/Mode/Machines/Welder").GetComponent<CollisionController>()->shouldWeld;
     Find("Game/Mode/Machines").GetComponent<PlayerController>()->SetVehicle(PlayerName::WeldingArmMachine);
 
     hud->Welding(true);
