@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <map>
 #include <mutex>
 
 #include "engine/core/Asset.hpp"
@@ -81,13 +82,23 @@ std::shared_ptr<Texture> LoadTextureFile(const std::string& path) {
 }
 
 std::shared_ptr<RenderTexture> LoadRenderTextureFile(const std::string& path) {
+    // A render texture joins a camera drawing into it and the materials showing it, which may load at
+    // different times; the asset cache only remembers live assets, so these are kept for the process.
+    static std::mutex mutex;
+    static std::map<std::string, std::shared_ptr<RenderTexture>> kept;
+    const auto full = Content::Resolve(path);
+    if (!full) return nullptr;
+    std::lock_guard lock(mutex);
+    if (auto it = kept.find(*full); it != kept.end()) return it->second;
     const auto text = Content::ReadText(path);
     if (!text) return nullptr;
     int width = 256, height = 256;
     std::vector<std::string> errors;
     RenderAssets::ParseRenderTexture(*text, path, width, height, errors);
     for (const auto& e : errors) Log::Error("render texture {}", e);
-    return std::make_shared<RenderTexture>(width, height, path);
+    auto rt = std::make_shared<RenderTexture>(width, height, path);
+    kept.emplace(*full, rt);
+    return rt;
 }
 }  // namespace
 

@@ -1,5 +1,6 @@
 // A steady frame allocates nothing: the renderer, particles and canvas reuse their storage. Counts
 // operator new on this thread while the frame runs (the GL driver's own threads are not counted).
+#include "engine/render/RenderSceneSupport.hpp"
 #include "engine/render/RenderTestSupport.hpp"
 
 #include "engine/render/Canvas2D.hpp"
@@ -113,6 +114,25 @@ TEST_F(SteadyFrame, AllocatesNothing) {
     t_allocations = 0;
     t_counting = true;
     for (int n = 150; n < 153; ++n) frame(n);
+    t_counting = false;
+    EXPECT_EQ(t_allocations, 0);
+}
+
+// The same for whole frames of a scene: the render system refills its queue from the components in place.
+TEST_F(SteadyFrame, SceneFramesThroughTheRenderSystemAllocateNothing) {
+    Renderer renderer;
+    FixtureScene scene("scenes/monitor.json");
+    const auto frame = [&] {
+        Context().BeginFrame();
+        scene.System().SetOutput(&renderer, Frame());
+        scene.world.RunFrame(1.0f / 60.0f);
+        Context().Swap();
+    };
+    for (int n = 0; n < 5; ++n) frame();
+    ASSERT_EQ(renderer.Stats().cameras, 2u);
+    t_allocations = 0;
+    t_counting = true;
+    for (int n = 0; n < 3; ++n) frame();
     t_counting = false;
     EXPECT_EQ(t_allocations, 0);
 }

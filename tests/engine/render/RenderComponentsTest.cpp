@@ -1,0 +1,167 @@
+// The render components and content files without any GL context: material files and their mistakes,
+// scene loading (primitives, OBJ files, shared and instanced materials), and the queue the render system
+// fills from what is enabled.
+#include "engine/render/RenderSceneSupport.hpp"
+
+#include "engine/core/Log.hpp"
+#include "engine/render/GpuContext.hpp"
+#include "engine/render/RenderAssets.hpp"
+#include "engine/render/components/Camera.hpp"
+#include "engine/render/components/Light.hpp"
+#include "engine/render/components/MeshRenderer.hpp"
+
+#include <gtest/gtest.h>
+
+namespace slipway::test {
+namespace {
+
+TEST(MaterialFile, ReadsEveryProperty) {
+    Material m;
+    std::vector<std::string> errors;
+    EXPECT_TRUE(RenderAssets::ParseMaterial(R"(// comments are allowed
+        { "color": "#ff800040", "offset": [0.5, 0.25], "scale": [2, 4], "renderMode": "Cutout",
+          "alphaCutoff": 0.3, "lit": false, "doubleSided": true })",
+                                            "m.json", m, errors));
+    EXPECT_TRUE(errors.empty());
+    EXPECT_NEAR(m.color.g, 128.0f / 255.0f, 1e-5f);
+    EXPECT_NEAR(m.color.a, 64.0f / 255.0f, 1e-5f);
+    EXPECT_EQ(m.textureOffset, glm::vec2(0.5f, 0.25f));
+    EXPECT_EQ(m.textureScale, glm::vec2(2.0f, 4.0f));
+    EXPECT_EQ(m.renderMode, RenderMode::Cutout);
+    EXPECT_FLOAT_EQ(m.alphaCutoff, 0.3f);
+    EXPECT_FALSE(m.lit);
+    EXPECT_TRUE(m.doubleSided);
+
+    Material glass;
+    EXPECT_TRUE(RenderAssets::ParseMaterial(R"({ "color": [1, 1, 1, 0.5], "transparent": true })", "g.json", glass, errors));
+    EXPECT_EQ(glass.renderMode, RenderMode::Transparent);
+}
+
+TEST(MaterialFile, MistakesNameTheFileAndPropertyAndKeepTheDefault) {
+    Content::SetRoot(SLIPWAY_TEST_DATA_DIR);
+    const struct {
+        const char* text;
+        const char* expected;  // part of the one error
+    } cases[] = {
+        {R"({ "color": "red" })", "bad.json:/color: expected a colour"},
+        {R"({ "color": [1, 0] })", "bad.json:/color: expected a colour"},
+        {R"({ "scale": [1, "x"] })", "bad.json:/scale: expected [x, y]"},
+        {R"({ "renderMode": "Glass" })", "bad.json:/renderMode: expected one of Opaque, Cutout"},
+        {R"({ "lit": "yes" })", "bad.json:/lit: expected true or false"},
+        {R"({ "colour": [1, 0, 0] })", "bad.json:/colour: no material property 'colour'"},
+        {R"({ "mainTexture": "textures/nowhere.png" })", "bad.json:/mainTexture: missing texture 'textures/nowhere.png'"},
+        {R"({ "color": [1, 0, 0], })", "bad.json: [json.exception.parse_error"},
+        {R"([1, 2])", "bad.json: expected an object"},
+    };
+    for (const auto& c : cases) {
+        Material m;
+        std::vector<std::string> errors;
+        EXPECT_FALSE(RenderAssets::ParseMaterial(c.text, "bad.json", m, errors)) << c.text;
+        ASSERT_EQ(errors.size(), 1u) << c.text;
+        EXPECT_NE(errors[0].find(c.expected), std::string::npos) << errors[0];
+        EXPECT_EQ(m.color, glm::vec4(1.0f)) << c.text;
+        EXPECT_EQ(m.textureScale, glm::vec2(1.0f)) << c.text;
+        EXPECT_EQ(m.renderMode, RenderMode::Opaque) << c.text;
+        EXPECT_FALSE(m.mainTexture) << c.text;
+    }
+    Content::SetRoot(SLIPWAY_CONTENT_DIR);
+}
+
+TEST(RenderTextureFile, SizesAreWholePixelsWithinLimits) {
+    int w = 256, h = 256;
+    std::vector<std::string> errors;
+    EXPECT_TRUE(RenderAssets::ParseRenderTexture(R"({ "width": 64, "height": 32 })", "rt", w, h, errors));
+    EXPECT_EQ(glm::ivec2(w, h), glm::ivec2(64, 32));
+    EXPECT_FALSE(RenderAssets::ParseRenderTexture(R"({ "width": 0, "height": 1.5, "depth": 2 })", "rt", w, h, errors));
+    EXPECT_EQ(errors.size(), 3u);
+    EXPECT_EQ(glm::ivec2(w, h), glm::ivec2(64, 32));
+}
+
+// Loading and validating content must work where no GL context can ever exist (headless runs, --validate).
+TEST(RenderScene, LoadsWithoutAGlContextAndFillsTheQueueFromWhatIsEnabled) {
+    const bool noContext = GpuContext::Generation() == 0;
+    FixtureScene scene("scenes/shapes.json");
+
+    auto* box = scene.Find<render::MeshRenderer>("Red Box");
+    auto* crate = scene.Find<render::MeshRenderer>("Crate");
+    ASSERT_TRUE(box && box->GetMesh() && crate && crate->GetMesh());
+    EXPECT_EQ(box->GetMesh(), RenderAssets::BuiltinMesh("box"));
+    EXPECT_EQ(box->GetMesh()->Indices().size(), 36u);
+    EXPECT_FALSE(crate->GetMesh()->Empty());  // the OBJ file
+
+    RenderQueue queue;
+    scene.System().BuildQueue(queue);
+    // Every enabled renderer, whatever its layer (culling is the camera's); the disabled one is not there.
+    EXPECT_EQ(queue.Items().size(), 5u);
+    size_t hiddenLayer = 0;
+    for (const DrawItem& item : queue.Items()) {
+        ASSERT_TRUE(item.material);
+        if (item.layer == 7) ++hiddenLayer;
+    }
+    EXPECT_EQ(hiddenLayer, 1u);
+    ASSERT_EQ(queue.Cameras().size(), 1u);
+    EXPECT_EQ(queue.Cameras()[0].cullingMask, ~(1u << 7));
+    EXPECT_EQ(queue.Cameras()[0].position, glm::vec3(0, 0, -10));
+    ASSERT_EQ(queue.Lights().size(), 1u);
+    EXPECT_EQ(queue.ambient, glm::vec3(0.3f, 0.2f, 0.1f));
+
+    scene.Find<render::MeshRenderer>("Green Sphere")->GetObject().SetActive(false);
+    scene.System().BuildQueue(queue);
+    EXPECT_EQ(queue.Items().size(), 4u);
+    if (noContext) {
+        EXPECT_EQ(GpuContext::Generation(), 0u) << "loading made a GL context";
+    }
+}
+
+TEST(RenderScene, MaterialFilesAreSharedAndInstancesAreOwnCopies) {
+    FixtureScene scene("scenes/shapes.json");
+    auto* hidden = scene.Find<render::MeshRenderer>("Hidden Layer");
+    auto* disabled = scene.Find<render::MeshRenderer>("Disabled");
+    ASSERT_TRUE(hidden && disabled);
+    // Same file, one material.
+    EXPECT_EQ(hidden->SharedMaterial(), disabled->SharedMaterial());
+
+    Material* own = hidden->InstanceMaterial();
+    ASSERT_TRUE(own);
+    EXPECT_NE(own, hidden->SharedMaterial());
+    own->color = glm::vec4(0, 0, 0, 1);
+    EXPECT_EQ(disabled->SharedMaterial()->color, glm::vec4(1.0f));
+    EXPECT_EQ(hidden->DrawMaterials()[0], own);
+    EXPECT_EQ(disabled->DrawMaterials()[0], disabled->SharedMaterial());
+    EXPECT_EQ(hidden->InstanceMaterial(), own);  // made once
+}
+
+TEST(RenderScene, AnUnknownMeshSaysWhichObjectAndDrawsNothing) {
+    RegisterRenderComponents();
+    LogCapture log;
+    World world;
+    Object& o = world.CreateObject("Mast");
+    auto* r = o.AddComponent<render::MeshRenderer>();
+    r->SetMeshName("pyramid");
+    EXPECT_FALSE(r->GetMesh());
+    EXPECT_TRUE(log.Contains("MeshRenderer on 'Mast': mesh 'pyramid' is neither a primitive"));
+    RenderQueue queue;
+    render::RenderSystem::For(world).BuildQueue(queue);
+    EXPECT_TRUE(queue.Items().empty());
+}
+
+TEST(RenderScene, TheMainCameraIsTheTaggedOneElseTheFirstDrawingToTheWindow) {
+    FixtureScene scene("scenes/monitor.json");
+    render::Camera* main = render::Camera::Main(scene.world);
+    ASSERT_TRUE(main);
+    EXPECT_EQ(main->GetObject().name(), "Main Camera");
+    main->GetObject().SetTag("Untagged");
+    // The monitor camera draws into a texture, so the other one is still the main one.
+    EXPECT_EQ(render::Camera::Main(scene.world), main);
+    main->SetEnabled(false);
+    EXPECT_EQ(render::Camera::Main(scene.world), nullptr);
+    // World-to-screen agrees with the window's size.
+    main->SetEnabled(true);
+    const Vec3 centre = main->WorldToScreenPoint(Vec3(0, 0, 0));
+    EXPECT_NEAR(centre.x, 160.0f, 1e-3f);
+    EXPECT_NEAR(centre.y, 120.0f, 1e-3f);
+    EXPECT_NEAR(centre.z, 3.0f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace slipway::test
