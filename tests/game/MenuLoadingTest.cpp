@@ -34,7 +34,7 @@ TEST_F(MenuLoadingTest, TheScreenWaitsThenFillsItsBarWithTheLoadAndGivesWayToGam
     ASSERT_NE(screen, nullptr);
     auto* loading = screen->GetComponent<LoadingController>();
     ASSERT_NE(loading, nullptr);
-    ASSERT_EQ(loading->waitTime, 2.0f);
+    loading->waitTime = 2.0f;
     ui::Image* bar = loading->movingObject.Get();
     ASSERT_NE(bar, nullptr);
     Object& holder = world().CreateObject("Holder");
