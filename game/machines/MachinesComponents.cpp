@@ -8,8 +8,16 @@
 #include "game/machines/crane/CraneArmCollision.hpp"
 #include "game/machines/crane/CraneOperator.hpp"
 #include "game/machines/crane/RoofCraneController.hpp"
+#include "game/machines/effects/FlareBlinkAnimation.hpp"
+#include "game/machines/effects/Rotate.hpp"
+#include "game/machines/effects/test.hpp"
 #include "game/machines/lifter/LifterController.hpp"
 #include "game/machines/lifter/LifterTaskConfig.hpp"
+#include "game/machines/parking/DrivingTask1Controller.hpp"
+#include "game/machines/parking/MultipleParkingController.hpp"
+#include "game/machines/parking/ParkingBarLoaded.hpp"
+#include "game/machines/parking/ParkingController.hpp"
+#include "game/machines/rails/PlayerMoveTask1.hpp"
 
 namespace slipway::game {
 
@@ -26,6 +34,17 @@ void RegisterMachineComponents() {
     // Lifter
     ComponentRegistry::Register<LifterController>("LifterController");
     ComponentRegistry::Register<LifterTaskConfig>("LifterTaskConfig");
+    // Driving and parking
+    ComponentRegistry::Register<DrivingTask1Controller>("DrivingTask1Controller");
+    ComponentRegistry::Register<ParkingController>("ParkingController");
+    ComponentRegistry::Register<MultipleParkingController>("MultipleParkingController");
+    ComponentRegistry::Register<ParkingBarLoaded>("ParkingBarLoaded");
+    // Rail movement
+    ComponentRegistry::Register<PlayerMoveTask1>("PlayerMoveTask1");
+    // Scene effects
+    ComponentRegistry::Register<Rotate>("Rotate");
+    ComponentRegistry::Register<FlareBlinkAnimation>("FlareBlinkAnimation");
+    ComponentRegistry::Register<test>("test");
 }
 
 }  // namespace slipway::game

@@ -1,0 +1,102 @@
+#include "game/machines/parking/ParkingAnim.hpp"
+
+#include "engine/core/Log.hpp"
+#include "engine/core/World.hpp"
+#include "engine/render/Material.hpp"
+#include "engine/render/Texture.hpp"
+#include "engine/render/components/MeshRenderer.hpp"
+#include "game/levels/GameController.hpp"
+#include "game/ui/OffScreenPointerItem.hpp"
+
+namespace slipway::game {
+
+namespace {
+
+// The glow settings are read through these so that they work whether the GameController holds them as
+// plain shared pointers or as content assets.
+template <typename T>
+std::shared_ptr<T> Shared(const std::shared_ptr<T>& p) {
+    return p;
+}
+template <typename T>
+std::shared_ptr<T> Shared(const Asset<T>& a) {
+    return a.value;
+}
+
+// Assigns the renderer's whole material list.
+void SetRendererMaterial(render::MeshRenderer& renderer,
+                         const std::vector<std::shared_ptr<Material>>& materials) {
+    renderer.materials.resize(materials.size());
+    for (size_t i = 0; i < materials.size(); ++i) renderer.SetSharedMaterial(i, materials[i]);
+}
+
+}  // namespace
+
+void ParkingAnim::Reflect(ComponentBuilder<ParkingAnim>& b) {
+    SLIPWAY_METHOD(b, ResetAnim);
+}
+
+void ParkingAnim::Awake() {
+    meshRenderer = gameObject().GetComponent<render::MeshRenderer>();
+    saveMaterial.clear();
+    if (render::MeshRenderer* renderer = meshRenderer.Get()) {
+        for (const Asset<Material>& m : renderer->materials) saveMaterial.push_back(m.value);
+        return;
+    }
+    Log::Error("ParkingAnim on '{}': expected a MeshRenderer on the same object; the target cannot glow",
+               gameObject().name());
+}
+
+void ParkingAnim::OnEnable() {
+    StopGlow();
+    parkingAnimRoutine = StartRoutine(Glow());
+}
+
+void ParkingAnim::OnDisable() {
+    StopGlow();
+}
+
+void ParkingAnim::StopGlow() {
+    if (parkingAnimRoutine) StopRoutine(parkingAnimRoutine);
+    parkingAnimRoutine = {};
+}
+
+Routine ParkingAnim::Glow() {
+    while (!gameController) {
+        gameController = GameController::instance;
+        co_await NextFrame{};
+    }
+    GameController* game = gameController.Get();
+    const std::shared_ptr<Material> glow = game ? Shared(game->parkingGlowMaterial) : nullptr;
+    const size_t textures = game ? game->parkingGlowTextures.size() : 0;
+    if (!glow || textures == 0) {
+        Log::Error(
+            "ParkingAnim on '{}': the GameController needs a parkingGlowMaterial and at least one "
+            "parkingGlowTextures entry; the target does not glow",
+            gameObject().name());
+        co_return;
+    }
+    if (render::MeshRenderer* renderer = meshRenderer.Get())
+        SetRendererMaterial(*renderer,
+                            std::vector<std::shared_ptr<Material>>(renderer->materials.size(), glow));
+
+    size_t index = 0;
+    while (Enabled()) {
+        game = gameController.Get();
+        if (!game || game->parkingGlowTextures.empty()) co_return;
+        index %= game->parkingGlowTextures.size();
+        GameController::SetMaterialTexture(*glow, Shared(game->parkingGlowTextures[index]));
+        index = (index + 1) % game->parkingGlowTextures.size();
+        co_await WaitSeconds{delay};
+    }
+}
+
+void ParkingAnim::ResetAnim() {
+    StopGlow();
+    if (render::MeshRenderer* renderer = meshRenderer.Get()) SetRendererMaterial(*renderer, saveMaterial);
+    World& world = GetWorld();
+    if (auto* pointer = gameObject().GetComponent<OffScreenPointerItem>()) world.Destroy(*pointer);
+    world.Destroy(*this);
+}
+
+}  // namespace slipway::game
