@@ -1,0 +1,84 @@
+// Frame time of the real gameplay scene (level 1) drawn at 1280x720 through SDL's offscreen driver, as a
+// headless picture run draws it (software rendering, llvmpipe, on machines without a GPU), and how each
+// frame splits between drawing (scene, UI and GUI; the GPU is waited for at the end of the render phase so
+// its work is counted there), physics, the GUI pass and the rest of the game logic. Reported as counters:
+// median_ms, p90_ms, and the render/logic/physics/gui shares of the summed frame time.
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "engine/app/Application.hpp"
+#include "engine/app/FrameProfiler.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/render/RenderSystem.hpp"
+#include "game/GameComponents.hpp"
+
+using namespace slipway;
+
+namespace {
+constexpr int kWarmUp = 30;
+
+void BM_GameplayFrame(benchmark::State& state) {
+    const int frames = int(state.range(0));
+    char pattern[] = "/tmp/slipway-bench-XXXXXX";
+    const std::string dir = mkdtemp(pattern);
+    for (auto _ : state) {
+        AppOptions o;
+        o.headless = true;
+        o.scene = 4;
+        o.frames = kWarmUp + frames;
+        o.width = 1280;
+        o.height = 720;
+        o.screenshot = dir + "/last.png";  // a picture run is what opens the offscreen frame
+        o.dataDir = dir + "/data";
+        o.logLevel = LogLevel::Error;
+        GameHooks hooks;
+        hooks.registerComponents = [] { game::RegisterGameComponents(); };
+        std::vector<FrameTiming> timings;
+        std::uint32_t drawCalls = 0;
+        hooks.checkExit = [&](World& world) -> std::optional<int> {
+            if (const FrameProfiler* p = FrameProfiler::Find(world); p && Time::frameCount() > kWarmUp)
+                timings.push_back(p->Last());
+            drawCalls = render::RenderSystem::For(world).Stats().drawCalls;
+            return std::nullopt;
+        };
+        Application app(o);
+        if (!app.Init(hooks)) {
+            state.SkipWithError("the app could not start");
+            return;
+        }
+        if (FrameProfiler* p = FrameProfiler::Find(app.GetWorld())) p->afterRender = [] { glFinish(); };
+        app.Run(hooks);
+        if (timings.empty()) {
+            state.SkipWithError("no frames were timed (no offscreen OpenGL context?)");
+            return;
+        }
+        std::vector<double> totals;
+        FrameTiming sum;
+        for (const FrameTiming& t : timings) {
+            totals.push_back(t.total);
+            sum.total += t.total;
+            sum.render += t.render;
+            sum.physics += t.physics;
+            sum.gui += t.gui;
+        }
+        std::sort(totals.begin(), totals.end());
+        state.SetIterationTime(sum.total);
+        state.counters["median_ms"] = totals[totals.size() / 2] * 1e3;
+        state.counters["p90_ms"] = totals[totals.size() * 9 / 10] * 1e3;
+        state.counters["render_share"] = sum.render / sum.total;
+        state.counters["physics_share"] = sum.physics / sum.total;
+        state.counters["gui_share"] = sum.gui / sum.total;
+        state.counters["logic_share"] = sum.Logic() / sum.total;
+        state.counters["draw_calls"] = drawCalls;
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_GameplayFrame)->Arg(300)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+}  // namespace
+
+BENCHMARK_MAIN();
