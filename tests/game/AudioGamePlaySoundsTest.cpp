@@ -2,6 +2,8 @@
 // stopped on the first false, the level-end jingles muting music and soloing their source, the hammer
 // routine replaced by each request, the shared tools source, the tank engine's pitch, and the calls
 // the screen manager and the scene controller make by name.
+#include <functional>
+
 #include "AudioTestSupport.hpp"
 #include "engine/core/Log.hpp"
 #include "game/audio/GamePlaySoundManager.hpp"
@@ -55,32 +57,30 @@ TEST_F(AudioGamePlaySoundsTest, ThePrefabRegistersEveryGameplaySourceAndTheMusic
 }
 
 TEST_F(AudioGamePlaySoundsTest, MachineSoundsAskedEveryFrameStartOnceAndStopOnTheFirstFalse) {
-    using Play = void (GamePlaySoundManager::*)(bool);
+    GamePlaySoundManager& g = *sounds;
     struct Case {
         const char* name;
-        Play play;
-        Ref<AudioSource> GamePlaySoundManager::*source;
+        std::function<void(bool)> play;
+        AudioSource* source;
     };
     const Case cases[] = {
-        {"crane", &GamePlaySoundManager::PlayCraneOperateSound,
-         &GamePlaySoundManager::CraneOperatingAudioSource},
-        {"welding", &GamePlaySoundManager::PlayWeldingSound, &GamePlaySoundManager::WeldingAudioSource},
-        {"spray painting", &GamePlaySoundManager::PlaySprayPaintingSound,
-         &GamePlaySoundManager::SprayPaintingAudioSource},
-        {"indicator", &GamePlaySoundManager::PlayIndicatorSound, &GamePlaySoundManager::IndicatorAudioSource},
-        {"tree cutting", &GamePlaySoundManager::PlayTreeCuttingSound,
-         &GamePlaySoundManager::TreeCuttingAudioSource},
+        {"crane", [&](bool on) { g.PlayCraneOperateSound(on); }, g.CraneOperatingAudioSource.Get()},
+        {"welding", [&](bool on) { g.PlayWeldingSound(on); }, g.WeldingAudioSource.Get()},
+        {"spray painting", [&](bool on) { g.PlaySprayPaintingSound(on); }, g.SprayPaintingAudioSource.Get()},
+        {"indicator", [&](bool on) { g.PlayIndicatorSound(on); }, g.IndicatorAudioSource.Get()},
+        {"tree cutting", [&](bool on) { g.PlayTreeCuttingSound(on); }, g.TreeCuttingAudioSource.Get()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        AudioSource& s = Src(sounds->*c.source);
+        ASSERT_NE(c.source, nullptr);
+        AudioSource& s = *c.source;
         for (int i = 0; i < 20; ++i) {
-            (sounds->*c.play)(true);
+            c.play(true);
             Frames(1);
         }
         EXPECT_TRUE(s.isPlaying());
         EXPECT_NEAR(s.time(), std::fmod(20 * kDt, s.clip()->Length()), 0.01f) << "restarted while running";
-        (sounds->*c.play)(false);
+        c.play(false);
         EXPECT_FALSE(s.isPlaying());
     }
 }
