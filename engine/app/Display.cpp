@@ -23,7 +23,13 @@ std::unique_ptr<Display> Display::Open(const WindowSettings& settings, std::stri
     std::unique_ptr<Display> d(new Display());
     d->m_window = Window::Open(settings, error);
     if (!d->m_window) return nullptr;
-    d->m_renderer = std::make_unique<Renderer>();
+    // Software rasterisers (Mesa's llvmpipe on machines without a GPU) pay for every shadow texel on the
+    // CPU; a quarter of the texels keeps the frame within budget and still reads well at the yard's scale.
+    RendererSettings renderer;
+    const std::string& name = d->m_window->Gpu().RendererName();
+    if (name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos)
+        renderer.shadowResolution = 1024;
+    d->m_renderer = std::make_unique<Renderer>(renderer);
     if (!d->m_renderer->IsReady()) Log::Error("render: the renderer's shaders did not build; frames stay blank");
     d->m_painter = std::make_unique<UiPainter>();
     d->m_devices.Open();

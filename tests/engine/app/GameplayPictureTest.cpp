@@ -1,9 +1,10 @@
 // The real gameplay scene's first level, drawn by the real game binary in a headless picture run: the
-// machine stands where the main camera puts it, and the HUD shows the timer's label and the roof crane's
-// control panel with its sliders. Where things should be is worked out by laying the same scene file out
-// here (without the game's components, which only decide what is shown, not where).
+// machine is in view, and the HUD shows the timer's label and the roof crane's control panel with its
+// sliders. Where the HUD's parts are is worked out by laying the same scene file out here (without the
+// game's components, which decide what is shown, not where).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -19,6 +20,7 @@
 #include "engine/scene/SceneLoader.hpp"
 #include "engine/ui/AxisSlider.hpp"
 #include "engine/ui/Canvas.hpp"
+#include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 
 using namespace slipway;
@@ -73,15 +75,28 @@ TEST(GameplayPicture, FirstLevelShowsTheMachineTheTimerAndTheControlPanel) {
     const render::Camera* camera = render::Camera::Main(world);
     ASSERT_TRUE(camera) << "the gameplay scene has no main camera";
 
-    // The roof crane's yellow bridge beam.
-    const Object* beam = world.FindByPath("GameController/LevelMode/Machines/RoofCrane/Body/Beam");
-    ASSERT_TRUE(beam);
-    const glm::vec3 at = camera->WorldToScreenPoint(beam->transform().position());
-    ASSERT_GT(at.z, 0.0f);
-    const glm::vec4 beamColor = test::ToFloat(test::PixelAt(image, {at.x, at.y}));
-    EXPECT_TRUE(beamColor.r > 0.55f && beamColor.g > 0.35f && beamColor.b < 0.35f && beamColor.r > beamColor.b * 2)
-        << "the crane beam at (" << at.x << ", " << at.y << ") is " << beamColor.r << ", " << beamColor.g << ", "
-        << beamColor.b;
+    // The roof crane's yellow steel, outside everything the HUD covers (its stars and knobs are yellow
+    // too). The game's camera may follow the machine, so this looks for it anywhere in the view.
+    std::vector<ui::UiRect> hud;
+    std::vector<const Object*> open{world.FindObject("Canvas")};
+    while (!open.empty()) {
+        const Object* o = open.back();
+        open.pop_back();
+        if (!o->activeInHierarchy()) continue;
+        // Screens are full-window images with nothing to see; only what shows counts.
+        if (const auto* image = o->GetComponent<ui::Image>(); image && image->color.a > 0.05f)
+            if (auto r = ui::RectTransform::ScreenRectOf(*o)) hud.push_back(*r);
+        for (size_t i = 0; i < o->childCount(); ++i) open.push_back(o->GetChild(i));
+    }
+    int craneYellow = 0;
+    for (int y = 0; y < image.Height(); ++y)
+        for (int x = 0; x < image.Width(); ++x) {
+            const glm::vec2 p(float(x) + 0.5f, float(y) + 0.5f);
+            if (std::any_of(hud.begin(), hud.end(), [&](const ui::UiRect& r) { return r.Contains(p); })) continue;
+            const glm::vec4 c = test::ToFloat(image.At(x, y));
+            if (c.r > 0.55f && c.g > 0.35f && c.b < 0.3f && c.r > 2.0f * c.b) ++craneYellow;
+        }
+    EXPECT_GT(craneYellow, 500) << "the roof crane is not in view";
 
     // The timer's label: light text on the dark timer box.
     const Object* label = world.FindByPath("Canvas/GameplayScreen/Timer/TimerLabel");
