@@ -208,6 +208,30 @@ TEST_F(ParkingTest, ThePlayersVehicleDrivingIntoTheTriggerCompletesTheTask) {
     EXPECT_TRUE(HandedOver());
 }
 
+TEST_F(ParkingTest, TheVehicleDrivesThroughThePrefabSequencePatchByPatch) {
+    ASSERT_NO_FATAL_FAILURE(Load(DrivingScene(
+        {DrivingTask(
+             "PlayerMoveTask drive to the quay", "RoofCrane", "",
+             R"({ "prefab": "prefabs/parking/ParkingSequence.json", "name": "Route", "position": [0, 0, 6] })"),
+         DrivingTask("PickTask after parking", "RoofCrane")},
+        "", R"({ "type": "Rigidbody", "useGravity": false }, { "type": "BoxCollider" })")));
+    Frames(3);
+    EXPECT_EQ(Shown(), "100");
+    Find("Machines/Roof").GetComponent<Rigidbody>()->SetVelocity({0, 0, 8});
+    std::vector<std::string> seen{Shown()};
+    float lastEntry = -1;
+    for (int i = 0; i < 600 && !HandedOver(); ++i) {
+        Frames(1);
+        if (Shown() != seen.back()) {
+            seen.push_back(Shown());
+            if (Shown() == "000") lastEntry = Time::time();
+        }
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"100", "010", "001", "000"}));
+    ASSERT_TRUE(HandedOver());
+    EXPECT_NEAR(Time::time() - lastEntry, 2.0f, 2 * kDt);
+}
+
 namespace {
 
 struct FillingBarTest : DrivingTest {
