@@ -50,16 +50,22 @@ void DebugOverlay::Draw(World& world) {
                     t.gui * 1e3, t.render * 1e3);
     }
     ImGui::Separator();
+    ImGui::Checkbox("expand all", &expandAll);
     if (ImGui::CollapsingHeader("Scene", ImGuiTreeNodeFlags_DefaultOpen)) {
         for (size_t i = 0; i < world.rootCount(); ++i) DrawTree(*world.GetRoot(i));
     }
     ImGui::End();
 }
 
+void DebugOverlay::OpenIfExpanding() const {
+    if (expandAll) ImGui::SetNextItemOpen(true, ImGuiCond_Always);
+}
+
 void DebugOverlay::DrawTree(Object& object) {
     ImGui::PushID(&object);
     const bool active = object.activeInHierarchy();
     if (!active) ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyleColorVec4(ImGuiCol_TextDisabled));
+    OpenIfExpanding();
     const bool open = ImGui::TreeNode("##object", "%s", object.name().c_str());
     if (!active) ImGui::PopStyleColor();
     if (open) {
@@ -85,6 +91,7 @@ void DebugOverlay::DrawComponent(Component& component) {
     ImGui::PushID(&component);
     const ComponentType* type = component.Type();
     const char* name = type ? type->name.c_str() : "(unregistered component)";
+    OpenIfExpanding();
     if (ImGui::TreeNode("##component", "[%s]", name)) {
         bool enabled = component.Enabled();
         if (ImGui::Checkbox("enabled", &enabled)) component.SetEnabled(enabled);
@@ -141,6 +148,7 @@ void DebugOverlay::DrawValue(const char* label, const ValueType& type, void* val
         }
         case ValueKind::Struct:
             if (depth > 8) break;
+            OpenIfExpanding();
             if (ImGui::TreeNode("##struct", "%s", label)) {
                 for (const FieldInfo& f : type.fields) DrawValue(f.name.c_str(), *f.type, f.access(value), depth + 1);
                 ImGui::TreePop();
@@ -149,6 +157,7 @@ void DebugOverlay::DrawValue(const char* label, const ValueType& type, void* val
         case ValueKind::List: {
             if (depth > 8) break;
             const size_t n = type.listSize(value);
+            OpenIfExpanding();
             if (ImGui::TreeNode("##list", "%s [%zu]", label, n)) {
                 for (size_t i = 0; i < n; ++i) {
                     const std::string element = std::to_string(i);

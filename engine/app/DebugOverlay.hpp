@@ -16,6 +16,8 @@ public:
     static constexpr int kHistory = 240;
 
     bool visible = false;
+    // Every node of the scene tree and every nested value open at once (a checkbox in the window).
+    bool expandAll = false;
     void Toggle() { visible = !visible; }
 
     // Called every frame, shown or not, so the graph has a history when it opens.
@@ -30,6 +32,7 @@ private:
     void DrawTree(Object& object);
     void DrawComponent(Component& component);
     void DrawValue(const char* label, const ValueType& type, void* value, int depth);
+    void OpenIfExpanding() const;
 
     std::array<float, kHistory> m_frameMs{};
     int m_next = 0;

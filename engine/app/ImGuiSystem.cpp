@@ -116,6 +116,8 @@ void ImGuiSystem::EndGUI() {
     m_overlay.Draw(GetWorld());
     ImGui::Render();
     m_open = false;
+    const ImDrawData* data = ImGui::GetDrawData();
+    m_lastVertices = data ? data->TotalVtxCount : 0;
 }
 
 void ImGuiSystem::Render() {

@@ -32,8 +32,9 @@ public:
     void SetFrame(const RenderTarget& frame) { m_frame = frame; }
 
     DebugOverlay& Overlay() { return m_overlay; }
-    // Frames the pass has opened; headless tests read it.
+    // Frames the pass has opened, and the vertices the last one produced (headless tests read them).
     long long FrameCount() const { return m_frames; }
+    int LastVertexCount() const { return m_lastVertices; }
 
     void BeginGUI() override;
     void EndGUI() override;
@@ -47,6 +48,7 @@ private:
     RenderTarget m_frame;
     DebugOverlay m_overlay;
     long long m_frames = 0;
+    int m_lastVertices = 0;
 };
 
 }  // namespace slipway
