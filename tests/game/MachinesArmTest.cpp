@@ -20,13 +20,6 @@ using namespace slipway::game::test;
 
 namespace {
 
-// A target's glow stand-in, under the name the arm machines look for, while the real one is not built.
-struct CountingParkingAnim : Behaviour {
-    int resets = 0;
-    void ResetAnim() { ++resets; }
-    static void Reflect(ComponentBuilder<CountingParkingAnim>& b) { SLIPWAY_METHOD(b, ResetAnim); }
-};
-
 // A machine with a tool turned 30 degrees, two sensors on it, an attachment point, a claw jaw and sparks.
 std::string ArmMachine(const std::string& name, int totalHooks) {
     return R"({ "name": ")" + name + R"(", "position": [0, 0, 0], "components": [ { "type": "CollisionController",
@@ -51,12 +44,6 @@ const char* kDrop = R"({ "type": "PickDropTask1", "isPickTask": false })";
 const char* kWeld = R"({ "type": "WeldingTask1Controller" })";
 
 struct MachinesArmTest : MachineFixture {
-    void SetUp() override {
-        MachineFixture::SetUp();
-        if (!ComponentRegistry::Find("ParkingAnim"))
-            ComponentRegistry::Register<CountingParkingAnim>("ParkingAnim");
-    }
-
     void Start(const std::string& machine, int totalHooks, const std::vector<std::string>& tasks) {
         ASSERT_NO_FATAL_FAILURE(Load(MiniGameplay({{machine, ArmMachine(machine, totalHooks)}}, tasks)));
         levels = GameController::instance->m_levelController.Get();
@@ -293,27 +280,25 @@ TEST_F(MachinesArmTest, WeldingProgressSurvivesSwitchingOffAndLeavingTheSeam) {
     Frames(1);
     EXPECT_FALSE(sparks.activeSelf());
     EXPECT_FALSE(sound.isPlaying());
-    if (auto* glow = seam.gameObject().GetComponent<CountingParkingAnim>()) {
-        EXPECT_EQ(glow->resets, 1);
-    }
 }
 
-TEST_F(MachinesArmTest, AFinishedSeamEndsItsTargetsGlowAndReachesTheLevelASecondLater) {
-    if (ComponentRegistry::Find("ParkingAnim")->type != typeid(CountingParkingAnim))
-        GTEST_SKIP() << "the real ParkingAnim is built; its own tests cover ResetAnim";
-    ASSERT_NO_FATAL_FAILURE(
-        Start("WeldingArmMachine", 1,
-              {TaskJson("WeldTask seam", "WeldingArmMachine", kWeld,
-                        R"({ "name": "Seam", "tag": "Parking", "components": [ { "type": "ParkingAnim" } ] })")}));
+TEST_F(MachinesArmTest, AUsedTargetLosesItsGlowAndPointerAndTheLevelHearsOfItASecondLater) {
+    if (!ComponentRegistry::Find("ParkingAnim")) GTEST_SKIP() << "the targets' glow is not part of this build";
+    ASSERT_NO_FATAL_FAILURE(Start("WeldingArmMachine", 1,
+                                  {TaskJson("WeldTask seam", "WeldingArmMachine", kWeld, R"({ "name": "Seam",
+                                      "tag": "Parking", "components": [ { "type": "ParkingAnim" },
+                                      { "type": "OffScreenPointerItem" } ] })")}));
     LogCapture log;
     Touch& seam = TaskTarget("Seam");
     hookA->OnTriggerEnter(seam);
     hud->Welding(true);
     while (!TaskEnded() && Time::time() < 10) Frames(1);
-    EXPECT_EQ(seam.gameObject().GetComponent<CountingParkingAnim>()->resets, 1);
+    Frames(1);
+    EXPECT_EQ(seam.gameObject().GetComponentByTypeName("ParkingAnim"), nullptr);
+    EXPECT_EQ(seam.gameObject().GetComponentByTypeName("OffScreenPointerItem"), nullptr);
     EXPECT_TRUE(log.Contains("parkingAnim:Seam (ParkingAnim)"));
     for (const auto& line : log.Lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
-    ExpectHandOverAfter(1.0f);
+    ExpectHandOverAfter(1.0f - kDt);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // contact gate kept by CraneArmCollision, and the crane motor sound.
 #include "MachinesTestSupport.hpp"
 #include "engine/audio/AudioSource.hpp"
+#include "engine/physics/BoxCollider.hpp"
 #include "game/audio/GamePlaySoundManager.hpp"
 #include "game/audio/SoundManager.hpp"
 #include "game/machines/crane/CraneArmCollision.hpp"
@@ -173,6 +174,37 @@ TEST_F(MachinesCraneTest, ArmContactsCountOnlyObjectsOnTheWorldLayers) {
     Input::SetVirtualAxis("CraneRotate", 1);
     Frames(1);
     EXPECT_NEAR(EulerY(boom), 1.0f, 1e-3f);
+}
+
+TEST_F(MachinesCraneTest, AHookLoweredOntoTheGroundStopsThereAndCanBeRaisedAgain) {
+    // Real colliders: the hook's trigger volume meets a static ground box on the "Ground" layer.
+    Object& ground = world.CreateObject("Yard");
+    ground.SetLayer(Layers::NameToLayer("Ground"));
+    ground.transform().SetPosition(Vec3(0, -0.5f, 0));
+    ground.AddComponent<BoxCollider>()->size = Vec3(20, 1, 20);
+    Object& hook = Child(machine, "Hook", Vec3(0, 2, 0));
+    auto* volume = hook.AddComponent<BoxCollider>();
+    volume->size = Vec3(1, 0.4f, 1);
+    volume->isTrigger = true;
+    hook.AddComponent<CraneArmCollision>();
+    Control(MovementType::Translate, {&hook}, "CraneHoist", 0.05f, {-5}, {5}, CoordinateAxis::y);
+    auto y = [&] { return hook.transform().localPosition().y; };
+
+    Input::SetVirtualAxis("CraneHoist", -1);
+    for (int i = 0; i < 120 && op->noOfCollidingObjects == 0; ++i) Frames(1);
+    ASSERT_EQ(op->noOfCollidingObjects, 1) << "the hook never reached the ground";
+    EXPECT_LT(y(), 0.2f + 0.1f);
+    const float touched = y();
+    Frames(30);
+    EXPECT_NEAR(y(), touched, 1e-5f) << "pushed further into the ground";
+
+    Input::SetVirtualAxis("CraneHoist", 1);
+    Frames(40);
+    EXPECT_GT(y(), 1.0f) << "backed out of the contact";
+    EXPECT_EQ(op->noOfCollidingObjects, 0);
+    Input::SetVirtualAxis("CraneHoist", -1);
+    Frames(5);
+    EXPECT_LT(y(), 1.0f + 0.05f * 40) << "free again in both directions";
 }
 
 TEST_F(MachinesCraneTest, ALengtheningCableKeepsItsHookAtWorldHeightOneAndHangsAgainstTheBoom) {
