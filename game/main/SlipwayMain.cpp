@@ -1,8 +1,10 @@
 #include "engine/app/Application.hpp"
 #include "game/GameComponents.hpp"
+#include "game/bot/BotHooks.hpp"
 
 int main(int argc, char** argv) {
     slipway::GameHooks hooks;
     hooks.registerComponents = [] { slipway::game::RegisterGameComponents(); };
+    slipway::game::InstallBot(hooks);
     return slipway::Application::Main(argc, argv, hooks);
 }

@@ -1,12 +1,15 @@
-// The crane, arm-machine and lifter levels of the real gameplay scene, played headless from the first
-// task to the level-complete screen by the scripted player (virtual axes and HUD buttons only), with
-// real physics: what the level stores at the end (unlock, stars, cash, time).
-#include "MachinesDriver.hpp"
+// The crane, arm-machine and lifter levels of the real gameplay scene, played headless by the bot from
+// the first task to the level-complete screen (virtual axes and HUD buttons only), with real physics:
+// what the level stores at the end (unlock, stars, cash, time).
 #include "MachinesTestSupport.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/services/RecordingAdService.hpp"
+#include "game/bot/BotHooks.hpp"
+#include "game/bot/BotSystem.hpp"
 #include "game/flow/PrefKeys.hpp"
 #include "game/flow/SceneController.hpp"
+#include "game/levels/GameController.hpp"
+#include "game/levels/LevelsController.hpp"
 
 using namespace slipway;
 using namespace slipway::game;
@@ -26,45 +29,111 @@ struct MachinesLevelTest : MachineFixture, ::testing::WithParamInterface<int> {
     RecordingAdService ads;
 };
 
-TEST_P(MachinesLevelTest, TheScriptedPlayerFinishesTheLevelWithAllThreeStars) {
+TEST_P(MachinesLevelTest, TheBotFinishesTheLevelWithAllThreeStars) {
     const int level = GetParam();
     LogCapture log;
     SceneManager& scenes = SceneManager::For(world);
     ASSERT_TRUE(scenes.LoadBuildList());
     ASSERT_TRUE(scenes.LoadSceneNow(4));
-    ASSERT_TRUE(SceneController::instance);
-    SceneController::instance->currentLevel = level;
+    BotSystem& bot = BotSystem::For(world);
+    bot.autoplay = true;
+    bot.level = level;
     LevelsController* levels = GameController::instance->m_levelController.Get();
     const float limit = levels->levelTime.at(size_t(level - 1));
 
-    MachineDriver driver(world);
-    Object* complete = world.FindByPath("Canvas/LevelCompleteScreen");
-    ASSERT_NE(complete, nullptr);
     int elapsed = -1;
-    while (!complete->activeInHierarchy() && Time::timeSinceLevelLoad() < limit) {
-        driver.Step();
+    while (!bot.Outcome() && Time::timeSinceLevelLoad() < limit) {
         world.RunFrame(kDt);
         if (elapsed < 0 && levels->m_level.areAllTasksComplete()) elapsed = int(Time::timeSinceLevelLoad());
     }
-    driver.Release();
-    ASSERT_TRUE(complete->activeInHierarchy()) << "stuck at task '"
-                                               << (levels->getCurrentTask() ? levels->getCurrentTask()->name() : "")
-                                               << "' after " << Time::timeSinceLevelLoad() << " s; "
-                                               << driver.Status();
+    ASSERT_EQ(bot.Outcome(), std::optional<int>(0))
+        << "stuck at task '" << (levels->getCurrentTask() ? levels->getCurrentTask()->name() : "") << "' after "
+        << Time::timeSinceLevelLoad() << " s; " << bot.Player()->Status();
+    EXPECT_EQ(SceneController::instance->currentLevel, level);
     EXPECT_EQ(Prefs::GetInt(PrefKeys::LevelsUnlocked), level + 1);
     EXPECT_EQ(Prefs::GetInt(PrefKeys::StarLevel(level)), 3);
     EXPECT_EQ(Prefs::GetInt(PrefKeys::PlayerCash), 5000);
     EXPECT_EQ(Prefs::GetInt(PrefKeys::levelTimeValue(level)), elapsed);
     EXPECT_GT(elapsed, 5);
+    // Every task was started and finished by the bot, in order.
+    size_t started = 0, finished = 0;
+    for (const auto& line : log.Lines()) {
+        started += line.text.rfind("autoplay: task '", 0) == 0 && line.text.ends_with("' started");
+        finished += line.text.rfind("autoplay: task '", 0) == 0 && line.text.ends_with("' finished");
+    }
+    EXPECT_GE(started, 3u);
+    EXPECT_EQ(started, finished);
+    // The targets' glow is not registered yet; until it is, its absence is the one error expected.
     const bool glowBuilt = ComponentRegistry::Find("ParkingAnim") != nullptr;
     for (const auto& line : log.Lines())
         if (line.level == LogLevel::Error && (glowBuilt || line.text.find("no ParkingAnim") == std::string::npos))
             ADD_FAILURE() << line.text;
 }
 
-// 2: magnet (two hooks) and welder; 3: claw twice; 4: lifter, fixed crane and welder; 8: claw and
-// welder, two seams.
-INSTANTIATE_TEST_SUITE_P(Levels, MachinesLevelTest, ::testing::Values(2, 3, 4, 8),
+// 1: roof crane (travel to a parking patch, pick, drop); 2: magnet (two hooks) and welder; 3: claw twice;
+// 4: lifter, fixed crane and welder; 8: claw and welder, two seams.
+INSTANTIATE_TEST_SUITE_P(Levels, MachinesLevelTest, ::testing::Values(1, 2, 3, 4, 8),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
+
+}  // namespace
+
+namespace {
+
+struct MachinesBotTest : MachineFixture {
+    // Parses a command line through the bot's hooks; the run's world gets them when the parse succeeds.
+    ParseOutcome Parse(World& run, std::vector<const char*> args) {
+        args.insert(args.begin(), "slipway");
+        InstallBot(hooks);
+        AppOptions options;
+        ParseOutcome out = CommandLine::Parse(int(args.size()), args.data(), options, hooks.extendCommandLine);
+        if (out.proceed) hooks.onWorldReady(run, options);
+        return out;
+    }
+    GameHooks hooks;
+};
+
+TEST_F(MachinesBotTest, TheCommandLineChoosesTheLevelAndRefusesOneOutOfRange) {
+    struct Case {
+        std::vector<const char*> args;
+        bool proceed;
+        bool autoplay;
+        std::optional<int> level;
+    };
+    const Case cases[] = {
+        {{"--autoplay", "--level", "3"}, true, true, 3},
+        {{"--level", "2"}, true, false, 2},
+        {{"--autoplay"}, true, true, std::nullopt},
+        {{"--level", "0"}, false, false, std::nullopt},
+        {{"--level", "three"}, false, false, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.size() > 1 ? std::string(c.args[0]) + " " + c.args[1] : std::string(c.args[0]));
+        hooks = {};
+        World run;
+        const ParseOutcome out = Parse(run, c.args);
+        EXPECT_EQ(out.proceed, c.proceed);
+        if (!c.proceed) {
+            EXPECT_EQ(out.exitCode, 2);
+            continue;
+        }
+        BotSystem* bot = BotSystem::Find(run);
+        ASSERT_NE(bot, nullptr);
+        EXPECT_EQ(bot->autoplay, c.autoplay);
+        EXPECT_EQ(bot->level, c.level);
+    }
+}
+
+TEST_F(MachinesBotTest, ALevelTheGameDoesNotHaveFailsTheRunWithAClearLine) {
+    LogCapture log;
+    SceneManager& scenes = SceneManager::For(world);
+    ASSERT_TRUE(scenes.LoadBuildList());
+    ASSERT_TRUE(scenes.LoadSceneNow(4));
+    BotSystem& bot = BotSystem::For(world);
+    bot.autoplay = true;
+    bot.level = 12;
+    Frames(2);
+    EXPECT_EQ(bot.Outcome(), std::optional<int>(1));
+    EXPECT_TRUE(log.Contains("--level 12: the game has 9 levels"));
+}
 
 }  // namespace

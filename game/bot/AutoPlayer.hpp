@@ -1,0 +1,73 @@
+#pragma once
+// AutoPlayer: plays the task in progress through the inputs a player has: it finds the task's target,
+// works the current machine's crane controls (virtual axes) to bring the tool above it and down into
+// contact, works the claw, holds the HUD's welding button, and lets everything go when the task ends.
+// Tasks it knows: the crane, arm-machine and lifter pick, drop and weld tasks, and parking patches that
+// a crane's hook can reach. On any other task it keeps its hands off.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/MathUtil.hpp"
+#include "engine/core/Ref.hpp"
+
+namespace slipway {
+class Object;
+class World;
+}  // namespace slipway
+
+namespace slipway::game {
+
+class CollisionController;
+class CraneOperator;
+class LifterController;
+struct Crane;
+
+class AutoPlayer {
+public:
+    explicit AutoPlayer(World& world);
+    ~AutoPlayer();
+    AutoPlayer(const AutoPlayer&) = delete;
+    AutoPlayer& operator=(const AutoPlayer&) = delete;
+
+    // This frame's inputs; call once a frame before the game's components run.
+    void Step();
+    // Every axis back to rest and the welding button let go.
+    void Release();
+    // What it saw and did last, for failure messages.
+    const std::string& Status() const { return m_status; }
+
+private:
+    struct Box {
+        Vec3 min{1e30f}, max{-1e30f};
+        Vec3 Center() const { return (min + max) * 0.5f; }
+        void Add(const Vec3& p);
+    };
+    // World bounds of an object's box colliders (its own and its active descendants').
+    static std::optional<Box> ColliderBounds(const Object& o);
+    static Object* FindTagged(Object& root, const char* tag);
+    static Object* FindPatch(Object& root);
+
+    void DriveArm(Object& task, CraneOperator& op, CollisionController& arm);
+    void DriveLifter(Object& task, CraneOperator& op, LifterController& lifter);
+    void DrivePatch(Object& machine, Object& patch, CraneOperator& op);
+    void Move(CraneOperator& op, const Vec3& wanted, const Vec3& tool, Object* jaw);
+    void Hold(CraneOperator& op, Object* jaw);
+    void DriveJaw(CraneOperator& op, Object& jaw, float wantedAngle);
+    void SetAxis(const std::string& name, float value);
+    Object* WeldButton() const;
+    void PressWeld();
+    void ReleaseWeld();
+    void NoteTask(Object* task, bool ended);
+
+    World& m_world;
+    Ref<Object> m_task;
+    bool m_taskEnded = false;
+    std::vector<std::string> m_axes;
+    bool m_welding = false;
+    Vec2 m_weldAt{0.0f};
+    bool m_descending = false;
+    std::string m_status;
+};
+
+}  // namespace slipway::game

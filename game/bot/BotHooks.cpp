@@ -1,0 +1,60 @@
+#include "game/bot/BotHooks.hpp"
+
+#include <memory>
+
+#include "engine/core/Log.hpp"
+#include "game/bot/BotSystem.hpp"
+
+namespace slipway::game {
+
+namespace {
+struct BotOptions {
+    bool autoplay = false;
+    int level = 0;  // 0: none chosen
+    std::optional<long long> frames;
+    long long framesRun = 0;
+};
+}  // namespace
+
+void InstallBot(GameHooks& hooks) {
+    auto options = std::make_shared<BotOptions>();
+
+    CommandLine::Extend extend = hooks.extendCommandLine;
+    hooks.extendCommandLine = [extend, options](CLI::App& app) {
+        if (extend) extend(app);
+        app.add_flag("--autoplay", options->autoplay,
+                     "let the bot play the tasks through the virtual axes and the HUD's buttons");
+        app.add_option("--level", options->level,
+                       "go straight to this level; with --autoplay the run ends when its end screen shows "
+                       "(exit 0 completed, 1 failed or out of frames)")
+            ->check(CLI::Range(1, 99));
+    };
+
+    auto ready = hooks.onWorldReady;
+    hooks.onWorldReady = [ready, options](World& world, const AppOptions& app) {
+        if (ready) ready(world, app);
+        options->frames = app.frames;
+        if (!options->autoplay && options->level == 0) return;
+        BotSystem& bot = BotSystem::For(world);
+        bot.autoplay = options->autoplay;
+        if (options->level > 0) bot.level = options->level;
+    };
+
+    auto check = hooks.checkExit;
+    hooks.checkExit = [check, options](World& world) -> std::optional<int> {
+        if (check)
+            if (auto code = check(world)) return code;
+        if (!options->autoplay || options->level == 0) return std::nullopt;
+        ++options->framesRun;
+        const BotSystem* bot = BotSystem::Find(world);
+        if (bot && bot->Outcome()) return bot->Outcome();
+        if (options->frames && options->framesRun >= *options->frames) {
+            Log::Error("autoplay: level {} not finished after {} frames ({})", options->level, options->framesRun,
+                       bot && bot->Player() ? bot->Player()->Status() : std::string("no player"));
+            return 1;
+        }
+        return std::nullopt;
+    };
+}
+
+}  // namespace slipway::game

@@ -1,0 +1,94 @@
+#include "game/bot/BotSystem.hpp"
+
+#include "engine/core/Log.hpp"
+#include "engine/scene/SceneManager.hpp"
+#include "game/flow/SceneController.hpp"
+#include "game/levels/GameController.hpp"
+#include "game/levels/LevelsController.hpp"
+#include "game/ui/DialogManager.hpp"
+
+namespace slipway::game {
+
+namespace {
+// The gameplay scene's build index.
+constexpr int kGameplayScene = 4;
+
+bool ScreenShown(DialogManager& dm, ScreenName name) {
+    Object* o = dm.GetScreenObject(name);
+    return o && o->activeInHierarchy();
+}
+}  // namespace
+
+BotSystem& BotSystem::For(World& world) {
+    if (BotSystem* s = Find(world)) return *s;
+    return world.AddSystem<BotSystem>();
+}
+
+BotSystem* BotSystem::Find(World& world) {
+    return world.GetSystem<BotSystem>();
+}
+
+void BotSystem::OnSceneCleared() {
+    if (m_player) m_player->Release();
+}
+
+void BotSystem::BeginFrame() {
+    if (level && !m_levelSet) EnterLevel();
+    if (level && m_levelSet) WatchOutcome();
+    if (!autoplay) return;
+    if (!m_player) m_player = std::make_unique<AutoPlayer>(GetWorld());
+    if (m_outcome)
+        m_player->Release();
+    else
+        m_player->Step();
+}
+
+void BotSystem::EnterLevel() {
+    World& world = GetWorld();
+    SceneManager& scenes = SceneManager::For(world);
+    if (scenes.activeSceneIndex() != kGameplayScene) {
+        if (!m_switching) {
+            Log::Info("autoplay: going to level {}", *level);
+            scenes.LoadScene(kGameplayScene);
+            m_switching = true;
+        }
+        return;
+    }
+    // This frame's starts have not run yet: the level controller still reads the level to play.
+    SceneController* sc = SceneController::instance.Get();
+    GameController* gc = GameController::instance.Get();
+    LevelsController* levels = gc ? gc->m_levelController.Get() : nullptr;
+    if (!sc || !levels) {
+        Log::Error("autoplay: the gameplay scene has no SceneController or level controller; level {} cannot be "
+                   "played",
+                   *level);
+        m_outcome = 1;
+        m_levelSet = true;
+        return;
+    }
+    if (*level > levels->totalLevels()) {
+        Log::Error("--level {}: the game has {} levels", *level, levels->totalLevels());
+        m_outcome = 1;
+        m_levelSet = true;
+        return;
+    }
+    sc->currentLevel = *level;
+    m_levelSet = true;
+    Log::Info("autoplay: level {}", *level);
+}
+
+void BotSystem::WatchOutcome() {
+    if (m_outcome) return;
+    DialogManager* dm = DialogManager::instance.Get();
+    if (!dm) return;
+    if (ScreenShown(*dm, ScreenName::LevelComplete) || ScreenShown(*dm, ScreenName::GameComplete)) {
+        m_outcome = 0;
+        Log::Info("autoplay: level {} completed", *level);
+    } else if (ScreenShown(*dm, ScreenName::LevelFail) || ScreenShown(*dm, ScreenName::TimesUp) ||
+               ScreenShown(*dm, ScreenName::TimesUpRewardedVideo)) {
+        m_outcome = 1;
+        Log::Info("autoplay: level {} failed", *level);
+    }
+}
+
+}  // namespace slipway::game
