@@ -1,11 +1,15 @@
-// Level 6 of the real gameplay scene, its first task: the rail mover opens the hall door, carries the
+// Level 6 of the real gameplay scene. Its first task: the rail mover opens the hall door, carries the
 // ship section to the crane bay on its own while its rails and hall stay behind, ends the task on arrival
 // and the level hands over to the roof crane through the blink panel, with nothing logged as an error.
+// The whole level: played headless by the bot (virtual axes and HUD buttons only) from the rail task to
+// the level-complete screen, with what the level stores at the end.
 #include "DrivingTestSupport.hpp"
 #include "engine/anim/Animator.hpp"
 #include "engine/scene/Layers.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/services/RecordingAdService.hpp"
+#include "game/bot/BotSystem.hpp"
+#include "game/flow/PrefKeys.hpp"
 #include "game/flow/SceneController.hpp"
 
 using namespace slipway;
@@ -83,4 +87,33 @@ TEST_F(RailsLevelTest, TheRailMoverCarriesTheShipSectionToTheCraneBayAndHandsOve
     EXPECT_EQ(CurrentTask(), "PickTask deck section");
 
     for (const auto& line : log.Lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
+}
+
+TEST_F(RailsLevelTest, TheBotPlaysTheRailLevelFromItsFirstTaskToTheLevelCompleteScreen) {
+    LogCapture log;
+    BotSystem& bot = BotSystem::For(world);
+    bot.autoplay = true;
+    bot.level = 6;
+    const float limit = levels->levelTime.at(5);
+    int elapsed = -1;
+    bool railTaskSeen = false;
+    while (!bot.Outcome() && Time::timeSinceLevelLoad() < limit) {
+        world.RunFrame(kDt);
+        railTaskSeen = railTaskSeen || CurrentTask() == kRailTask;
+        if (elapsed < 0 && levels->m_level.areAllTasksComplete()) elapsed = int(Time::timeSinceLevelLoad());
+    }
+    ASSERT_EQ(bot.Outcome(), std::optional<int>(0))
+        << "stuck at task '" << CurrentTask() << "' after " << Time::timeSinceLevelLoad() << " s; "
+        << bot.Player()->Status();
+    EXPECT_TRUE(railTaskSeen);
+    EXPECT_TRUE(Find("Canvas/LevelCompleteScreen").activeInHierarchy());
+    EXPECT_EQ(Prefs::GetInt(PrefKeys::LevelsUnlocked), 7);
+    EXPECT_EQ(Prefs::GetInt(PrefKeys::StarLevel(6)), 3);
+    EXPECT_EQ(Prefs::GetInt(PrefKeys::PlayerCash), 5000);
+    EXPECT_EQ(Prefs::GetInt(PrefKeys::levelTimeValue(6)), elapsed);
+    EXPECT_GT(elapsed, 3 + 6) << "the rail journey alone takes 9 s";
+    // The targets' glow is not registered yet; until it is, its absence is the one error expected.
+    for (const auto& line : log.Lines())
+        if (line.level == LogLevel::Error && line.text.find("no ParkingAnim") == std::string::npos)
+            ADD_FAILURE() << line.text;
 }
