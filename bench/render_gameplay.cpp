@@ -1,8 +1,10 @@
 // Frame time of the real gameplay scene (level 1) drawn at 1280x720 through SDL's offscreen driver, as a
-// headless picture run draws it (software rendering, llvmpipe, on machines without a GPU), and how each
-// frame splits between drawing (scene, UI and GUI; the GPU is waited for at the end of the render phase so
-// its work is counted there), physics, the GUI pass and the rest of the game logic. Reported as counters:
-// median_ms, p90_ms, and the render/logic/physics/gui shares of the summed frame time.
+// headless picture run draws it (software rendering, llvmpipe, on machines without a GPU), with the
+// default for software rendering (no shadows) and with shadows asked for; and how each
+// frame splits between drawing (the cameras' passes, then the UI and GUI over them; the GPU is waited for
+// after each, so its work is counted where it was caused), physics, the GUI pass and the rest of the game
+// logic. Reported as counters: median_ms, p90_ms, and the render (of it: scene), logic, physics and gui
+// shares of the summed frame time.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -36,6 +38,10 @@ void BM_GameplayFrame(benchmark::State& state) {
         o.screenshot = dir + "/last.png";  // a picture run is what opens the offscreen frame
         o.dataDir = dir + "/data";
         o.logLevel = LogLevel::Error;
+        // Second argument 1: shadows drawn even in software, as `--shadows on` asks.
+        o.shadows = state.range(1) ? AppOptions::Shadows::On : AppOptions::Shadows::Auto;
+        // Another content folder can be measured, e.g. a copy with a scene changed to compare its cost.
+        if (const char* content = std::getenv("SLIPWAY_BENCH_CONTENT")) o.contentDir = content;
         GameHooks hooks;
         hooks.registerComponents = [] { game::RegisterGameComponents(); };
         std::vector<FrameTiming> timings;
@@ -51,7 +57,7 @@ void BM_GameplayFrame(benchmark::State& state) {
             state.SkipWithError("the app could not start");
             return;
         }
-        if (FrameProfiler* p = FrameProfiler::Find(app.GetWorld())) p->afterRender = [] { glFinish(); };
+        if (FrameProfiler* p = FrameProfiler::Find(app.GetWorld())) p->waitForGpu = [] { glFinish(); };
         app.Run(hooks);
         if (timings.empty()) {
             state.SkipWithError("no frames were timed (no offscreen OpenGL context?)");
@@ -63,6 +69,7 @@ void BM_GameplayFrame(benchmark::State& state) {
             totals.push_back(t.total);
             sum.total += t.total;
             sum.render += t.render;
+            sum.renderScene += t.renderScene;
             sum.physics += t.physics;
             sum.gui += t.gui;
         }
@@ -71,6 +78,7 @@ void BM_GameplayFrame(benchmark::State& state) {
         state.counters["median_ms"] = totals[totals.size() / 2] * 1e3;
         state.counters["p90_ms"] = totals[totals.size() * 9 / 10] * 1e3;
         state.counters["render_share"] = sum.render / sum.total;
+        state.counters["scene_share"] = sum.renderScene / sum.total;  // of which the cameras' passes
         state.counters["physics_share"] = sum.physics / sum.total;
         state.counters["gui_share"] = sum.gui / sum.total;
         state.counters["logic_share"] = sum.Logic() / sum.total;
@@ -78,7 +86,13 @@ void BM_GameplayFrame(benchmark::State& state) {
     }
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_GameplayFrame)->Arg(300)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameplayFrame)
+    ->ArgNames({"frames", "shadows"})
+    ->Args({300, 0})
+    ->Args({300, 1})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 }  // namespace
 
 BENCHMARK_MAIN();

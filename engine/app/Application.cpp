@@ -89,7 +89,9 @@ bool Application::Init(const GameHooks& hooks) {
         window.fullscreen = m_options.fullscreen;
         window.offscreen = m_options.headless;
         std::string error;
-        m_display = Display::Open(window, error);
+        std::optional<bool> shadows;
+        if (m_options.shadows != AppOptions::Shadows::Auto) shadows = m_options.shadows == AppOptions::Shadows::On;
+        m_display = Display::Open(window, error, shadows);
         if (!m_display && m_options.headless) {
             Log::Error("--screenshot {}: no offscreen OpenGL context ({}); the run goes on without pictures",
                        m_options.screenshot, error);

@@ -26,6 +26,9 @@ ParseOutcome CommandLine::Parse(int argc, const char* const* argv, AppOptions& o
     std::string size;
     app.add_option("--size", size, "Window size WxH (default 1280x720)");
     app.add_option("--screenshot", out.screenshot, "Write a PNG of the last frame to FILE");
+    std::string shadows = "auto";
+    app.add_option("--shadows", shadows, "on, off or auto (off when rendering in software)")
+        ->check(CLI::IsMember({"auto", "on", "off"}));
     if (extend) extend(app);
     try {
         app.parse(argc, argv);
@@ -42,6 +45,7 @@ ParseOutcome CommandLine::Parse(int argc, const char* const* argv, AppOptions& o
     if (frames >= 0) out.frames = frames;
     Log::ParseLevel(level, out.logLevel);
     if (windowed) out.fullscreen = false;
+    out.shadows = shadows == "on" ? AppOptions::Shadows::On : shadows == "off" ? AppOptions::Shadows::Off : AppOptions::Shadows::Auto;
     if (!size.empty()) {
         int w = 0, h = 0;
         char extra = 0;

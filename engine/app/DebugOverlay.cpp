@@ -46,8 +46,8 @@ void DebugOverlay::Draw(World& world) {
                      ImVec2(-1.0f, 70.0f));
     if (const FrameProfiler* profiler = FrameProfiler::Find(world)) {
         const FrameTiming& t = profiler->Last();
-        ImGui::Text("logic %.2f  physics %.2f  gui %.2f  render %.2f ms", t.Logic() * 1e3, t.physics * 1e3,
-                    t.gui * 1e3, t.render * 1e3);
+        ImGui::Text("logic %.2f  physics %.2f  gui %.2f  render %.2f (scene %.2f) ms", t.Logic() * 1e3, t.physics * 1e3,
+                    t.gui * 1e3, t.render * 1e3, t.renderScene * 1e3);
     }
     ImGui::Separator();
     ImGui::Checkbox("expand all", &expandAll);

@@ -19,16 +19,19 @@
 
 namespace slipway {
 
-std::unique_ptr<Display> Display::Open(const WindowSettings& settings, std::string& error) {
+std::unique_ptr<Display> Display::Open(const WindowSettings& settings, std::string& error,
+                                       std::optional<bool> shadows) {
     std::unique_ptr<Display> d(new Display());
     d->m_window = Window::Open(settings, error);
     if (!d->m_window) return nullptr;
-    // Software rasterisers (Mesa's llvmpipe on machines without a GPU) pay for every shadow texel on the
-    // CPU; a quarter of the texels keeps the frame within budget and still reads well at the yard's scale.
+    // Software rasterisers (Mesa's llvmpipe on machines without a GPU) pay for every shadow texel and
+    // lookup on the CPU: there shadows are off unless asked for, and their map has a quarter of the texels.
     RendererSettings renderer;
     const std::string& name = d->m_window->Gpu().RendererName();
-    if (name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos)
-        renderer.shadowResolution = 1024;
+    const bool software = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos;
+    if (software) renderer.shadowResolution = 1024;
+    d->m_shadows = shadows.value_or(!software);
+    if (!d->m_shadows) Log::Info("render: shadows off{}", shadows ? "" : " (software rendering; --shadows on draws them)");
     d->m_renderer = std::make_unique<Renderer>(renderer);
     if (!d->m_renderer->IsReady()) Log::Error("render: the renderer's shaders did not build; frames stay blank");
     d->m_painter = std::make_unique<UiPainter>();
@@ -53,7 +56,7 @@ void Display::Attach(World& world) {
     if (!input) input = &world.AddSystem<InputSystem>();
     input->platformEvents = [this](InputState& state) { PollAndPrepare(state); };
     ImGuiSystem::For(world).AttachWindow(m_window->Gpu().Window(), SDL_GL_GetCurrentContext());
-    render::RenderSystem::For(world);
+    render::RenderSystem::For(world).shadowsAllowed = m_shadows;
     UiRenderSystem::For(world);
 }
 

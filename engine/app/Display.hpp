@@ -4,6 +4,7 @@
 // screenshot, F1 overlay, focus loss, resizes, closing), screenshots, and showing each finished frame.
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/app/InputDevices.hpp"
@@ -17,8 +18,10 @@ class World;
 
 class Display {
 public:
-    // Null, with `error` filled, when no window or GL context can be made.
-    static std::unique_ptr<Display> Open(const WindowSettings& settings, std::string& error);
+    // Null, with `error` filled, when no window or GL context can be made. `shadows` empty: shadows unless
+    // a software rasteriser draws (it pays for every shadow lookup on the CPU).
+    static std::unique_ptr<Display> Open(const WindowSettings& settings, std::string& error,
+                                         std::optional<bool> shadows = std::nullopt);
     ~Display();
     Display(const Display&) = delete;
     Display& operator=(const Display&) = delete;
@@ -36,6 +39,7 @@ public:
 
     Window& GetWindow() { return *m_window; }
     bool IsOffscreen() const { return m_window->IsOffscreen(); }
+    bool ShadowsOn() const { return m_shadows; }
     Renderer& GetRenderer() { return *m_renderer; }
 
     // `<data dir>/screenshots`.
@@ -55,6 +59,7 @@ private:
     std::unique_ptr<UiPainter> m_painter;
     World* m_world = nullptr;
     bool m_screenshotRequested = false;
+    bool m_shadows = true;
 };
 
 }  // namespace slipway

@@ -40,7 +40,9 @@ void RenderSystem::BuildQueue(RenderQueue& queue) const {
 
     bool ambientSet = false;
     for (const Light* l : m_lights) {
-        queue.Add(l->Describe());
+        slipway::Light light = l->Describe();
+        light.shadows = light.shadows && shadowsAllowed;
+        queue.Add(light);
         if (!ambientSet && l->lightType == LightType::Directional) {
             queue.ambient = {l->ambientColor.r, l->ambientColor.g, l->ambientColor.b};
             ambientSet = true;

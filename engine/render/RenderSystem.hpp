@@ -40,6 +40,8 @@ public:
 
     // Shadows are drawn up to this far from each camera.
     float shadowDistance = 60.0f;
+    // Off: no light casts shadows, whatever the scene says (a quality setting for slow rasterisers).
+    bool shadowsAllowed = true;
 
     void Add(Camera& c) { m_cameras.push_back(&c); }
     void Remove(Camera& c) { Erase(m_cameras, &c); }

@@ -31,11 +31,30 @@ TEST(CommandLine, ReadsTheRunOptions) {
     EXPECT_EQ(o.height, 600);
 }
 
+TEST(CommandLine, ReadsTheWindowOptions) {
+    const struct {
+        std::vector<const char*> args;
+        bool fullscreen;
+        AppOptions::Shadows shadows;
+    } cases[] = {
+        {{}, false, AppOptions::Shadows::Auto},
+        {{"--fullscreen", "--shadows", "on"}, true, AppOptions::Shadows::On},
+        {{"--fullscreen", "--windowed", "--shadows", "off"}, false, AppOptions::Shadows::Off},
+    };
+    for (const auto& c : cases) {
+        AppOptions o;
+        EXPECT_TRUE(ParseArgs(c.args, o).proceed);
+        EXPECT_EQ(o.fullscreen, c.fullscreen);
+        EXPECT_EQ(o.shadows, c.shadows);
+    }
+}
+
 TEST(CommandLine, RefusesBadInputWithExitCodeTwo) {
     const std::vector<std::vector<const char*>> bad = {
         {"--bogus"},           {"--frames", "abc"},      {"--frames", "-3"},      {"--dt", "0"},
         {"--dt", "banana"},    {"--scene", "-1"},        {"--log-level", "loud"}, {"--size", "800"},
         {"--size", "10x10"},   {"--script", "/no/such/file.json"},                {"stray"},
+        {"--shadows", "some"},
     };
     for (const auto& args : bad) {
         AppOptions o;
