@@ -195,9 +195,8 @@ void UiPainter::PaintGraphics(const Object& object, const Rect& rect, const ui::
                 if (end == std::string_view::npos) break;
                 rest.remove_prefix(end + 1);
             }
-        } else if (const auto* indicator = dynamic_cast<const ui::OffScreenIndicator*>(c)) {
-            (void)indicator;
-            PaintIndicator(object, context);
+        } else if (auto* indicator = dynamic_cast<ui::OffScreenIndicator*>(object.GetComponentAt(i))) {
+            PaintIndicator(*indicator, context);
             m_canvas.SetTransform(context.transform);
         }
     }
@@ -227,16 +226,15 @@ void UiPainter::PaintGraphics(const Object& object, const Rect& rect, const ui::
     }
 }
 
-void UiPainter::PaintIndicator(const Object& object, const Context& context) {
-    auto* indicator = const_cast<ui::OffScreenIndicator*>(object.GetComponent<ui::OffScreenIndicator>());
-    if (!indicator || !indicator->IsActiveAndEnabled() || indicator->styles.empty()) return;
+void UiPainter::PaintIndicator(ui::OffScreenIndicator& indicator, const Context& context) {
+    if (!indicator.IsActiveAndEnabled() || indicator.styles.empty()) return;
     const render::Camera* camera = render::Camera::Main(*m_world);
     if (!camera) return;
     const Vec2 screen = ui::Canvas::ScreenSize();
-    const auto& placements = indicator->ComputePlacements(
+    const auto& placements = indicator.ComputePlacements(
         [camera](const Vec3& world) { return camera->WorldToScreenPoint(world); }, screen);
     for (const ui::IndicatorPlacement& p : placements) {
-        const ui::IndicatorStyle& style = indicator->styles[size_t(std::clamp(p.style, 0, int(indicator->styles.size()) - 1))];
+        const ui::IndicatorStyle& style = indicator.styles[size_t(std::clamp(p.style, 0, int(indicator.styles.size()) - 1))];
         const Vec2 size = style.size * context.scale;
         const Rect rect{p.screenPosition.x - size.x * 0.5f, p.screenPosition.y - size.y * 0.5f, size.x, size.y};
         const Texture* texture = style.sprite.empty() ? m_arrow.get() : TextureFor(style.sprite);

@@ -21,6 +21,7 @@ class World;
 
 namespace ui {
 class Canvas;
+class OffScreenIndicator;
 struct LayoutFrame;
 }  // namespace ui
 
@@ -45,7 +46,7 @@ private:
     };
     void PaintNode(const Object& object, const ui::LayoutFrame& frame, Context context);
     void PaintGraphics(const Object& object, const Rect& rect, const ui::LayoutFrame& frame, const Context& context);
-    void PaintIndicator(const Object& object, const Context& context);
+    void PaintIndicator(ui::OffScreenIndicator& indicator, const Context& context);
     const Texture* TextureFor(const std::string& path);
     Font& FontFor(const std::string& path);
 
