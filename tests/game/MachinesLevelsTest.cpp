@@ -63,16 +63,13 @@ TEST_P(MachinesLevelTest, TheBotFinishesTheLevelWithAllThreeStars) {
     }
     EXPECT_GE(started, 3u);
     EXPECT_EQ(started, finished);
-    // The targets' glow is not registered yet; until it is, its absence is the one error expected.
-    const bool glowBuilt = ComponentRegistry::Find("ParkingAnim") != nullptr;
-    for (const auto& line : log.Lines())
-        if (line.level == LogLevel::Error && (glowBuilt || line.text.find("no ParkingAnim") == std::string::npos))
-            ADD_FAILURE() << line.text;
+    for (const auto& line : log.Lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
 }
 
 // 1: roof crane (travel to a parking patch, pick, drop); 2: magnet (two hooks) and welder; 3: claw twice;
-// 4: lifter, fixed crane and welder; 8: claw and welder, two seams.
-INSTANTIATE_TEST_SUITE_P(Levels, MachinesLevelTest, ::testing::Values(1, 2, 3, 4, 8),
+// 4: lifter, fixed crane and welder; 6: the rail mover's journey, then the roof crane; 8: claw and welder,
+// two seams. Levels 5, 7 and 9 have painting tasks, which the bot does not play.
+INSTANTIATE_TEST_SUITE_P(Levels, MachinesLevelTest, ::testing::Values(1, 2, 3, 4, 6, 8),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 }  // namespace

@@ -184,9 +184,10 @@ void CollisionController::ResetShipPart() {
     }
     Component* anim = FindParkingAnim(*part);
     Log::Info("parkingAnim:{}", anim ? fmt::format("{} (ParkingAnim)", part->name()) : std::string("null"));
+    // A build without the glow has nothing to end: the tag alone keeps the target from triggering again.
     if (anim)
         anim->HandleMessage("ResetAnim");
-    else
+    else if (ComponentRegistry::Find("ParkingAnim"))
         Log::Error("CollisionController on '{}': target '{}' has no ParkingAnim; its glow and pointer stay, its tag "
                    "is cleared",
                    gameObject().name(), part->name());
