@@ -8,4 +8,5 @@ jobs="$(nproc)"
 # shellcheck disable=SC2086
 cmake -S . -B "$build" ${SLIPWAY_CMAKE_ARGS:-}
 cmake --build "$build" -j "$jobs"
-ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 900
+# shellcheck disable=SC2086
+ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 900 ${SLIPWAY_CTEST_ARGS:-}
