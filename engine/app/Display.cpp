@@ -27,15 +27,12 @@ std::unique_ptr<Display> Display::Open(const WindowSettings& settings, std::stri
     // lookup on the CPU: there shadows are off unless asked for, and their map has a quarter of the texels.
     RendererSettings renderer;
     const std::string& name = d->m_window->Gpu().RendererName();
-    const bool software =
-        name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos;
+    const bool software = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos;
     if (software) renderer.shadowResolution = 1024;
     d->m_shadows = shadows.value_or(!software);
-    if (!d->m_shadows)
-        Log::Info("render: shadows off{}", shadows ? "" : " (software rendering; --shadows on draws them)");
+    if (!d->m_shadows) Log::Info("render: shadows off{}", shadows ? "" : " (software rendering; --shadows on draws them)");
     d->m_renderer = std::make_unique<Renderer>(renderer);
-    if (!d->m_renderer->IsReady())
-        Log::Error("render: the renderer's shaders did not build; frames stay blank");
+    if (!d->m_renderer->IsReady()) Log::Error("render: the renderer's shaders did not build; frames stay blank");
     d->m_painter = std::make_unique<UiPainter>();
     d->m_devices.Open();
     d->m_devices.SetViewSize(d->m_window->WindowSize(), d->m_window->DrawableSize());
@@ -43,9 +40,7 @@ std::unique_ptr<Display> Display::Open(const WindowSettings& settings, std::stri
     return d;
 }
 
-Display::~Display() {
-    Detach();
-}
+Display::~Display() { Detach(); }
 
 void Display::ApplySize() {
     const glm::ivec2 size = m_window->DrawableSize();
@@ -76,8 +71,9 @@ void Display::Detach() {
 void Display::PollAndPrepare(InputState& input) {
     World& world = *m_world;
     ImGuiSystem* gui = world.GetSystem<ImGuiSystem>();
-    const WindowRequests r = m_window->PollEvents(
-        m_devices, input, [gui](const SDL_Event& e) { return gui && gui->ProcessEvent(e); });
+    const WindowRequests r = m_window->PollEvents(m_devices, input, [gui](const SDL_Event& e) {
+        return gui && gui->ProcessEvent(e);
+    });
     if (r.quit) world.RequestQuit(0);
     if (r.toggleFullscreen) m_window->SetFullscreen(!m_window->IsFullscreen());
     if (r.toggleOverlay && gui) gui->Overlay().Toggle();

@@ -14,9 +14,7 @@
 namespace slipway::render {
 namespace {
 glm::ivec2 g_screenSize{1920, 1080};
-glm::vec4 ToVec4(const Color& c) {
-    return {c.r, c.g, c.b, c.a};
-}
+glm::vec4 ToVec4(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 }  // namespace
 
 RenderSystem& RenderSystem::For(World& world) {
@@ -24,12 +22,8 @@ RenderSystem& RenderSystem::For(World& world) {
     return world.AddSystem<RenderSystem>();
 }
 
-void RenderSystem::SetScreenSize(glm::ivec2 pixels) {
-    g_screenSize = glm::max(pixels, glm::ivec2(1));
-}
-glm::ivec2 RenderSystem::ScreenSize() {
-    return g_screenSize;
-}
+void RenderSystem::SetScreenSize(glm::ivec2 pixels) { g_screenSize = glm::max(pixels, glm::ivec2(1)); }
+glm::ivec2 RenderSystem::ScreenSize() { return g_screenSize; }
 
 void RenderSystem::SetOutput(Renderer* renderer, RenderTarget frame) {
     m_renderer = renderer;
@@ -108,8 +102,7 @@ void RenderSystem::Animate(float deltaTime) {
 
 bool RenderSystem::CoversFrame() const {
     for (const Camera* c : m_cameras)
-        if (!c->targetTexture && c->clearFlags == ClearMode::Color &&
-            c->viewportRect == Vec4(0.0f, 0.0f, 1.0f, 1.0f))
+        if (!c->targetTexture && c->clearFlags == ClearMode::Color && c->viewportRect == Vec4(0.0f, 0.0f, 1.0f, 1.0f))
             return true;
     return false;
 }

@@ -36,8 +36,7 @@ TEST(MaterialFile, ReadsEveryProperty) {
     EXPECT_TRUE(m.doubleSided);
 
     Material glass;
-    EXPECT_TRUE(RenderAssets::ParseMaterial(R"({ "color": [1, 1, 1, 0.5], "transparent": true })", "g.json",
-                                            glass, errors));
+    EXPECT_TRUE(RenderAssets::ParseMaterial(R"({ "color": [1, 1, 1, 0.5], "transparent": true })", "g.json", glass, errors));
     EXPECT_EQ(glass.renderMode, RenderMode::Transparent);
 }
 
@@ -53,8 +52,7 @@ TEST(MaterialFile, MistakesNameTheFileAndPropertyAndKeepTheDefault) {
         {R"({ "renderMode": "Glass" })", "bad.json:/renderMode: expected one of Opaque, Cutout"},
         {R"({ "lit": "yes" })", "bad.json:/lit: expected true or false"},
         {R"({ "colour": [1, 0, 0] })", "bad.json:/colour: no material property 'colour'"},
-        {R"({ "mainTexture": "textures/nowhere.png" })",
-         "bad.json:/mainTexture: missing texture 'textures/nowhere.png'"},
+        {R"({ "mainTexture": "textures/nowhere.png" })", "bad.json:/mainTexture: missing texture 'textures/nowhere.png'"},
         {R"({ "color": [1, 0, 0], })", "bad.json: [json.exception.parse_error"},
         {R"([1, 2])", "bad.json: expected an object"},
     };
@@ -77,8 +75,7 @@ TEST(RenderTextureFile, SizesAreWholePixelsWithinLimits) {
     std::vector<std::string> errors;
     EXPECT_TRUE(RenderAssets::ParseRenderTexture(R"({ "width": 64, "height": 32 })", "rt", w, h, errors));
     EXPECT_EQ(glm::ivec2(w, h), glm::ivec2(64, 32));
-    EXPECT_FALSE(
-        RenderAssets::ParseRenderTexture(R"({ "width": 0, "height": 1.5, "depth": 2 })", "rt", w, h, errors));
+    EXPECT_FALSE(RenderAssets::ParseRenderTexture(R"({ "width": 0, "height": 1.5, "depth": 2 })", "rt", w, h, errors));
     EXPECT_EQ(errors.size(), 3u);
     EXPECT_EQ(glm::ivec2(w, h), glm::ivec2(64, 32));
 }
