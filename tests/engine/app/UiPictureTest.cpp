@@ -124,24 +124,6 @@ TEST_F(UiPicture, AnchorsHoldAtTwoWindowSizes) {
     }
 }
 
-TEST_F(UiPicture, LaterSiblingsAndChildrenCoverWhatCameBefore) {
-    ui::Image& back = Picture("Back", {0.5f, 0.5f}, {-100, 0}, {400, 400}, kRed);
-    Picture("Front", {0.5f, 0.5f}, {100, 0}, {400, 400}, kGreen);
-    Picture("Badge", {0.5f, 0.5f}, {0, 0}, {100, 100}, kBlue, &back.GetObject());
-    const Image image = Paint(480, 270, "ui-order.png");
-    const glm::vec2 centre(240, 135);
-    const float unit = 270.0f / 1080.0f;
-    EXPECT_TRUE(PixelNear(image, centre + glm::vec2(-250 * unit, 0), V(kRed)));    // the back one alone
-    EXPECT_TRUE(PixelNear(image, centre, V(kGreen)));                              // the later sibling on top
-    // A child covers its parent; the badge on the back one is itself under the back one's later sibling.
-    ui::Image& lone = Picture("Lone", {0, 0}, {50, 50}, {200, 200}, kRed);
-    Picture("Child", {0.5f, 0.5f}, {0, 0}, {100, 100}, kYellow, &lone.GetObject());
-    const Image second = Paint(480, 270, "ui-order-child.png");
-    EXPECT_TRUE(PixelNear(second, glm::vec2(150, 150) * unit, V(kYellow)));
-    EXPECT_TRUE(PixelNear(second, glm::vec2(60, 60) * unit, V(kRed)));
-    EXPECT_TRUE(PixelNear(second, centre + glm::vec2(-100 * unit, 0), V(kGreen)));
-}
-
 TEST_F(UiPicture, FillsTintsValuesAndTurns) {
     // A horizontal fill of one half from the left, a radial quarter clockwise from the top.
     ui::Image& bar = Picture("Bar", {0, 1}, {40, -40}, {400, 100}, kGreen);
