@@ -1,6 +1,7 @@
 #include "engine/app/Display.hpp"
 
 #include <SDL2/SDL.h>
+#include <epoxy/gl.h>
 
 #include <filesystem>
 
@@ -84,6 +85,16 @@ void Display::PollAndPrepare(InputState& input) {
     ApplySize();
     m_devices.SetViewSize(m_window->WindowSize(), m_window->DrawableSize());
     const RenderTarget frame = m_window->Gpu().Frame();
+    // Scenes without a camera draw nothing at all; start every frame from black rather than from whatever
+    // the last one left.
+    glBindFramebuffer(GL_FRAMEBUFFER, frame.framebuffer);
+    glViewport(0, 0, frame.width, frame.height);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
     render::RenderSystem::For(world).SetOutput(m_renderer.get(), frame);
     UiRenderSystem::For(world).SetOutput(m_painter.get(), frame);
     if (gui) gui->SetFrame(frame);

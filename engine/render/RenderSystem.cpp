@@ -1,7 +1,5 @@
 #include "engine/render/RenderSystem.hpp"
 
-#include <epoxy/gl.h>
-
 #include "engine/core/Object.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/render/components/Camera.hpp"
@@ -100,26 +98,8 @@ void RenderSystem::Animate(float deltaTime) {
     for (ParticleEmitter* p : m_emitters) p->Advance(deltaTime);
 }
 
-bool RenderSystem::CoversFrame() const {
-    for (const Camera* c : m_cameras)
-        if (!c->targetTexture && c->clearFlags == ClearMode::Color && c->viewportRect == Vec4(0.0f, 0.0f, 1.0f, 1.0f))
-            return true;
-    return false;
-}
-
 void RenderSystem::Render() {
     if (!m_renderer) return;
-    if (!CoversFrame()) {
-        // The renderer leaves the frame alone without a camera that clears it (menus are UI only): start
-        // from black rather than from whatever the last frame left.
-        glBindFramebuffer(GL_FRAMEBUFFER, m_frame.framebuffer);
-        glViewport(0, 0, m_frame.width, m_frame.height);
-        glDisable(GL_SCISSOR_TEST);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glDepthMask(GL_TRUE);
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
     BuildQueue(m_queue);
     m_renderer->Render(m_queue, m_frame);
 }
