@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 namespace slipway {
 namespace {
@@ -117,7 +118,9 @@ TEST(AudioClipWav, EveryTruncationFailsCleanly) {
 
 class AudioClipFileTest : public testing::Test {
 protected:
-    std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "slipway_audio_clip_test";
+    // One folder per test process: ctest runs the tests of this fixture side by side.
+    std::filesystem::path dir = std::filesystem::path(testing::TempDir()) /
+                                ("slipway_audio_clip_test_" + std::to_string(getpid()));
     void SetUp() override { std::filesystem::create_directories(dir); }
     void TearDown() override { std::filesystem::remove_all(dir); }
     std::string Write(const std::string& name, const Bytes& bytes) {

@@ -98,7 +98,9 @@ bool ReadRecording(const std::string& path, Recording& out, std::string& error) 
 
 TEST(AudioRecording, ToneIsHeardWhilePlayingAndSilenceFollowsStop) {
     ASSERT_FALSE(kRecordingChild);
-    const std::string wav = (std::filesystem::path(testing::TempDir()) / "slipway_audio_recording.wav").string();
+    const std::string wav = (std::filesystem::path(testing::TempDir()) /
+                             ("slipway_audio_recording_" + std::to_string(getpid()) + ".wav"))
+                                .string();
     std::filesystem::remove(wav);
 
     std::vector<std::string> env;

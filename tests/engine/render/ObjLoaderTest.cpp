@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 namespace slipway {
 namespace {
@@ -108,7 +109,8 @@ TEST_P(BadObjTest, NamesFileLineAndProblemAndLeavesMeshEmpty) {
 INSTANTIATE_TEST_SUITE_P(ObjLoader, BadObjTest, ::testing::ValuesIn(kBadObjs));
 
 TEST(ObjLoader, LoadLogsAndFallsBackToAnEmptyMesh) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "slipway-render-obj";
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("slipway-render-obj-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     const std::string corrupt = (dir / "hull.obj").string();
     std::ofstream(corrupt) << "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 7\n";

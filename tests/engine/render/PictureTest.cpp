@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 namespace slipway::test {
 namespace {
@@ -357,7 +358,8 @@ TEST_F(Picture, SpritesParticlesAndFlares) {
 }
 
 TEST_F(Picture, MissingTextureShowsMagentaAndImageFilesKeepTheirTopUp) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "slipway-render-textures";
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("slipway-render-textures-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     // Top half red, bottom half blue, as the file stores it.
     Image picture(8, 8, {0, 0, 255, 255});
