@@ -44,13 +44,17 @@ glm::ivec2 Camera::TargetSize() const {
     return RenderSystem::ScreenSize();
 }
 
-Vec3 Camera::WorldToScreenPoint(const Vec3& world) const { return Describe().WorldToScreenPoint(world, TargetSize()); }
+Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
+    return Describe().WorldToScreenPoint(world, TargetSize());
+}
 
 Vec3 Camera::ScreenToWorldPoint(const Vec3& screen) const {
     return Describe().ScreenToWorldPoint(screen, TargetSize());
 }
 
-Ray Camera::ScreenPointToRay(Vec2 screen) const { return Describe().ScreenPointToRay(screen, TargetSize()); }
+Ray Camera::ScreenPointToRay(Vec2 screen) const {
+    return Describe().ScreenPointToRay(screen, TargetSize());
+}
 
 Camera* Camera::Main(const World& world) {
     const RenderSystem* system = world.GetSystem<RenderSystem>();
@@ -63,7 +67,9 @@ Camera* Camera::Main(const World& world) {
     return firstScreen;
 }
 
-void Camera::OnEnable() { RenderSystem::For(GetWorld()).Add(*this); }
+void Camera::OnEnable() {
+    RenderSystem::For(GetWorld()).Add(*this);
+}
 void Camera::OnDisable() {
     if (RenderSystem* system = GetWorld().GetSystem<RenderSystem>()) system->Remove(*this);
 }

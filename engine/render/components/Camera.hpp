@@ -31,8 +31,8 @@ public:
     Vec4 viewportRect{0.0f, 0.0f, 1.0f, 1.0f};  // x, y, width, height as fractions of the target
     ClearMode clearFlags = ClearMode::Color;
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
-    float depth = 0.0f;  // cameras draw in increasing depth
-    int cullingMask = -1;  // bit n set: layer n is drawn; -1 draws every layer
+    float depth = 0.0f;                  // cameras draw in increasing depth
+    int cullingMask = -1;                // bit n set: layer n is drawn; -1 draws every layer
     Asset<RenderTexture> targetTexture;  // empty: the window
 
     static void Reflect(ComponentBuilder<Camera>& b);

@@ -32,7 +32,9 @@ slipway::Light Light::Describe() const {
     return l;
 }
 
-void Light::OnEnable() { RenderSystem::For(GetWorld()).Add(*this); }
+void Light::OnEnable() {
+    RenderSystem::For(GetWorld()).Add(*this);
+}
 
 void Light::OnDisable() {
     if (RenderSystem* system = GetWorld().GetSystem<RenderSystem>()) system->Remove(*this);
