@@ -1,5 +1,6 @@
 #include "engine/render/components/Camera.hpp"
 
+#include "engine/core/Log.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/render/RenderSystem.hpp"
@@ -18,6 +19,31 @@ void Camera::Reflect(ComponentBuilder<Camera>& b) {
     SLIPWAY_FIELD(b, depth);
     SLIPWAY_FIELD(b, cullingMask);
     SLIPWAY_FIELD(b, targetTexture);
+}
+
+void Camera::Awake() {
+    const std::string& name = GetObject().name();
+    if (!(fieldOfView > 0.5f && fieldOfView < 179.5f)) {
+        Log::Error("Camera on '{}': fieldOfView {} is not between 0.5 and 179.5 degrees; using {}", name,
+                   fieldOfView, kDefaultFieldOfView);
+        fieldOfView = kDefaultFieldOfView;
+    }
+    if (!(orthographicSize > 0.0f)) {
+        Log::Error("Camera on '{}': orthographicSize {} must be positive; using {}", name, orthographicSize,
+                   kDefaultOrthographicSize);
+        orthographicSize = kDefaultOrthographicSize;
+    }
+    if (!(nearClipPlane > 0.0f && farClipPlane > nearClipPlane)) {
+        Log::Error("Camera on '{}': clip planes {} to {} need 0 < near < far; using {} to {}", name,
+                   nearClipPlane, farClipPlane, kDefaultNearClip, kDefaultFarClip);
+        nearClipPlane = kDefaultNearClip;
+        farClipPlane = kDefaultFarClip;
+    }
+    if (!(viewportRect.z > 0.0f && viewportRect.w > 0.0f)) {
+        Log::Error("Camera on '{}': viewportRect [{}, {}, {}, {}] has no area; using the whole target", name,
+                   viewportRect.x, viewportRect.y, viewportRect.z, viewportRect.w);
+        viewportRect = Vec4(0.0f, 0.0f, 1.0f, 1.0f);
+    }
 }
 
 slipway::Camera Camera::Describe() const {

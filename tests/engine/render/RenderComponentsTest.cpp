@@ -169,6 +169,48 @@ TEST(RenderScene, TheMainCameraIsTheTaggedOneElseTheFirstDrawingToTheWindow) {
     EXPECT_NEAR(centre.z, 3.0f, 1e-4f);
 }
 
+TEST(RenderScene, UnusableCameraAndLightValuesAreNamedAndReplaced) {
+    RegisterRenderComponents();
+    const struct {
+        const char* component;
+        const char* expected;
+    } cases[] = {
+        {R"({ "type": "Camera", "fieldOfView": 0 })", "Camera on 'Probe': fieldOfView 0 is not between"},
+        {R"({ "type": "Camera", "nearClipPlane": 5, "farClipPlane": 1 })",
+         "clip planes 5 to 1 need 0 < near < far"},
+        {R"({ "type": "Camera", "orthographicSize": -2 })", "orthographicSize -2 must be positive"},
+        {R"({ "type": "Camera", "viewportRect": [0, 0, 0, 1] })", "viewportRect [0, 0, 0, 1] has no area"},
+        {R"({ "type": "Light", "lightType": "Point", "range": 0 })",
+         "Light on 'Probe': range 0 must be positive"},
+        {R"({ "type": "Light", "intensity": -1 })", "intensity -1 must not be negative"},
+    };
+    for (const auto& c : cases) {
+        LogCapture log;
+        World world;
+        LoadReport report;
+        report.logErrors = false;
+        SceneLoader::LoadFromString(
+            world,
+            std::string(R"({ "objects": [{ "name": "Probe", "components": [)") + c.component + "] }] }",
+            "probe", report);
+        EXPECT_TRUE(log.Contains(c.expected)) << c.component;
+        RenderQueue queue;
+        render::RenderSystem::For(world).BuildQueue(queue);
+        // What reaches the renderer is the default again.
+        if (!queue.Cameras().empty()) {
+            const Camera& cam = queue.Cameras()[0];
+            EXPECT_EQ(cam.fieldOfView, 60.0f);
+            EXPECT_LT(cam.nearClip, cam.farClip);
+            EXPECT_GT(cam.orthographicSize, 0.0f);
+            EXPECT_GT(cam.viewport.z, 0.0f);
+        }
+        if (!queue.Lights().empty()) {
+            EXPECT_GT(queue.Lights()[0].range, 0.0f);
+            EXPECT_GE(queue.Lights()[0].intensity, 0.0f);
+        }
+    }
+}
+
 // The other components as the renderer receives them: an orthographic camera, a point light, a tinted
 // sprite, particles that age on game time (and none from an emitter told not to play), and flares that
 // sit at infinity when their object's light is the sun.
