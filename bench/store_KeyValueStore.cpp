@@ -30,7 +30,7 @@ private:
     std::string m_path;
 };
 
-// The keys of Part 1.2 for nine levels: about thirty.
+// The game's stored keys for nine levels: about thirty.
 void FillLikeTheGame(KeyValueStore& store) {
     store.SetInt("LevelsUnlocked", 9);
     store.SetInt("PlayerCash", 45000);
