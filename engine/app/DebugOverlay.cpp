@@ -28,7 +28,9 @@ float DebugOverlay::AverageFps() const {
     return sum > 0.0f ? 1000.0f * float(m_count) / sum : 0.0f;
 }
 
-float DebugOverlay::LastFrameMs() const { return m_count ? m_frameMs[size_t((m_next + kHistory - 1) % kHistory)] : 0.0f; }
+float DebugOverlay::LastFrameMs() const {
+    return m_count ? m_frameMs[size_t((m_next + kHistory - 1) % kHistory)] : 0.0f;
+}
 
 void DebugOverlay::Draw(World& world) {
     if (!visible) return;
@@ -38,16 +40,17 @@ void DebugOverlay::Draw(World& world) {
         ImGui::End();
         return;
     }
-    ImGui::Text("%.1f fps, last frame %.2f ms, game time %.2f s x%.2f", AverageFps(), LastFrameMs(), Time::time(),
-                Time::timeScale());
+    ImGui::Text("%.1f fps, last frame %.2f ms, game time %.2f s x%.2f", AverageFps(), LastFrameMs(),
+                Time::time(), Time::timeScale());
     // Oldest first: the ring's start is the next slot to be written.
     const int offset = m_count < kHistory ? 0 : m_next;
+    // This ImGui's plots take no negative width for "the rest of the line".
     ImGui::PlotLines("##frames", m_frameMs.data(), m_count, offset, "frame time (ms)", 0.0f, 50.0f,
-                     ImVec2(-1.0f, 70.0f));
+                     ImVec2(ImGui::GetContentRegionAvail().x, 70.0f));
     if (const FrameProfiler* profiler = FrameProfiler::Find(world)) {
         const FrameTiming& t = profiler->Last();
-        ImGui::Text("logic %.2f  physics %.2f  gui %.2f  render %.2f (scene %.2f) ms", t.Logic() * 1e3, t.physics * 1e3,
-                    t.gui * 1e3, t.render * 1e3, t.renderScene * 1e3);
+        ImGui::Text("logic %.2f  physics %.2f  gui %.2f  render %.2f (scene %.2f) ms", t.Logic() * 1e3,
+                    t.physics * 1e3, t.gui * 1e3, t.render * 1e3, t.renderScene * 1e3);
     }
     ImGui::Separator();
     ImGui::Checkbox("expand all", &expandAll);
@@ -96,7 +99,8 @@ void DebugOverlay::DrawComponent(Component& component) {
         bool enabled = component.Enabled();
         if (ImGui::Checkbox("enabled", &enabled)) component.SetEnabled(enabled);
         if (type)
-            type->ForEachField([&](const FieldInfo& f) { DrawValue(f.name.c_str(), *f.type, f.access(&component), 0); });
+            type->ForEachField(
+                [&](const FieldInfo& f) { DrawValue(f.name.c_str(), *f.type, f.access(&component), 0); });
         ImGui::TreePop();
     }
     ImGui::PopID();
@@ -106,20 +110,36 @@ void DebugOverlay::DrawValue(const char* label, const ValueType& type, void* val
     ImGui::PushID(value);
     ImGui::PushID(label);
     switch (type.kind) {
-        case ValueKind::Bool: ImGui::Checkbox(label, static_cast<bool*>(value)); break;
-        case ValueKind::Int: ImGui::DragInt(label, static_cast<int*>(value)); break;
-        case ValueKind::Float: ImGui::DragFloat(label, static_cast<float*>(value), 0.01f); break;
-        case ValueKind::String: ImGui::InputText(label, static_cast<std::string*>(value)); break;
-        case ValueKind::Vec2: ImGui::DragFloat2(label, &static_cast<Vec2*>(value)->x, 0.01f); break;
-        case ValueKind::Vec3: ImGui::DragFloat3(label, &static_cast<Vec3*>(value)->x, 0.01f); break;
-        case ValueKind::Vec4: ImGui::DragFloat4(label, &static_cast<Vec4*>(value)->x, 0.01f); break;
+        case ValueKind::Bool:
+            ImGui::Checkbox(label, static_cast<bool*>(value));
+            break;
+        case ValueKind::Int:
+            ImGui::DragInt(label, static_cast<int*>(value));
+            break;
+        case ValueKind::Float:
+            ImGui::DragFloat(label, static_cast<float*>(value), 0.01f);
+            break;
+        case ValueKind::String:
+            ImGui::InputText(label, static_cast<std::string*>(value));
+            break;
+        case ValueKind::Vec2:
+            ImGui::DragFloat2(label, &static_cast<Vec2*>(value)->x, 0.01f);
+            break;
+        case ValueKind::Vec3:
+            ImGui::DragFloat3(label, &static_cast<Vec3*>(value)->x, 0.01f);
+            break;
+        case ValueKind::Vec4:
+            ImGui::DragFloat4(label, &static_cast<Vec4*>(value)->x, 0.01f);
+            break;
         case ValueKind::Quat: {
             auto* q = static_cast<Quat*>(value);
             Vec3 e = math::ToEuler(*q);
             if (ImGui::DragFloat3(label, &e.x, 0.5f)) *q = math::FromEuler(e);
             break;
         }
-        case ValueKind::Color: ImGui::ColorEdit4(label, &static_cast<Color*>(value)->r); break;
+        case ValueKind::Color:
+            ImGui::ColorEdit4(label, &static_cast<Color*>(value)->r);
+            break;
         case ValueKind::Enum: {
             int* v = static_cast<int*>(value);
             const char* current = type.EnumName(*v);
@@ -138,7 +158,8 @@ void DebugOverlay::DrawValue(const char* label, const ValueType& type, void* val
         case ValueKind::ComponentRef: {
             // Every Ref<T> is one handle, so any component reference reads as a Ref<Component>.
             const Component* c = static_cast<Ref<Component>*>(value)->Get();
-            ImGui::Text("%s: %s", label, c ? (c->GetObject().name() + " [" + c->TypeName() + "]").c_str() : "none");
+            ImGui::Text("%s: %s", label,
+                        c ? (c->GetObject().name() + " [" + c->TypeName() + "]").c_str() : "none");
             break;
         }
         case ValueKind::Asset: {
@@ -150,7 +171,8 @@ void DebugOverlay::DrawValue(const char* label, const ValueType& type, void* val
             if (depth > 8) break;
             OpenIfExpanding();
             if (ImGui::TreeNode("##struct", "%s", label)) {
-                for (const FieldInfo& f : type.fields) DrawValue(f.name.c_str(), *f.type, f.access(value), depth + 1);
+                for (const FieldInfo& f : type.fields)
+                    DrawValue(f.name.c_str(), *f.type, f.access(value), depth + 1);
                 ImGui::TreePop();
             }
             break;

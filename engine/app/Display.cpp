@@ -1,7 +1,6 @@
 #include "engine/app/Display.hpp"
 
 #include <SDL2/SDL.h>
-#include <epoxy/gl.h>
 
 #include <filesystem>
 
@@ -28,12 +27,15 @@ std::unique_ptr<Display> Display::Open(const WindowSettings& settings, std::stri
     // lookup on the CPU: there shadows are off unless asked for, and their map has a quarter of the texels.
     RendererSettings renderer;
     const std::string& name = d->m_window->Gpu().RendererName();
-    const bool software = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos;
+    const bool software =
+        name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos;
     if (software) renderer.shadowResolution = 1024;
     d->m_shadows = shadows.value_or(!software);
-    if (!d->m_shadows) Log::Info("render: shadows off{}", shadows ? "" : " (software rendering; --shadows on draws them)");
+    if (!d->m_shadows)
+        Log::Info("render: shadows off{}", shadows ? "" : " (software rendering; --shadows on draws them)");
     d->m_renderer = std::make_unique<Renderer>(renderer);
-    if (!d->m_renderer->IsReady()) Log::Error("render: the renderer's shaders did not build; frames stay blank");
+    if (!d->m_renderer->IsReady())
+        Log::Error("render: the renderer's shaders did not build; frames stay blank");
     d->m_painter = std::make_unique<UiPainter>();
     d->m_devices.Open();
     d->m_devices.SetViewSize(d->m_window->WindowSize(), d->m_window->DrawableSize());
@@ -41,7 +43,9 @@ std::unique_ptr<Display> Display::Open(const WindowSettings& settings, std::stri
     return d;
 }
 
-Display::~Display() { Detach(); }
+Display::~Display() {
+    Detach();
+}
 
 void Display::ApplySize() {
     const glm::ivec2 size = m_window->DrawableSize();
@@ -72,9 +76,8 @@ void Display::Detach() {
 void Display::PollAndPrepare(InputState& input) {
     World& world = *m_world;
     ImGuiSystem* gui = world.GetSystem<ImGuiSystem>();
-    const WindowRequests r = m_window->PollEvents(m_devices, input, [gui](const SDL_Event& e) {
-        return gui && gui->ProcessEvent(e);
-    });
+    const WindowRequests r = m_window->PollEvents(
+        m_devices, input, [gui](const SDL_Event& e) { return gui && gui->ProcessEvent(e); });
     if (r.quit) world.RequestQuit(0);
     if (r.toggleFullscreen) m_window->SetFullscreen(!m_window->IsFullscreen());
     if (r.toggleOverlay && gui) gui->Overlay().Toggle();
@@ -85,16 +88,6 @@ void Display::PollAndPrepare(InputState& input) {
     ApplySize();
     m_devices.SetViewSize(m_window->WindowSize(), m_window->DrawableSize());
     const RenderTarget frame = m_window->Gpu().Frame();
-    // Scenes without a camera draw nothing at all; start every frame from black rather than from whatever
-    // the last one left.
-    glBindFramebuffer(GL_FRAMEBUFFER, frame.framebuffer);
-    glViewport(0, 0, frame.width, frame.height);
-    glDisable(GL_SCISSOR_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDepthMask(GL_TRUE);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
     render::RenderSystem::For(world).SetOutput(m_renderer.get(), frame);
     UiRenderSystem::For(world).SetOutput(m_painter.get(), frame);
     if (gui) gui->SetFrame(frame);

@@ -22,7 +22,8 @@ bool CallsPause(const ui::Button& button, const ComponentType& type) {
 ui::Button* FindPauseButton(const Object& o, const ComponentType& type) {
     if (!o.activeInHierarchy()) return nullptr;
     for (size_t i = 0; i < o.componentCount(); ++i)
-        if (auto* b = dynamic_cast<ui::Button*>(o.GetComponentAt(i)); b && b->IsInteractable() && CallsPause(*b, type))
+        if (auto* b = dynamic_cast<ui::Button*>(o.GetComponentAt(i));
+            b && b->IsInteractable() && CallsPause(*b, type))
             return b;
     for (size_t i = 0; i < o.childCount(); ++i)
         if (ui::Button* b = FindPauseButton(*o.GetChild(i), type)) return b;

@@ -46,8 +46,10 @@ public:
 private:
     static FrameProfiler::Clock::time_point Now() { return FrameProfiler::Clock::now(); }
     void Mark(double& into) {
-        if (m_role == Role::First) m_profiler->m_phaseStart = Now();
-        else if (m_role == Role::Last) into += FrameProfiler::Seconds(Now() - m_profiler->m_phaseStart);
+        if (m_role == Role::First)
+            m_profiler->m_phaseStart = Now();
+        else if (m_role == Role::Last)
+            into += FrameProfiler::Seconds(Now() - m_profiler->m_phaseStart);
     }
     FrameProfiler* m_profiler;
     Role m_role;

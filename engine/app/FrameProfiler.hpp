@@ -11,9 +11,10 @@
 namespace slipway {
 
 struct FrameTiming {
-    double total = 0.0;        // seconds from the first system's BeginFrame to the last one's EndFrame
-    double physics = 0.0;      // systems' fixed steps (the physics step and its callbacks), every step of the frame
-    double gui = 0.0;          // BeginGUI to EndGUI, OnGUI included
+    double total = 0.0;  // seconds from the first system's BeginFrame to the last one's EndFrame
+    double physics =
+        0.0;           // systems' fixed steps (the physics step and its callbacks), every step of the frame
+    double gui = 0.0;  // BeginGUI to EndGUI, OnGUI included
     double render = 0.0;       // systems' Render phase: scene, UI and GUI drawing
     double renderScene = 0.0;  // the part of `render` before the UI painter: the cameras' passes
     double Logic() const { return total - physics - gui - render; }

@@ -1,10 +1,10 @@
 #include "engine/app/ImGuiSystem.hpp"
 
+#include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
-#include <SDL2/SDL.h>
 
 #include "engine/core/Log.hpp"
 #include "engine/core/Time.hpp"
@@ -77,11 +77,14 @@ bool ImGuiSystem::ProcessEvent(const SDL_Event& event) {
         case SDL_MOUSEMOTION:
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-        case SDL_MOUSEWHEEL: return io.WantCaptureMouse;
+        case SDL_MOUSEWHEEL:
+            return io.WantCaptureMouse;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-        case SDL_TEXTINPUT: return io.WantCaptureKeyboard;
-        default: return false;
+        case SDL_TEXTINPUT:
+            return io.WantCaptureKeyboard;
+        default:
+            return false;
     }
 }
 
@@ -97,7 +100,8 @@ void ImGuiSystem::BeginGUI() {
     if (!m_gl || m_frame.width > 0) {
         // Headless: a stand-in display of the screen size. Offscreen picture runs: the frame, which is
         // what the backend would report as the window's drawable.
-        const glm::ivec2 size = m_frame.width > 0 ? glm::ivec2(m_frame.width, m_frame.height) : render::RenderSystem::ScreenSize();
+        const glm::ivec2 size = m_frame.width > 0 ? glm::ivec2(m_frame.width, m_frame.height)
+                                                  : render::RenderSystem::ScreenSize();
         if (!m_gl || m_frame.framebuffer != 0) {
             io.DisplaySize = ImVec2(float(size.x), float(size.y));
             io.DisplayFramebufferScale = ImVec2(1.0f, 1.0f);

@@ -19,28 +19,37 @@ constexpr float kStandardGravity = 9.80665f;
 // counts left 0, right 1, middle 2, then the side buttons.
 int MouseButtonIndex(Uint8 sdlButton) {
     switch (sdlButton) {
-        case SDL_BUTTON_LEFT: return 0;
-        case SDL_BUTTON_RIGHT: return 1;
-        case SDL_BUTTON_MIDDLE: return 2;
-        case SDL_BUTTON_X1: return 3;
-        case SDL_BUTTON_X2: return 4;
-        default: return -1;
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        case SDL_BUTTON_X1:
+            return 3;
+        case SDL_BUTTON_X2:
+            return 4;
+        default:
+            return -1;
     }
 }
 
-float StickValue(Sint16 raw) { return std::clamp(float(raw) / 32767.0f, -1.0f, 1.0f); }
+float StickValue(Sint16 raw) {
+    return std::clamp(float(raw) / 32767.0f, -1.0f, 1.0f);
+}
 }  // namespace
 
-InputDevices::~InputDevices() { Close(); }
+InputDevices::~InputDevices() {
+    Close();
+}
 
 std::string InputDevices::FindMappingDatabase() {
     // SDL itself reads SDL_GAMECONTROLLERCONFIG_FILE; these are where distributions and users put the
     // community database.
-    std::vector<std::string> candidates = {"/usr/share/sdl2/gamecontrollerdb.txt",
-                                           "/usr/share/games/sdl2/gamecontrollerdb.txt",
-                                           "/usr/local/share/sdl2/gamecontrollerdb.txt",
-                                           "/usr/share/gamecontrollerdb/gamecontrollerdb.txt",
-                                           "/usr/share/SDL_GameControllerDB/gamecontrollerdb.txt"};
+    std::vector<std::string> candidates = {
+        "/usr/share/sdl2/gamecontrollerdb.txt", "/usr/share/games/sdl2/gamecontrollerdb.txt",
+        "/usr/local/share/sdl2/gamecontrollerdb.txt", "/usr/share/gamecontrollerdb/gamecontrollerdb.txt",
+        "/usr/share/SDL_GameControllerDB/gamecontrollerdb.txt"};
     if (const char* home = std::getenv("HOME"); home && *home)
         candidates.push_back(std::string(home) + "/.local/share/sdl2/gamecontrollerdb.txt");
     std::error_code ec;
@@ -53,15 +62,18 @@ void InputDevices::Open() {
     if (m_open) return;
     m_open = true;
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-        Log::Info("input: game controllers unavailable ({}); keyboard, mouse and touch still work", SDL_GetError());
+        Log::Info("input: game controllers unavailable ({}); keyboard, mouse and touch still work",
+                  SDL_GetError());
     } else {
         const std::string db = FindMappingDatabase();
         if (db.empty()) {
             Log::Info("input: no controller mapping database installed; SDL's built-in mappings are used");
         } else {
             const int added = SDL_GameControllerAddMappingsFromFile(db.c_str());
-            if (added < 0) Log::Error("input: controller mappings {} could not be read: {}", db, SDL_GetError());
-            else Log::Info("input: {} controller mappings from {}", added, db);
+            if (added < 0)
+                Log::Error("input: controller mappings {} could not be read: {}", db, SDL_GetError());
+            else
+                Log::Info("input: {} controller mappings from {}", added, db);
         }
         // Controllers already plugged in arrive as device-added events too.
     }
@@ -132,7 +144,8 @@ void InputDevices::Handle(const SDL_Event& e, InputState& input) {
         case SDL_KEYUP:
             if (e.key.repeat) break;
             // Key codes are USB usages, the numbers SDL's scancodes use.
-            if (e.key.keysym.scancode > SDL_SCANCODE_UNKNOWN && int(e.key.keysym.scancode) < kKeyboardKeyCount)
+            if (e.key.keysym.scancode > SDL_SCANCODE_UNKNOWN &&
+                int(e.key.keysym.scancode) < kKeyboardKeyCount)
                 input.OnKey(Key(e.key.keysym.scancode), e.type == SDL_KEYDOWN);
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -160,14 +173,18 @@ void InputDevices::Handle(const SDL_Event& e, InputState& input) {
         case SDL_FINGERUP: {
             // SDL reports some mice as touch devices too; those are already pointers.
             if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
-            const PointerPhase phase = e.type == SDL_FINGERDOWN   ? PointerPhase::Began
+            const PointerPhase phase = e.type == SDL_FINGERDOWN ? PointerPhase::Began
                                        : e.type == SDL_FINGERUP ? PointerPhase::Ended
                                                                 : PointerPhase::Moved;
             input.OnTouch(std::int64_t(e.tfinger.fingerId), phase, TouchToPixels(e.tfinger.x, e.tfinger.y));
             break;
         }
-        case SDL_CONTROLLERDEVICEADDED: AddController(e.cdevice.which); break;
-        case SDL_CONTROLLERDEVICEREMOVED: RemoveController(e.cdevice.which, input); break;
+        case SDL_CONTROLLERDEVICEADDED:
+            AddController(e.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            RemoveController(e.cdevice.which, input);
+            break;
         case SDL_CONTROLLERAXISMOTION: {
             if (e.caxis.axis >= kGamepadAxisCount) break;
             const auto axis = GamepadAxis(e.caxis.axis);
@@ -182,15 +199,20 @@ void InputDevices::Handle(const SDL_Event& e, InputState& input) {
                 input.OnGamepadButton(GamepadButton(e.cbutton.button), e.type == SDL_CONTROLLERBUTTONDOWN);
             break;
         case SDL_SENSORUPDATE: {
-            if (!m_sensor || e.sensor.which != SDL_SensorGetInstanceID(static_cast<SDL_Sensor*>(m_sensor))) break;
-            input.OnAcceleration(glm::vec3(e.sensor.data[0], e.sensor.data[1], e.sensor.data[2]) / -kStandardGravity);
+            if (!m_sensor || e.sensor.which != SDL_SensorGetInstanceID(static_cast<SDL_Sensor*>(m_sensor)))
+                break;
+            input.OnAcceleration(glm::vec3(e.sensor.data[0], e.sensor.data[1], e.sensor.data[2]) /
+                                 -kStandardGravity);
             break;
         }
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.OnFocusLost();
             break;
-        case SDL_APP_WILLENTERBACKGROUND: input.OnFocusLost(); break;
-        default: break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            input.OnFocusLost();
+            break;
+        default:
+            break;
     }
 }
 

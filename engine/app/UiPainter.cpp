@@ -21,8 +21,12 @@
 
 namespace slipway {
 namespace {
-glm::vec4 ToVec4(const Color& c) { return {c.r, c.g, c.b, c.a}; }
-glm::vec4 Mul(const glm::vec4& a, const Color& b) { return a * ToVec4(b); }
+glm::vec4 ToVec4(const Color& c) {
+    return {c.r, c.g, c.b, c.a};
+}
+glm::vec4 Mul(const glm::vec4& a, const Color& b) {
+    return a * ToVec4(b);
+}
 
 // An arrow pointing right, used by indicator styles without a sprite.
 std::shared_ptr<Texture> MakeArrow() {
@@ -35,23 +39,31 @@ std::shared_ptr<Texture> MakeArrow() {
             const float halfWidth = 0.5f * (1.0f - u);
             if (std::fabs(v - 0.5f) <= halfWidth) image.Set(x, y, {255, 255, 255, 255});
         }
-    return Texture::FromImage(std::move(image), "indicator arrow", {TextureFilter::Bilinear, TextureWrap::Clamp});
+    return Texture::FromImage(std::move(image), "indicator arrow",
+                              {TextureFilter::Bilinear, TextureWrap::Clamp});
 }
 
 FillMethod ToFillMethod(ui::ImageFillMethod m) {
     switch (m) {
-        case ui::ImageFillMethod::Vertical: return FillMethod::Vertical;
-        case ui::ImageFillMethod::Radial360: return FillMethod::Radial360;
-        default: return FillMethod::Horizontal;
+        case ui::ImageFillMethod::Vertical:
+            return FillMethod::Vertical;
+        case ui::ImageFillMethod::Radial360:
+            return FillMethod::Radial360;
+        default:
+            return FillMethod::Horizontal;
     }
 }
 
 FillOrigin ToFillOrigin(ui::ImageFillOrigin o) {
     switch (o) {
-        case ui::ImageFillOrigin::Right: return FillOrigin::Right;
-        case ui::ImageFillOrigin::Bottom: return FillOrigin::Bottom;
-        case ui::ImageFillOrigin::Top: return FillOrigin::Top;
-        default: return FillOrigin::Left;
+        case ui::ImageFillOrigin::Right:
+            return FillOrigin::Right;
+        case ui::ImageFillOrigin::Bottom:
+            return FillOrigin::Bottom;
+        case ui::ImageFillOrigin::Top:
+            return FillOrigin::Top;
+        default:
+            return FillOrigin::Left;
     }
 }
 
@@ -94,7 +106,8 @@ void UiPainter::Paint(const World& world, const RenderTarget& target) {
     m_world = &world;
     m_roots.clear();
     for (ui::Canvas* c : ui::Canvas::EnabledCanvases())
-        if (&c->GetWorld() == &world && c->GetObject().activeInHierarchy() && c->IsRootCanvas()) m_roots.push_back(c);
+        if (&c->GetWorld() == &world && c->GetObject().activeInHierarchy() && c->IsRootCanvas())
+            m_roots.push_back(c);
     // Stable by sorting order, as hit testing orders them; insertion sort keeps the storage.
     for (size_t i = 1; i < m_roots.size(); ++i)
         for (size_t j = i; j > 0 && m_roots[j - 1]->sortingOrder > m_roots[j]->sortingOrder; --j)
@@ -219,7 +232,8 @@ void UiPainter::PaintGraphics(const Object& object, const Rect& rect, const ui::
             fill.height = rect.height * t;
             if (reversed) fill.y = rect.y + rect.height - fill.height;
             knob.height = std::min(rect.width * 0.6f, rect.height);
-            knob.y = (reversed ? rect.y + rect.height - fill.height : rect.y + fill.height) - knob.height * 0.5f;
+            knob.y =
+                (reversed ? rect.y + rect.height - fill.height : rect.y + fill.height) - knob.height * 0.5f;
         }
         m_canvas.DrawRect(fill, tint * glm::vec4(0.35f, 0.65f, 0.95f, 0.9f));
         m_canvas.DrawRect(knob, tint * glm::vec4(0.95f, 0.95f, 0.95f, 1.0f));
@@ -234,9 +248,11 @@ void UiPainter::PaintIndicator(ui::OffScreenIndicator& indicator, const Context&
     const auto& placements = indicator.ComputePlacements(
         [camera](const Vec3& world) { return camera->WorldToScreenPoint(world); }, screen);
     for (const ui::IndicatorPlacement& p : placements) {
-        const ui::IndicatorStyle& style = indicator.styles[size_t(std::clamp(p.style, 0, int(indicator.styles.size()) - 1))];
+        const ui::IndicatorStyle& style =
+            indicator.styles[size_t(std::clamp(p.style, 0, int(indicator.styles.size()) - 1))];
         const Vec2 size = style.size * context.scale;
-        const Rect rect{p.screenPosition.x - size.x * 0.5f, p.screenPosition.y - size.y * 0.5f, size.x, size.y};
+        const Rect rect{p.screenPosition.x - size.x * 0.5f, p.screenPosition.y - size.y * 0.5f, size.x,
+                        size.y};
         const Texture* texture = style.sprite.empty() ? m_arrow.get() : TextureFor(style.sprite);
         // Placement angles turn anticlockwise; the canvas turns clockwise.
         m_canvas.SetTransform(Canvas2D::Rotation(-p.angle, p.screenPosition));

@@ -40,12 +40,13 @@ public:
 private:
     struct Context {
         const ui::Canvas* root = nullptr;
-        float scale = 1.0f;     // screen pixels per canvas unit
-        float alpha = 1.0f;     // canvas groups above
+        float scale = 1.0f;  // screen pixels per canvas unit
+        float alpha = 1.0f;  // canvas groups above
         glm::mat3 transform{1.0f};
     };
     void PaintNode(const Object& object, const ui::LayoutFrame& frame, Context context);
-    void PaintGraphics(const Object& object, const Rect& rect, const ui::LayoutFrame& frame, const Context& context);
+    void PaintGraphics(const Object& object, const Rect& rect, const ui::LayoutFrame& frame,
+                       const Context& context);
     void PaintIndicator(ui::OffScreenIndicator& indicator, const Context& context);
     const Texture* TextureFor(const std::string& path);
     Font& FontFor(const std::string& path);

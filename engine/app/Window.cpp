@@ -51,7 +51,9 @@ glm::ivec2 Window::WindowSize() const {
     return {w, h};
 }
 
-void Window::BeginFrame() { m_gpu->BeginFrame(); }
+void Window::BeginFrame() {
+    m_gpu->BeginFrame();
+}
 
 WindowRequests Window::PollEvents(InputDevices& devices, InputState& input, const Observer& observer) {
     WindowRequests r;
@@ -59,7 +61,9 @@ WindowRequests Window::PollEvents(InputDevices& devices, InputState& input, cons
     while (SDL_PollEvent(&e)) {
         const bool taken = observer && observer(e);
         switch (e.type) {
-            case SDL_QUIT: r.quit = true; break;
+            case SDL_QUIT:
+                r.quit = true;
+                break;
             case SDL_KEYDOWN:
                 if (e.key.repeat) break;
                 if (e.key.keysym.scancode == SDL_SCANCODE_F11) r.toggleFullscreen = true;
@@ -75,8 +79,11 @@ WindowRequests Window::PollEvents(InputDevices& devices, InputState& input, cons
                     devices.SetViewSize(WindowSize(), m_gpu->Size());
                 }
                 break;
-            case SDL_APP_WILLENTERBACKGROUND: r.focusLost = true; break;
-            default: break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                r.focusLost = true;
+                break;
+            default:
+                break;
         }
         // What the GUI took does not reach the game, except releases and focus changes, so that nothing
         // stays held.

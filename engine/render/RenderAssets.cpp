@@ -27,10 +27,14 @@ std::string Describe(const Json& j) {
 }
 
 bool HexDigit(char c, int& v) {
-    if (c >= '0' && c <= '9') v = c - '0';
-    else if (c >= 'a' && c <= 'f') v = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
-    else return false;
+    if (c >= '0' && c <= '9')
+        v = c - '0';
+    else if (c >= 'a' && c <= 'f')
+        v = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F')
+        v = c - 'A' + 10;
+    else
+        return false;
     return true;
 }
 
@@ -64,7 +68,8 @@ bool ParseVec2(const Json& j, glm::vec2& out) {
     return std::isfinite(out.x) && std::isfinite(out.y);
 }
 
-std::optional<Json> ParseJson(std::string_view text, const std::string& name, std::vector<std::string>& errors) {
+std::optional<Json> ParseJson(std::string_view text, const std::string& name,
+                              std::vector<std::string>& errors) {
     try {
         return Json::parse(text.begin(), text.end(), nullptr, true, /*ignore_comments=*/true);
     } catch (const Json::parse_error& e) {
@@ -135,26 +140,37 @@ bool RenderAssets::ParseMaterial(std::string_view text, const std::string& name,
                 continue;
             }
             if (IsRenderTexturePath(path)) {
-                auto rt = std::static_pointer_cast<RenderTexture>(AssetLoaders::Load(RenderTexture::kAssetType, path));
-                if (rt) out.mainTexture = rt->ColorTexture();
-                else errors.push_back(fmt::format("{}:/mainTexture: '{}' is not a render texture", name, path));
+                auto rt = std::static_pointer_cast<RenderTexture>(
+                    AssetLoaders::Load(RenderTexture::kAssetType, path));
+                if (rt)
+                    out.mainTexture = rt->ColorTexture();
+                else
+                    errors.push_back(
+                        fmt::format("{}:/mainTexture: '{}' is not a render texture", name, path));
             } else {
-                auto texture = std::static_pointer_cast<Texture>(AssetLoaders::Load(Texture::kAssetType, path));
-                if (texture) out.mainTexture = std::move(texture);
-                else errors.push_back(fmt::format("{}:/mainTexture: '{}' could not be read as an image", name, path));
+                auto texture =
+                    std::static_pointer_cast<Texture>(AssetLoaders::Load(Texture::kAssetType, path));
+                if (texture)
+                    out.mainTexture = std::move(texture);
+                else
+                    errors.push_back(
+                        fmt::format("{}:/mainTexture: '{}' could not be read as an image", name, path));
             }
         } else if (key == "offset") {
             if (!ParseVec2(value, out.textureOffset)) bad(key, "[x, y]", value);
         } else if (key == "scale") {
             if (!ParseVec2(value, out.textureScale)) bad(key, "[x, y]", value);
         } else if (key == "transparent") {
-            if (value.is_boolean()) transparent = value.get<bool>();
-            else bad(key, "true or false", value);
+            if (value.is_boolean())
+                transparent = value.get<bool>();
+            else
+                bad(key, "true or false", value);
         } else if (key == "renderMode") {
-            static constexpr std::array<std::pair<const char*, RenderMode>, 4> kModes{{{"Opaque", RenderMode::Opaque},
-                                                                                      {"Cutout", RenderMode::Cutout},
-                                                                                      {"Transparent", RenderMode::Transparent},
-                                                                                      {"Additive", RenderMode::Additive}}};
+            static constexpr std::array<std::pair<const char*, RenderMode>, 4> kModes{
+                {{"Opaque", RenderMode::Opaque},
+                 {"Cutout", RenderMode::Cutout},
+                 {"Transparent", RenderMode::Transparent},
+                 {"Additive", RenderMode::Additive}}};
             bool found = false;
             if (value.is_string())
                 for (const auto& [modeName, mode] : kModes)
@@ -164,18 +180,25 @@ bool RenderAssets::ParseMaterial(std::string_view text, const std::string& name,
                     }
             if (!found) bad(key, "one of Opaque, Cutout, Transparent, Additive", value);
         } else if (key == "alphaCutoff") {
-            if (value.is_number()) out.alphaCutoff = std::clamp(value.get<float>(), 0.0f, 1.0f);
-            else bad(key, "a number from 0 to 1", value);
+            if (value.is_number())
+                out.alphaCutoff = std::clamp(value.get<float>(), 0.0f, 1.0f);
+            else
+                bad(key, "a number from 0 to 1", value);
         } else if (key == "lit") {
-            if (value.is_boolean()) out.lit = value.get<bool>();
-            else bad(key, "true or false", value);
+            if (value.is_boolean())
+                out.lit = value.get<bool>();
+            else
+                bad(key, "true or false", value);
         } else if (key == "doubleSided") {
-            if (value.is_boolean()) out.doubleSided = value.get<bool>();
-            else bad(key, "true or false", value);
+            if (value.is_boolean())
+                out.doubleSided = value.get<bool>();
+            else
+                bad(key, "true or false", value);
         } else {
-            errors.push_back(fmt::format("{}:/{}: no material property '{}' (color, mainTexture, offset, scale, "
-                                         "transparent, renderMode, alphaCutoff, lit, doubleSided)",
-                                         name, key, key));
+            errors.push_back(
+                fmt::format("{}:/{}: no material property '{}' (color, mainTexture, offset, scale, "
+                            "transparent, renderMode, alphaCutoff, lit, doubleSided)",
+                            name, key, key));
         }
     }
     if (transparent && out.renderMode == RenderMode::Opaque) out.renderMode = RenderMode::Transparent;
@@ -194,12 +217,16 @@ bool RenderAssets::ParseRenderTexture(std::string_view text, const std::string& 
     for (const auto& [key, value] : doc->items()) {
         int* target = key == "width" ? &width : key == "height" ? &height : nullptr;
         if (!target) {
-            errors.push_back(fmt::format("{}:/{}: no render texture property '{}' (width, height)", name, key, key));
+            errors.push_back(
+                fmt::format("{}:/{}: no render texture property '{}' (width, height)", name, key, key));
             continue;
         }
-        if (value.is_number_integer() && value.get<int>() >= 1 && value.get<int>() <= 8192) *target = value.get<int>();
-        else errors.push_back(fmt::format("{}:/{}: expected a whole number of pixels from 1 to 8192, got {}; using {}",
-                                          name, key, Describe(value), *target));
+        if (value.is_number_integer() && value.get<int>() >= 1 && value.get<int>() <= 8192)
+            *target = value.get<int>();
+        else
+            errors.push_back(
+                fmt::format("{}:/{}: expected a whole number of pixels from 1 to 8192, got {}; using {}",
+                            name, key, Describe(value), *target));
     }
     return errors.size() == before;
 }
@@ -241,9 +268,11 @@ std::shared_ptr<Mesh> RenderAssets::ResolveMesh(const std::string& nameOrPath, s
     if (nameOrPath.empty()) return nullptr;
     if (auto builtin = BuiltinMesh(nameOrPath)) return builtin;
     if (!Content::Exists(nameOrPath)) {
-        Log::Error("{}: mesh '{}' is neither a primitive (box, cylinder, sphere, capsule, plane, quad) nor a content "
-                   "file; nothing is drawn",
-                   user, nameOrPath);
+        Log::Error(
+            "{}: mesh '{}' is neither a primitive (box, cylinder, sphere, capsule, plane, quad) nor a "
+            "content "
+            "file; nothing is drawn",
+            user, nameOrPath);
         return nullptr;
     }
     auto mesh = std::static_pointer_cast<Mesh>(AssetLoaders::Load(Mesh::kAssetType, nameOrPath));
@@ -254,7 +283,8 @@ std::shared_ptr<Mesh> RenderAssets::ResolveMesh(const std::string& nameOrPath, s
 void RenderAssets::RegisterLoaders() {
     AssetLoaders::Register(Texture::kAssetType, [](const std::string& path) -> std::shared_ptr<void> {
         if (IsRenderTexturePath(path)) {
-            auto rt = std::static_pointer_cast<RenderTexture>(AssetLoaders::Load(RenderTexture::kAssetType, path));
+            auto rt =
+                std::static_pointer_cast<RenderTexture>(AssetLoaders::Load(RenderTexture::kAssetType, path));
             return rt ? rt->ColorTexture() : nullptr;
         }
         return LoadTextureFile(path);

@@ -1,5 +1,7 @@
 #include "engine/render/RenderSystem.hpp"
 
+#include <epoxy/gl.h>
+
 #include "engine/core/Object.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/render/components/Camera.hpp"
@@ -12,7 +14,9 @@
 namespace slipway::render {
 namespace {
 glm::ivec2 g_screenSize{1920, 1080};
-glm::vec4 ToVec4(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+glm::vec4 ToVec4(const Color& c) {
+    return {c.r, c.g, c.b, c.a};
+}
 }  // namespace
 
 RenderSystem& RenderSystem::For(World& world) {
@@ -20,8 +24,12 @@ RenderSystem& RenderSystem::For(World& world) {
     return world.AddSystem<RenderSystem>();
 }
 
-void RenderSystem::SetScreenSize(glm::ivec2 pixels) { g_screenSize = glm::max(pixels, glm::ivec2(1)); }
-glm::ivec2 RenderSystem::ScreenSize() { return g_screenSize; }
+void RenderSystem::SetScreenSize(glm::ivec2 pixels) {
+    g_screenSize = glm::max(pixels, glm::ivec2(1));
+}
+glm::ivec2 RenderSystem::ScreenSize() {
+    return g_screenSize;
+}
 
 void RenderSystem::SetOutput(Renderer* renderer, RenderTarget frame) {
     m_renderer = renderer;
@@ -98,8 +106,27 @@ void RenderSystem::Animate(float deltaTime) {
     for (ParticleEmitter* p : m_emitters) p->Advance(deltaTime);
 }
 
+bool RenderSystem::CoversFrame() const {
+    for (const Camera* c : m_cameras)
+        if (!c->targetTexture && c->clearFlags == ClearMode::Color &&
+            c->viewportRect == Vec4(0.0f, 0.0f, 1.0f, 1.0f))
+            return true;
+    return false;
+}
+
 void RenderSystem::Render() {
     if (!m_renderer) return;
+    if (!CoversFrame()) {
+        // The renderer leaves the frame alone without a camera that clears it (menus are UI only): start
+        // from black rather than from whatever the last frame left.
+        glBindFramebuffer(GL_FRAMEBUFFER, m_frame.framebuffer);
+        glViewport(0, 0, m_frame.width, m_frame.height);
+        glDisable(GL_SCISSOR_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDepthMask(GL_TRUE);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     BuildQueue(m_queue);
     m_renderer->Render(m_queue, m_frame);
 }

@@ -67,9 +67,11 @@ public:
     const RenderStats& Stats() const;
 
     void Animate(float deltaTime) override;
+    // Fills the queue and draws it; a frame no camera clears whole is cleared to black first.
     void Render() override;
 
 private:
+    bool CoversFrame() const;
     template <typename T>
     static void Erase(std::vector<T*>& list, T* item) {
         for (size_t i = 0; i < list.size(); ++i)

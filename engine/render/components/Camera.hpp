@@ -22,17 +22,19 @@ namespace slipway::render {
 class Camera : public Component {
 public:
     static constexpr const char* kMainCameraTag = "MainCamera";
+    static constexpr float kDefaultFieldOfView = 60.0f, kDefaultOrthographicSize = 5.0f;
+    static constexpr float kDefaultNearClip = 0.3f, kDefaultFarClip = 1000.0f;
 
     Projection projection = Projection::Perspective;
-    float fieldOfView = 60.0f;      // vertical, degrees
-    float orthographicSize = 5.0f;  // half the view's height in world units
-    float nearClipPlane = 0.3f;
-    float farClipPlane = 1000.0f;
+    float fieldOfView = kDefaultFieldOfView;            // vertical, degrees
+    float orthographicSize = kDefaultOrthographicSize;  // half the view's height in world units
+    float nearClipPlane = kDefaultNearClip;
+    float farClipPlane = kDefaultFarClip;
     Vec4 viewportRect{0.0f, 0.0f, 1.0f, 1.0f};  // x, y, width, height as fractions of the target
     ClearMode clearFlags = ClearMode::Color;
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
-    float depth = 0.0f;  // cameras draw in increasing depth
-    int cullingMask = -1;  // bit n set: layer n is drawn; -1 draws every layer
+    float depth = 0.0f;                  // cameras draw in increasing depth
+    int cullingMask = -1;                // bit n set: layer n is drawn; -1 draws every layer
     Asset<RenderTexture> targetTexture;  // empty: the window
 
     static void Reflect(ComponentBuilder<Camera>& b);
@@ -51,6 +53,8 @@ public:
     // drawing to the window; null when there is none.
     static Camera* Main(const World& world);
 
+    // Values no projection can use are logged and replaced by the defaults above.
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 };

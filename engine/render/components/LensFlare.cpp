@@ -10,7 +10,9 @@ void LensFlare::Reflect(ComponentBuilder<LensFlare>& b) {
     SLIPWAY_METHOD(b, SetBrightness);
 }
 
-void LensFlare::OnEnable() { RenderSystem::For(GetWorld()).Add(*this); }
+void LensFlare::OnEnable() {
+    RenderSystem::For(GetWorld()).Add(*this);
+}
 
 void LensFlare::OnDisable() {
     if (RenderSystem* system = GetWorld().GetSystem<RenderSystem>()) system->Remove(*this);

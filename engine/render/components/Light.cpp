@@ -1,5 +1,7 @@
 #include "engine/render/components/Light.hpp"
 
+#include "engine/core/Log.hpp"
+#include "engine/core/Object.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/render/RenderSystem.hpp"
 
@@ -17,6 +19,19 @@ void Light::Reflect(ComponentBuilder<Light>& b) {
     SLIPWAY_METHOD(b, SetIntensity);
 }
 
+void Light::Awake() {
+    if (!(range > 0.0f)) {
+        Log::Error("Light on '{}': range {} must be positive; using {}", GetObject().name(), range,
+                   kDefaultRange);
+        range = kDefaultRange;
+    }
+    if (!(intensity >= 0.0f)) {
+        Log::Error("Light on '{}': intensity {} must not be negative; using {}", GetObject().name(),
+                   intensity, kDefaultIntensity);
+        intensity = kDefaultIntensity;
+    }
+}
+
 slipway::Light Light::Describe() const {
     slipway::Light l;
     l.type = lightType;
@@ -32,7 +47,9 @@ slipway::Light Light::Describe() const {
     return l;
 }
 
-void Light::OnEnable() { RenderSystem::For(GetWorld()).Add(*this); }
+void Light::OnEnable() {
+    RenderSystem::For(GetWorld()).Add(*this);
+}
 
 void Light::OnDisable() {
     if (RenderSystem* system = GetWorld().GetSystem<RenderSystem>()) system->Remove(*this);

@@ -18,8 +18,9 @@ class Light : public Component {
 public:
     LightType lightType = LightType::Directional;  // not "type": component entries use that key
     Color color{1.0f, 0.96f, 0.9f, 1.0f};
-    float intensity = 1.0f;
-    float range = 10.0f;  // point lights reach zero here
+    static constexpr float kDefaultIntensity = 1.0f, kDefaultRange = 10.0f;
+    float intensity = kDefaultIntensity;
+    float range = kDefaultRange;  // point lights reach zero here
     bool shadows = false;
     float shadowStrength = 1.0f;  // 0 no darkening, 1 only ambient light in shadow
     // The frame's ambient light while this is the first enabled directional light.
@@ -31,6 +32,8 @@ public:
     slipway::Light Describe() const;
     void SetIntensity(float value) { intensity = value; }
 
+    // A range or intensity that cannot light anything sensibly is logged and replaced by the default.
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 };

@@ -56,8 +56,8 @@ ParticleSettings ParticleEmitter::Settings() const {
 
 void ParticleEmitter::Awake() {
     if (maxParticles < 1 || maxParticles > 100000)
-        Log::Error("ParticleEmitter on '{}': maxParticles {} is outside 1 to 100000; clamped", GetObject().name(),
-                   maxParticles);
+        Log::Error("ParticleEmitter on '{}': maxParticles {} is outside 1 to 100000; clamped",
+                   GetObject().name(), maxParticles);
     // Seeded by the object so that runs are reproducible.
     m_system = ParticleSystem(Settings(), GetObject().GetHandle().index + 1);
     m_system.SetPose(transform().position(), transform().rotation());
@@ -69,8 +69,12 @@ void ParticleEmitter::Play() {
     m_system.Play();
 }
 
-void ParticleEmitter::Stop() { m_system.Stop(); }
-void ParticleEmitter::Clear() { m_system.Clear(); }
+void ParticleEmitter::Stop() {
+    m_system.Stop();
+}
+void ParticleEmitter::Clear() {
+    m_system.Clear();
+}
 void ParticleEmitter::Emit(int count) {
     m_system.SetPose(transform().position(), transform().rotation());
     m_system.Emit(count);
@@ -81,7 +85,9 @@ void ParticleEmitter::Advance(float deltaTime) {
     m_system.Update(deltaTime);
 }
 
-void ParticleEmitter::OnEnable() { RenderSystem::For(GetWorld()).Add(*this); }
+void ParticleEmitter::OnEnable() {
+    RenderSystem::For(GetWorld()).Add(*this);
+}
 
 void ParticleEmitter::OnDisable() {
     if (RenderSystem* system = GetWorld().GetSystem<RenderSystem>()) system->Remove(*this);

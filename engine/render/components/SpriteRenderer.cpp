@@ -12,7 +12,9 @@ void SpriteRenderer::Reflect(ComponentBuilder<SpriteRenderer>& b) {
     SLIPWAY_FIELD(b, additive);
 }
 
-void SpriteRenderer::OnEnable() { RenderSystem::For(GetWorld()).Add(*this); }
+void SpriteRenderer::OnEnable() {
+    RenderSystem::For(GetWorld()).Add(*this);
+}
 
 void SpriteRenderer::OnDisable() {
     if (RenderSystem* system = GetWorld().GetSystem<RenderSystem>()) system->Remove(*this);

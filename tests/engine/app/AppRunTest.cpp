@@ -140,9 +140,9 @@ TEST(AppRun, HeadlessPictureRunWritesItsLastFrame) {
     ASSERT_TRUE(Image::Load(o.screenshot, image, error)) << error;
     EXPECT_EQ(image.Width(), 320);
     EXPECT_EQ(image.Height(), 200);
-    EXPECT_TRUE(test::PixelNear(image, {160, 100}, {0.9f, 0.1f, 0.1f, 1}));          // the box
-    EXPECT_TRUE(test::PixelNear(image, {10, 10}, {0.1f, 0.8f, 0.2f, 1}));            // the UI corner
-    EXPECT_TRUE(test::PixelNear(image, {310, 190}, {0.06f, 0.06f, 0.06f, 1}));       // the camera's clear
+    EXPECT_TRUE(test::PixelNear(image, {160, 100}, {0.9f, 0.1f, 0.1f, 1}));     // the box
+    EXPECT_TRUE(test::PixelNear(image, {10, 10}, {0.1f, 0.8f, 0.2f, 1}));       // the UI corner
+    EXPECT_TRUE(test::PixelNear(image, {310, 190}, {0.06f, 0.06f, 0.06f, 1}));  // the camera's clear
 }
 
 // The window's events as the player makes them: F12 saves a screenshot into the data directory, losing
@@ -209,7 +209,8 @@ TEST(ScreenshotNames, AreTimeStampedAndNeverOverwrite) {
     const std::string first = Display::NewScreenshotPath(content.root, when);
     EXPECT_EQ(first, content.root + "/slipway-20261222-200509.png");
     content.Write("slipway-20261222-200509.png", "x");
-    EXPECT_EQ(Display::NewScreenshotPath(content.root, when), content.root + "/slipway-20261222-200509-2.png");
+    EXPECT_EQ(Display::NewScreenshotPath(content.root, when),
+              content.root + "/slipway-20261222-200509-2.png");
 }
 
 // F1 opens the debug overlay, drawn by ImGui's OpenGL backend over the scene and the UI.
@@ -246,4 +247,10 @@ TEST(AppRun, F1DrawsTheDebugOverlayOverTheFrame) {
     const glm::vec4 title = test::ToFloat(test::PixelAt(image, {40.0f, 480.0f - 18.0f}));
     EXPECT_GT(title.b, title.r + 0.15f) << title.r << ", " << title.g << ", " << title.b;
     EXPECT_TRUE(test::PixelNear(image, {5, 40}, {0.1f, 0.8f, 0.2f, 1}));
+    // The frame-time graph spans the window's width under the first line of text.
+    for (float x : {60.0f, 300.0f, 440.0f}) {
+        const glm::vec4 graph = test::ToFloat(test::PixelAt(image, {x, 480.0f - 80.0f}));
+        EXPECT_GT(graph.b, graph.r + 0.08f)
+            << "graph at x " << x << ": " << graph.r << ", " << graph.g << ", " << graph.b;
+    }
 }

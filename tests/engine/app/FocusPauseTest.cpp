@@ -34,7 +34,8 @@ struct PauseScene {
         actions = hud.AddComponent<ScreenActions>();
         Object& pause = world.CreateObject("PauseButton", screen);
         button = pause.AddComponent<ui::Button>();
-        button->onClick.calls.push_back(EventCall{Ref<Object>(&hud), FocusPause::kComponent, FocusPause::kMethod, {}});
+        button->onClick.calls.push_back(
+            EventCall{Ref<Object>(&hud), FocusPause::kComponent, FocusPause::kMethod, {}});
     }
     ~PauseScene() { Time::Reset(); }
     World world;
@@ -63,7 +64,11 @@ TEST(FocusPause, LeavesTheGameAloneWhereNoPauseButtonIsUsable) {
         {"button not interactable", [](PauseScene& s) { s.button->SetInteractable(false); }},
         {"button disabled", [](PauseScene& s) { s.button->SetEnabled(false); }},
         {"button bound elsewhere", [](PauseScene& s) { s.button->onClick.calls[0].method = "Resume"; }},
-        {"target without the actions", [](PauseScene& s) { s.world.Destroy(*s.actions); s.world.RunEndOfFrame(); }},
+        {"target without the actions",
+         [](PauseScene& s) {
+             s.world.Destroy(*s.actions);
+             s.world.RunEndOfFrame();
+         }},
     };
     for (const auto& c : cases) {
         PauseScene s;

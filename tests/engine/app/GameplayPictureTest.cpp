@@ -32,7 +32,9 @@ int BrightPixels(const Image& image, const ui::UiRect& r) {
     int n = 0;
     for (int y = int(r.min.y); y < int(r.max.y); ++y)
         for (int x = int(r.min.x); x < int(r.max.x); ++x)
-            if (x >= 0 && y >= 0 && x < image.Width() && y < image.Height() && test::Luminance(image.At(x, y)) > 0.8f) ++n;
+            if (x >= 0 && y >= 0 && x < image.Width() && y < image.Height() &&
+                test::Luminance(image.At(x, y)) > 0.8f)
+                ++n;
     return n;
 }
 }  // namespace
@@ -46,12 +48,15 @@ TEST(GameplayPicture, FirstLevelShowsTheMachineTheTimerAndTheControlPanel) {
     // Under the address sanitizer the child's exit would report the GL driver's memory, which SDL unloads
     // at shutdown before leak checking can see it is still referenced; this test is about the picture.
     const char* asan = std::getenv("ASAN_OPTIONS");
-    const std::string env = "ASAN_OPTIONS='" + std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0' ";
-    const std::string command = env + binary + " --headless --scene 4 --frames 30 --size " + std::to_string(kWidth) + "x" +
-                                std::to_string(kHeight) + " --screenshot " + shot + " --data-dir " + dir +
-                                "/data --log-level error > " + dir + "/out.txt 2>&1";
+    const std::string env =
+        "ASAN_OPTIONS='" + std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0' ";
+    const std::string command = env + binary + " --headless --scene 4 --frames 30 --size " +
+                                std::to_string(kWidth) + "x" + std::to_string(kHeight) + " --screenshot " +
+                                shot + " --data-dir " + dir + "/data --log-level error > " + dir +
+                                "/out.txt 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    if (!std::filesystem::exists(shot)) GTEST_SKIP() << "no picture was written (no offscreen OpenGL context?)";
+    if (!std::filesystem::exists(shot))
+        GTEST_SKIP() << "no picture was written (no offscreen OpenGL context?)";
     Image image;
     std::string error;
     ASSERT_TRUE(Image::Load(shot, image, error)) << error;
@@ -69,7 +74,8 @@ TEST(GameplayPicture, FirstLevelShowsTheMachineTheTimerAndTheControlPanel) {
         Log::SetStderr(false);
         LoadReport report;
         report.logErrors = false;
-        SceneLoader::LoadFromString(world, *Content::ReadText("scenes/gameplay.json"), "scenes/gameplay.json", report);
+        SceneLoader::LoadFromString(world, *Content::ReadText("scenes/gameplay.json"), "scenes/gameplay.json",
+                                    report);
         Log::SetStderr(true);
     }
     const render::Camera* camera = render::Camera::Main(world);
@@ -92,7 +98,8 @@ TEST(GameplayPicture, FirstLevelShowsTheMachineTheTimerAndTheControlPanel) {
     for (int y = 0; y < image.Height(); ++y)
         for (int x = 0; x < image.Width(); ++x) {
             const glm::vec2 p(float(x) + 0.5f, float(y) + 0.5f);
-            if (std::any_of(hud.begin(), hud.end(), [&](const ui::UiRect& r) { return r.Contains(p); })) continue;
+            if (std::any_of(hud.begin(), hud.end(), [&](const ui::UiRect& r) { return r.Contains(p); }))
+                continue;
             const glm::vec4 c = test::ToFloat(image.At(x, y));
             if (c.r > 0.55f && c.g > 0.35f && c.b < 0.3f && c.r > 2.0f * c.b) ++craneYellow;
         }

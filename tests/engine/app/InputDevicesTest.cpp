@@ -76,7 +76,11 @@ TEST_F(Devices, MouseButtonsAndPositionsAreInPixelsFromTheBottomLeft) {
     const struct {
         Uint8 sdl;
         int engine;
-    } buttons[] = {{SDL_BUTTON_LEFT, 0}, {SDL_BUTTON_RIGHT, 1}, {SDL_BUTTON_MIDDLE, 2}, {SDL_BUTTON_X1, 3}, {SDL_BUTTON_X2, 4}};
+    } buttons[] = {{SDL_BUTTON_LEFT, 0},
+                   {SDL_BUTTON_RIGHT, 1},
+                   {SDL_BUTTON_MIDDLE, 2},
+                   {SDL_BUTTON_X1, 3},
+                   {SDL_BUTTON_X2, 4}};
     for (const auto& b : buttons) {
         Feed(MouseButton(b.sdl, true, 10, 20));
         EXPECT_TRUE(input.GetMouseButtonDown(b.engine)) << "SDL button " << int(b.sdl);

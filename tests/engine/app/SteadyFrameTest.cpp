@@ -36,14 +36,30 @@ void* operator new(std::size_t size) {
     if (void* p = operator new(size, std::nothrow)) return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return operator new(size, std::nothrow); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return operator new(size, std::nothrow);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
 #pragma GCC diagnostic pop
 
 namespace slipway::test {
@@ -83,9 +99,10 @@ TEST_F(SteadyDrawnFrame, AllocatesNothing) {
             { "type": "RectTransform", "sizeDelta": [200, 200] }, { "type": "Image" } ] },
           { "name": "Arrows", "components": [
             { "type": "OffScreenIndicator", "styles": [{ "color": [1, 1, 0, 1] }] } ] } ] } ] })",
-                               "steady", report);
+                                "steady", report);
     ASSERT_TRUE(report.Ok());
-    world.FindObject("Arrows")->GetComponent<ui::OffScreenIndicator>()->AddTarget(*world.FindObject("Far Away"), 0);
+    world.FindObject("Arrows")->GetComponent<ui::OffScreenIndicator>()->AddTarget(
+        *world.FindObject("Far Away"), 0);
 
     Renderer renderer;
     UiPainter painter;

@@ -23,8 +23,11 @@
 namespace slipway::test {
 namespace {
 
-const Color kRed{0.9f, 0.1f, 0.1f, 1}, kGreen{0.1f, 0.8f, 0.2f, 1}, kBlue{0.1f, 0.2f, 0.9f, 1}, kYellow{0.95f, 0.85f, 0.1f, 1};
-glm::vec4 V(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+const Color kRed{0.9f, 0.1f, 0.1f, 1}, kGreen{0.1f, 0.8f, 0.2f, 1}, kBlue{0.1f, 0.2f, 0.9f, 1},
+    kYellow{0.95f, 0.85f, 0.1f, 1};
+glm::vec4 V(const Color& c) {
+    return {c.r, c.g, c.b, c.a};
+}
 const glm::vec4 kBlack{0, 0, 0, 1};
 
 class UiPicture : public GpuTest {
@@ -45,14 +48,16 @@ protected:
         GpuTest::TearDown();
     }
     // A UI element anchored at `anchor` of its parent, `position` canvas units from there.
-    Object& Element(const std::string& name, Vec2 anchor, Vec2 position, Vec2 size, Object* parent = nullptr) {
+    Object& Element(const std::string& name, Vec2 anchor, Vec2 position, Vec2 size,
+                    Object* parent = nullptr) {
         Object& o = world.CreateObject(name, parent ? parent : canvasObject);
         auto* rt = o.AddComponent<ui::RectTransform>();
         rt->SetAnchoredRect(anchor, position, size);
         rt->pivot = anchor;
         return o;
     }
-    ui::Image& Picture(const std::string& name, Vec2 anchor, Vec2 position, Vec2 size, Color color, Object* parent = nullptr) {
+    ui::Image& Picture(const std::string& name, Vec2 anchor, Vec2 position, Vec2 size, Color color,
+                       Object* parent = nullptr) {
         auto* image = Element(name, anchor, position, size, parent).AddComponent<ui::Image>();
         image->color = color;
         return *image;
@@ -104,7 +109,8 @@ TEST_F(UiPicture, AnchorsHoldAtTwoWindowSizes) {
     label->alignment = ui::TextAlignment::MiddleCenter;
 
     for (glm::ivec2 size : {glm::ivec2(320, 240), glm::ivec2(480, 200)}) {
-        const Image image = Paint(size.x, size.y, size.x == 320 ? "ui-anchors-320.png" : "ui-anchors-480.png");
+        const Image image =
+            Paint(size.x, size.y, size.x == 320 ? "ui-anchors-320.png" : "ui-anchors-480.png");
         const int h = size.y;
         const glm::vec2 corner = Px(h, {120, 120});  // the squares' centres from their corners
         SCOPED_TRACE(::testing::Message() << size.x << "x" << size.y);
@@ -118,10 +124,29 @@ TEST_F(UiPicture, AnchorsHoldAtTwoWindowSizes) {
         // The title stays centred and scales with the height.
         const glm::vec2 half = Px(h, {400, 100});
         const glm::ivec2 centre = size / 2;
-        EXPECT_GT(BrightPixels(image, centre - glm::ivec2(half), centre + glm::ivec2(half)), int(half.x * half.y * 0.05f));
+        EXPECT_GT(BrightPixels(image, centre - glm::ivec2(half), centre + glm::ivec2(half)),
+                  int(half.x * half.y * 0.05f));
         const int barTop = int(std::ceil(Px(h, {0, 10}).y)) + 1;
         EXPECT_EQ(BrightPixels(image, {0, barTop}, {size.x, int(float(h) / 2 - half.y)}), 0);
     }
+}
+
+TEST_F(UiPicture, LaterSiblingsAndChildrenCoverWhatCameBefore) {
+    ui::Image& back = Picture("Back", {0.5f, 0.5f}, {-100, 0}, {400, 400}, kRed);
+    Picture("Front", {0.5f, 0.5f}, {100, 0}, {400, 400}, kGreen);
+    Picture("Badge", {0.5f, 0.5f}, {0, 0}, {100, 100}, kBlue, &back.GetObject());
+    const Image image = Paint(480, 270, "ui-order.png");
+    const glm::vec2 centre(240, 135);
+    const float unit = 270.0f / 1080.0f;
+    EXPECT_TRUE(PixelNear(image, centre + glm::vec2(-250 * unit, 0), V(kRed)));  // the back one alone
+    EXPECT_TRUE(PixelNear(image, centre, V(kGreen)));                            // the later sibling on top
+    // A child covers its parent; the badge on the back one is itself under the back one's later sibling.
+    ui::Image& lone = Picture("Lone", {0, 0}, {50, 50}, {200, 200}, kRed);
+    Picture("Child", {0.5f, 0.5f}, {0, 0}, {100, 100}, kYellow, &lone.GetObject());
+    const Image second = Paint(480, 270, "ui-order-child.png");
+    EXPECT_TRUE(PixelNear(second, glm::vec2(150, 150) * unit, V(kYellow)));
+    EXPECT_TRUE(PixelNear(second, glm::vec2(60, 60) * unit, V(kRed)));
+    EXPECT_TRUE(PixelNear(second, centre + glm::vec2(-100 * unit, 0), V(kGreen)));
 }
 
 TEST_F(UiPicture, FillsTintsValuesAndTurns) {
@@ -145,7 +170,10 @@ TEST_F(UiPicture, FillsTintsValuesAndTurns) {
     // A wheel turned a quarter clockwise: the marker at its top now shows at its right.
     Object& wheel = Element("Wheel", {0.5f, 0.5f}, {0, 0}, {300, 300});
     wheel.GetComponent<ui::RectTransform>()->pivot = {0.5f, 0.5f};
-    Picture("Marker", {0.5f, 1}, {0, 0}, {60, 60}, kRed, &wheel).GetObject().GetComponent<ui::RectTransform>()->pivot = {0.5f, 1};
+    Picture("Marker", {0.5f, 1}, {0, 0}, {60, 60}, kRed, &wheel)
+        .GetObject()
+        .GetComponent<ui::RectTransform>()
+        ->pivot = {0.5f, 1};
     wheel.transform().SetLocalEulerAngles({0, 0, -90});
 
     const int w = 480, h = 270;
@@ -160,9 +188,9 @@ TEST_F(UiPicture, FillsTintsValuesAndTurns) {
     EXPECT_TRUE(PixelNear(image, {Px(h, {340, 0}).x, top}, kBlack));
     const glm::vec2 gaugeCentre = glm::vec2(float(w), float(h)) - Px(h, {190, 190});
     const float r = Px(h, {80, 0}).x;
-    EXPECT_TRUE(PixelNear(image, gaugeCentre + glm::vec2(r, r), V(kBlue)));    // top right: filled
-    EXPECT_TRUE(PixelNear(image, gaugeCentre + glm::vec2(-r, r), kBlack));     // top left: not yet
-    EXPECT_TRUE(PixelNear(image, gaugeCentre + glm::vec2(r, -r), kBlack));     // bottom right: not yet
+    EXPECT_TRUE(PixelNear(image, gaugeCentre + glm::vec2(r, r), V(kBlue)));  // top right: filled
+    EXPECT_TRUE(PixelNear(image, gaugeCentre + glm::vec2(-r, r), kBlack));   // top left: not yet
+    EXPECT_TRUE(PixelNear(image, gaugeCentre + glm::vec2(r, -r), kBlack));   // bottom right: not yet
 
     EXPECT_TRUE(PixelNear(image, Px(h, {140, 140}), {0.96f, 0.96f, 0.96f, 1}, 0.05f));
     EXPECT_TRUE(PixelNear(image, pressAt, {0.4f, 0.4f, 0.4f, 1}, 0.05f));

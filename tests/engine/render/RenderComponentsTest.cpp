@@ -4,11 +4,14 @@
 #include "engine/render/RenderSceneSupport.hpp"
 
 #include "engine/core/Log.hpp"
+#include "engine/core/Time.hpp"
 #include "engine/render/GpuContext.hpp"
 #include "engine/render/RenderAssets.hpp"
 #include "engine/render/components/Camera.hpp"
 #include "engine/render/components/Light.hpp"
 #include "engine/render/components/MeshRenderer.hpp"
+#include "engine/render/components/ParticleEmitter.hpp"
+#include "engine/scene/SceneLoader.hpp"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +36,8 @@ TEST(MaterialFile, ReadsEveryProperty) {
     EXPECT_TRUE(m.doubleSided);
 
     Material glass;
-    EXPECT_TRUE(RenderAssets::ParseMaterial(R"({ "color": [1, 1, 1, 0.5], "transparent": true })", "g.json", glass, errors));
+    EXPECT_TRUE(RenderAssets::ParseMaterial(R"({ "color": [1, 1, 1, 0.5], "transparent": true })", "g.json",
+                                            glass, errors));
     EXPECT_EQ(glass.renderMode, RenderMode::Transparent);
 }
 
@@ -49,7 +53,8 @@ TEST(MaterialFile, MistakesNameTheFileAndPropertyAndKeepTheDefault) {
         {R"({ "renderMode": "Glass" })", "bad.json:/renderMode: expected one of Opaque, Cutout"},
         {R"({ "lit": "yes" })", "bad.json:/lit: expected true or false"},
         {R"({ "colour": [1, 0, 0] })", "bad.json:/colour: no material property 'colour'"},
-        {R"({ "mainTexture": "textures/nowhere.png" })", "bad.json:/mainTexture: missing texture 'textures/nowhere.png'"},
+        {R"({ "mainTexture": "textures/nowhere.png" })",
+         "bad.json:/mainTexture: missing texture 'textures/nowhere.png'"},
         {R"({ "color": [1, 0, 0], })", "bad.json: [json.exception.parse_error"},
         {R"([1, 2])", "bad.json: expected an object"},
     };
@@ -72,7 +77,8 @@ TEST(RenderTextureFile, SizesAreWholePixelsWithinLimits) {
     std::vector<std::string> errors;
     EXPECT_TRUE(RenderAssets::ParseRenderTexture(R"({ "width": 64, "height": 32 })", "rt", w, h, errors));
     EXPECT_EQ(glm::ivec2(w, h), glm::ivec2(64, 32));
-    EXPECT_FALSE(RenderAssets::ParseRenderTexture(R"({ "width": 0, "height": 1.5, "depth": 2 })", "rt", w, h, errors));
+    EXPECT_FALSE(
+        RenderAssets::ParseRenderTexture(R"({ "width": 0, "height": 1.5, "depth": 2 })", "rt", w, h, errors));
     EXPECT_EQ(errors.size(), 3u);
     EXPECT_EQ(glm::ivec2(w, h), glm::ivec2(64, 32));
 }
@@ -161,6 +167,102 @@ TEST(RenderScene, TheMainCameraIsTheTaggedOneElseTheFirstDrawingToTheWindow) {
     EXPECT_NEAR(centre.x, 160.0f, 1e-3f);
     EXPECT_NEAR(centre.y, 120.0f, 1e-3f);
     EXPECT_NEAR(centre.z, 3.0f, 1e-4f);
+}
+
+TEST(RenderScene, UnusableCameraAndLightValuesAreNamedAndReplaced) {
+    RegisterRenderComponents();
+    const struct {
+        const char* component;
+        const char* expected;
+    } cases[] = {
+        {R"({ "type": "Camera", "fieldOfView": 0 })", "Camera on 'Probe': fieldOfView 0 is not between"},
+        {R"({ "type": "Camera", "nearClipPlane": 5, "farClipPlane": 1 })",
+         "clip planes 5 to 1 need 0 < near < far"},
+        {R"({ "type": "Camera", "orthographicSize": -2 })", "orthographicSize -2 must be positive"},
+        {R"({ "type": "Camera", "viewportRect": [0, 0, 0, 1] })", "viewportRect [0, 0, 0, 1] has no area"},
+        {R"({ "type": "Light", "lightType": "Point", "range": 0 })",
+         "Light on 'Probe': range 0 must be positive"},
+        {R"({ "type": "Light", "intensity": -1 })", "intensity -1 must not be negative"},
+    };
+    for (const auto& c : cases) {
+        LogCapture log;
+        World world;
+        LoadReport report;
+        report.logErrors = false;
+        SceneLoader::LoadFromString(
+            world,
+            std::string(R"({ "objects": [{ "name": "Probe", "components": [)") + c.component + "] }] }",
+            "probe", report);
+        EXPECT_TRUE(log.Contains(c.expected)) << c.component;
+        RenderQueue queue;
+        render::RenderSystem::For(world).BuildQueue(queue);
+        // What reaches the renderer is the default again.
+        if (!queue.Cameras().empty()) {
+            const Camera& cam = queue.Cameras()[0];
+            EXPECT_EQ(cam.fieldOfView, 60.0f);
+            EXPECT_LT(cam.nearClip, cam.farClip);
+            EXPECT_GT(cam.orthographicSize, 0.0f);
+            EXPECT_GT(cam.viewport.z, 0.0f);
+        }
+        if (!queue.Lights().empty()) {
+            EXPECT_GT(queue.Lights()[0].range, 0.0f);
+            EXPECT_GE(queue.Lights()[0].intensity, 0.0f);
+        }
+    }
+}
+
+// The other components as the renderer receives them: an orthographic camera, a point light, a tinted
+// sprite, particles that age on game time (and none from an emitter told not to play), and flares that
+// sit at infinity when their object's light is the sun.
+TEST(RenderScene, SpritesParticlesFlaresAndLightsReachTheQueue) {
+    RegisterRenderComponents();
+    Time::Reset();
+    World world;
+    LoadReport report;
+    SceneLoader::LoadFromString(world, R"({ "objects": [
+        { "name": "Map Camera", "position": [0, 50, 0], "rotation": [90, 0, 0],
+          "components": [{ "type": "Camera", "projection": "Orthographic", "orthographicSize": 30,
+                           "clearFlags": "DepthOnly", "depth": 2 }] },
+        { "name": "Lamp", "position": [1, 2, 3],
+          "components": [{ "type": "Light", "lightType": "Point", "range": 7, "color": [1, 0.5, 0] },
+                         { "type": "LensFlare", "brightness": 0.5 }] },
+        { "name": "Sun", "rotation": [90, 0, 0],
+          "components": [{ "type": "Light" }, { "type": "LensFlare", "brightness": -1 }] },
+        { "name": "Sign", "layer": 3,
+          "components": [{ "type": "SpriteRenderer", "color": "#ff000080", "size": [2, 1], "additive": true }] },
+        { "name": "Sparks", "components": [{ "type": "ParticleEmitter", "rate": 60, "lifetime": 5 }] },
+        { "name": "Held", "components": [{ "type": "ParticleEmitter", "rate": 60, "playOnAwake": false }] } ] })",
+                                "others", report);
+    ASSERT_TRUE(report.Ok()) << report.Errors()[0].ToString();
+    for (int i = 0; i < 30; ++i) world.RunFrame(1.0f / 60.0f);
+
+    RenderQueue queue;
+    render::RenderSystem::For(world).BuildQueue(queue);
+    ASSERT_EQ(queue.Cameras().size(), 1u);
+    EXPECT_EQ(queue.Cameras()[0].projection, Projection::Orthographic);
+    EXPECT_EQ(queue.Cameras()[0].orthographicSize, 30.0f);
+    EXPECT_EQ(queue.Cameras()[0].clear, ClearMode::DepthOnly);
+    ASSERT_EQ(queue.Lights().size(), 2u);
+    EXPECT_EQ(queue.Lights()[0].type, LightType::Point);
+    EXPECT_EQ(queue.Lights()[0].position, glm::vec3(1, 2, 3));
+    EXPECT_EQ(queue.Lights()[0].range, 7.0f);
+    EXPECT_NEAR(queue.Lights()[1].direction.y, -1.0f, 1e-5f);  // the sun turned to look down
+
+    ASSERT_EQ(queue.Sprites().size(), 1u);
+    EXPECT_EQ(queue.Sprites()[0].size, glm::vec2(2, 1));
+    EXPECT_NEAR(queue.Sprites()[0].tint.a, 128.0f / 255.0f, 1e-5f);
+    EXPECT_EQ(queue.Sprites()[0].layer, 3u);
+    EXPECT_TRUE(queue.Sprites()[0].additive);
+
+    ASSERT_EQ(queue.Particles().size(), 2u);
+    EXPECT_NEAR(double(queue.Particles()[0].system->Particles().size()), 30.0, 2.0);  // half a second at 60/s
+    EXPECT_TRUE(queue.Particles()[1].system->Particles().empty());
+
+    ASSERT_EQ(queue.Flares().size(), 2u);
+    EXPECT_FALSE(queue.Flares()[0].directional);
+    EXPECT_EQ(queue.Flares()[0].brightness, 0.5f);
+    EXPECT_TRUE(queue.Flares()[1].directional);
+    EXPECT_EQ(queue.Flares()[1].brightness, 0.0f);  // below zero reads as hidden
 }
 
 }  // namespace

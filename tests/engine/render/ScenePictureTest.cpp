@@ -27,7 +27,9 @@ protected:
         image.WritePng(OutputPath(name), error);
         return image;
     }
-    glm::vec2 Screen(render::Camera& camera, glm::vec3 world) { return glm::vec2(camera.WorldToScreenPoint(world)); }
+    glm::vec2 Screen(render::Camera& camera, glm::vec3 world) {
+        return glm::vec2(camera.WorldToScreenPoint(world));
+    }
     std::unique_ptr<Renderer> renderer;
 };
 
