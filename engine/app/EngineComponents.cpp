@@ -1,5 +1,6 @@
 #include "engine/anim/AnimComponents.hpp"
 #include "engine/app/Application.hpp"
+#include "engine/app/MeshColliderSource.hpp"
 #include "engine/audio/AudioRegistration.hpp"
 #include "engine/physics/PhysicsRegistration.hpp"
 #include "engine/render/RenderComponents.hpp"
@@ -16,6 +17,7 @@ void RegisterEngineComponents() {
     RegisterPhysicsComponents();
     RegisterVehicleComponents();
     RegisterRenderComponents();
+    InstallMeshColliderSource();
 }
 
 }  // namespace slipway

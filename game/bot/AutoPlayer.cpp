@@ -9,6 +9,7 @@
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/PointerEvents.hpp"
+#include "game/bot/PaintBot.hpp"
 #include "game/levels/GameController.hpp"
 #include "game/levels/LevelsController.hpp"
 #include "game/levels/PlayerConfig.hpp"
@@ -19,6 +20,7 @@
 #include "game/machines/arm/WeldingTask1Controller.hpp"
 #include "game/machines/crane/CraneOperator.hpp"
 #include "game/machines/lifter/LifterController.hpp"
+#include "game/machines/paint/TexturePainter.hpp"
 #include "game/machines/parking/ParkingController.hpp"
 #include "game/ui/DialogManager.hpp"
 #include "game/ui/GamplayUIController.hpp"
@@ -160,6 +162,11 @@ void AutoPlayer::Step() {
         Release();
         return;
     }
+    if (auto* painter = machine->GetComponent<TexturePainter>()) {
+        if (!m_paint) m_paint = std::make_unique<PaintBot>(m_world);
+        m_paint->Step(*task, *op, *painter, m_status);
+        return;
+    }
     if (patch)
         DrivePatch(*machine, *patch, *op);
     else if (arm)
@@ -174,6 +181,7 @@ void AutoPlayer::Release() {
     for (const std::string& axis : m_axes) Input::ClearVirtualAxis(axis, InputState::kBotWriter);
     m_axes.clear();
     ReleaseWeld();
+    if (m_paint) m_paint->Release();
 }
 
 void AutoPlayer::DriveArm(Object& task, CraneOperator& op, CollisionController& arm) {

@@ -2,8 +2,10 @@
 // AutoPlayer: plays the task in progress through the inputs a player has: it finds the task's target,
 // works the current machine's crane controls (virtual axes) to bring the tool above it and down into
 // contact, works the claw, holds the HUD's welding button, and lets everything go when the task ends.
-// Tasks it knows: the crane, arm-machine and lifter pick, drop and weld tasks, and parking patches that
-// a crane's hook can reach. On any other task it keeps its hands off.
+// Tasks it knows: the crane, arm-machine and lifter pick, drop and weld tasks, parking patches that a
+// crane's hook can reach, and (through PaintBot) the paint crane's painting tasks. On any other task
+// it keeps its hands off.
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +23,7 @@ namespace slipway::game {
 class CollisionController;
 class CraneOperator;
 class LifterController;
+class PaintBot;
 struct Crane;
 
 class AutoPlayer {
@@ -68,6 +71,8 @@ private:
     Vec2 m_weldAt{0.0f};
     bool m_descending = false;
     std::string m_status;
+    // Painting tasks are played by their own driver.
+    std::unique_ptr<PaintBot> m_paint;
 };
 
 }  // namespace slipway::game

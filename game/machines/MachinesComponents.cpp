@@ -13,6 +13,7 @@
 #include "game/machines/effects/test.hpp"
 #include "game/machines/lifter/LifterController.hpp"
 #include "game/machines/lifter/LifterTaskConfig.hpp"
+#include "game/machines/paint/TexturePainter.hpp"
 #include "game/machines/parking/DrivingTask1Controller.hpp"
 #include "game/machines/parking/MultipleParkingController.hpp"
 #include "game/machines/parking/ParkingBarLoaded.hpp"
@@ -34,6 +35,8 @@ void RegisterMachineComponents() {
     // Lifter
     ComponentRegistry::Register<LifterController>("LifterController");
     ComponentRegistry::Register<LifterTaskConfig>("LifterTaskConfig");
+    // Texture painter
+    ComponentRegistry::Register<TexturePainter>("TexturePainter");
     // Driving and parking
     ComponentRegistry::Register<DrivingTask1Controller>("DrivingTask1Controller");
     ComponentRegistry::Register<ParkingController>("ParkingController");
