@@ -1,6 +1,6 @@
-// The crane, arm-machine and lifter levels of the real gameplay scene, played headless by the bot from
-// the first task to the level-complete screen (virtual axes and HUD buttons only), with real physics:
-// what the level stores at the end (unlock, stars, cash, time).
+// The levels of the real gameplay scene, played headless by the bot from the first task to the
+// level-complete screen (virtual axes and HUD buttons only), with real physics: what the level stores
+// at the end (unlock, stars, cash, time).
 #include "MachinesTestSupport.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/services/RecordingAdService.hpp"
@@ -50,7 +50,8 @@ TEST_P(MachinesLevelTest, TheBotFinishesTheLevelWithAllThreeStars) {
         << "stuck at task '" << (levels->getCurrentTask() ? levels->getCurrentTask()->name() : "") << "' after "
         << Time::timeSinceLevelLoad() << " s; " << bot.Player()->Status();
     EXPECT_EQ(SceneController::instance->currentLevel, level);
-    EXPECT_EQ(Prefs::GetInt(PrefKeys::LevelsUnlocked), level + 1);
+    // The last level has no level after it to unlock.
+    EXPECT_EQ(Prefs::GetInt(PrefKeys::LevelsUnlocked), level < levels->totalLevels() ? level + 1 : 0);
     EXPECT_EQ(Prefs::GetInt(PrefKeys::StarLevel(level)), 3);
     EXPECT_EQ(Prefs::GetInt(PrefKeys::PlayerCash), 5000);
     EXPECT_EQ(Prefs::GetInt(PrefKeys::levelTimeValue(level)), elapsed);
@@ -61,15 +62,16 @@ TEST_P(MachinesLevelTest, TheBotFinishesTheLevelWithAllThreeStars) {
         started += line.text.rfind("autoplay: task '", 0) == 0 && line.text.ends_with("' started");
         finished += line.text.rfind("autoplay: task '", 0) == 0 && line.text.ends_with("' finished");
     }
-    EXPECT_GE(started, 3u);
+    EXPECT_GE(started, 2u);
     EXPECT_EQ(started, finished);
     for (const auto& line : log.Lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
 }
 
 // 1: roof crane (travel to a parking patch, pick, drop); 2: magnet (two hooks) and welder; 3: claw twice;
-// 4: lifter, fixed crane and welder; 6: the rail mover's journey, then the roof crane; 8: claw and welder,
-// two seams. Levels 5, 7 and 9 have painting tasks, which the bot does not play.
-INSTANTIATE_TEST_SUITE_P(Levels, MachinesLevelTest, ::testing::Values(1, 2, 3, 4, 6, 8),
+// 4: lifter, fixed crane and welder; 5: the paint crane on both sides of the hull; 6: the rail mover's
+// journey, then the roof crane; 7: claw, welder and paint crane; 8: claw and welder, two seams; 9: roof
+// crane, claw, welder, paint crane and the launch down the rails.
+INSTANTIATE_TEST_SUITE_P(Levels, MachinesLevelTest, ::testing::Values(1, 2, 3, 4, 5, 6, 7, 8, 9),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 }  // namespace
