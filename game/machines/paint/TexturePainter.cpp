@@ -119,7 +119,7 @@ bool TexturePainter::HitTestUVPosition(Vec3& uvWorldPosition) {
     }
     Log::Info("painting");
     const auto* meshCollider = dynamic_cast<const MeshCollider*>(hit.collider);
-    if (!meshCollider || !meshCollider->mesh() || !hit.hasTextureCoord) return false;
+    if (!meshCollider || !meshCollider->mesh()) return false;
     const float s = canvasCam ? canvasCam->orthographicSize : 0.0f;
     uvWorldPosition = Vec3(hit.textureCoord.x - s, hit.textureCoord.y - s, 0.0f);
     return true;
