@@ -23,7 +23,9 @@ constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Color kDark{0.05f, 0.07f, 0.09f, 1.0f};
 
 // The service of the moment, if it is the desktop one (a test may have swapped it).
-DesktopAdService* CurrentDesktop() { return dynamic_cast<DesktopAdService*>(Ads::Current()); }
+DesktopAdService* CurrentDesktop() {
+    return dynamic_cast<DesktopAdService*>(Ads::Current());
+}
 
 ui::RectTransform& Place(Object& o, Vec2 anchor, Vec2 position, Vec2 size) {
     auto* rt = o.AddComponent<ui::RectTransform>();
@@ -60,23 +62,28 @@ Object& Child(World& world, Object& parent, const char* name) {
 }
 }  // namespace
 
-std::string DesktopAdCards::CountdownText(float secondsLeft) {
+std::string DesktopAdCards::CountdownText(bool rewarded, float secondsLeft) {
     const int whole = int(std::ceil(std::max(0.0f, secondsLeft)));
-    return fmt::format("Reward in {} s", whole);
+    return fmt::format("{} in {} s", rewarded ? "Reward" : "Closes", whole);
 }
 
 void DesktopAdCards::Sync(World& world, DesktopAdService* ads) {
     Kind wanted = Kind::None;
-    if (ads && ads->RewardedShowing()) wanted = Kind::Rewarded;
-    else if (ads && ads->InterstitialShowing()) wanted = Kind::Interstitial;
+    if (ads && ads->RewardedShowing())
+        wanted = Kind::Rewarded;
+    else if (ads && ads->InterstitialShowing())
+        wanted = Kind::Interstitial;
     if (wanted != m_kind || (wanted != Kind::None && !m_card)) {
         Remove();
         if (wanted != Kind::None) Build(world, wanted);
         m_kind = wanted;
     }
-    if (m_kind != Kind::Rewarded || !ads) return;
-    if (ui::Text* t = m_countdown.Get()) t->SetText(CountdownText(ads->RewardedSecondsLeft()));
-    if (ui::Image* bar = m_bar.Get()) {
+    if (m_kind == Kind::None || !ads) return;
+    const bool rewarded = m_kind == Kind::Rewarded;
+    if (ui::Text* t = m_countdown.Get())
+        t->SetText(
+            CountdownText(rewarded, rewarded ? ads->RewardedSecondsLeft() : ads->InterstitialSecondsLeft()));
+    if (ui::Image* bar = m_bar.Get(); bar && rewarded) {
         const float total = ads->rewardedSeconds;
         bar->SetFillAmount(total > 0 ? 1.0f - ads->RewardedSecondsLeft() / total : 1.0f);
     }
@@ -116,15 +123,24 @@ void DesktopAdCards::Build(World& world, Kind kind) {
     Place(title, Vec2(0.5f, 1.0f), Vec2(0.0f, -150.0f), Vec2(1000.0f, 100.0f));
     Label(title, rewarded ? "REWARDED VIDEO" : "ADVERTISEMENT", 72, kWhite);
 
-    Object& message = Child(world, panel, "Message");
-    Place(message, Vec2(0.5f), Vec2(0.0f, 10.0f), Vec2(1000.0f, 80.0f));
-    Label(message, rewarded ? "Watch to the end to get your reward" : "Your ad could be here", 40, kWhite);
+    if (rewarded) {
+        Object& message = Child(world, panel, "Message");
+        Place(message, Vec2(0.5f), Vec2(0.0f, 10.0f), Vec2(1000.0f, 80.0f));
+        Label(message, "Watch to the end to get your reward", 40, kWhite);
+    } else {
+        Object& poster = Child(world, panel, "Poster");
+        Place(poster, Vec2(0.5f), Vec2(0.0f, -10.0f), Vec2(1000.0f, 220.0f));
+        Fill(poster, kDim, false);
+        Object& message = Child(world, poster, "Message");
+        Stretch(message);
+        Label(message, "Your ad could be here", 44, kWhite);
+    }
+
+    Object& countdown = Child(world, panel, "Countdown");
+    Place(countdown, Vec2(0.5f, 0.0f), Vec2(0.0f, rewarded ? 190.0f : 100.0f), Vec2(800.0f, 70.0f));
+    m_countdown = Ref<ui::Text>(&Label(countdown, "", rewarded ? 48 : 36, kAccent));
 
     if (rewarded) {
-        Object& countdown = Child(world, panel, "Countdown");
-        Place(countdown, Vec2(0.5f, 0.0f), Vec2(0.0f, 190.0f), Vec2(800.0f, 70.0f));
-        m_countdown = Ref<ui::Text>(&Label(countdown, "", 48, kAccent));
-
         Object& track = Child(world, panel, "Progress");
         Place(track, Vec2(0.5f, 0.0f), Vec2(0.0f, 110.0f), Vec2(900.0f, 28.0f));
         Fill(track, kDim, false);
@@ -142,8 +158,10 @@ void DesktopAdCards::Build(World& world, Kind kind) {
     auto* button = close.AddComponent<ui::Button>();
     button->onClick.AddListener([rewarded] {
         if (DesktopAdService* ads = CurrentDesktop()) {
-            if (rewarded) ads->CloseRewarded();
-            else ads->CloseInterstitial();
+            if (rewarded)
+                ads->CloseRewarded();
+            else
+                ads->CloseInterstitial();
         }
     });
     Object& cross = Child(world, close, "Caption");

@@ -1,7 +1,8 @@
 #pragma once
 // DesktopAdCards: the desktop ad stand-in's cards, drawn over the game. An interstitial is a
-// full-screen card with a close button; a rewarded video is a placeholder card with a countdown, a
-// bar that fills while it plays, and a close button that breaks it off (no reward). The cards are
+// full-screen card with a close button and the seconds until it closes by itself; a rewarded video is
+// a placeholder card with a countdown, a bar that fills while it plays, and a close button that breaks
+// it off (no reward). The cards are
 // plain UI on a canvas of their own above every scene's canvases and kept across scene loads, so the
 // mouse, a touch or the bot close them like any other button, and nothing under a card takes a press
 // while it is up. The ServicesSystem brings them in line with the service once a frame.
@@ -36,8 +37,8 @@ public:
     // The card on screen, or null.
     Object* Shown() const { return m_card.Get(); }
 
-    // "Reward in 5 s": whole seconds left, rounded up.
-    static std::string CountdownText(float secondsLeft);
+    // "Reward in 5 s" (rewarded) or "Closes in 3 s" (interstitial): whole seconds left, rounded up.
+    static std::string CountdownText(bool rewarded, float secondsLeft);
 
 private:
     enum class Kind { None, Interstitial, Rewarded };

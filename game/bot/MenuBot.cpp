@@ -22,13 +22,14 @@ constexpr int kLevelSelection = 2;
 constexpr int kBriefing = 3;
 constexpr int kGameplay = 4;
 
-bool Shown(const Object* o) { return o && o->activeInHierarchy(); }
+bool Shown(const Object* o) {
+    return o && o->activeInHierarchy();
+}
 
 // The gameplay screens the bot tells apart, level ends first (their screen may come up over the HUD).
-constexpr ScreenName kGameplayScreens[] = {ScreenName::GameComplete, ScreenName::LevelComplete,
-                                           ScreenName::LevelFail,    ScreenName::TimesUp,
-                                           ScreenName::TimesUpRewardedVideo, ScreenName::Pause,
-                                           ScreenName::Objective,    ScreenName::Gameplay};
+constexpr ScreenName kGameplayScreens[] = {
+    ScreenName::GameComplete,         ScreenName::LevelComplete, ScreenName::LevelFail, ScreenName::TimesUp,
+    ScreenName::TimesUpRewardedVideo, ScreenName::Pause,         ScreenName::Objective, ScreenName::Gameplay};
 }  // namespace
 
 MenuBot::MenuBot(World& world) : m_world(world) {}
@@ -73,12 +74,24 @@ void MenuBot::Step() {
         return;
     }
     switch (scene) {
-        case kSplash: InSplash(); break;
-        case kMainMenu: InMainMenu(); break;
-        case kLevelSelection: InLevelSelection(); break;
-        case kBriefing: InBriefing(); break;
-        case kGameplay: InGameplay(); break;
-        default: Note(fmt::format("scene {}: no way on from here", scene)); break;
+        case kSplash:
+            InSplash();
+            break;
+        case kMainMenu:
+            InMainMenu();
+            break;
+        case kLevelSelection:
+            InLevelSelection();
+            break;
+        case kBriefing:
+            InBriefing();
+            break;
+        case kGameplay:
+            InGameplay();
+            break;
+        default:
+            Note(fmt::format("scene {}: no way on from here", scene));
+            break;
     }
     if (!m_outcome && !m_playing && Time::unscaledTime() - m_statusSince > kStuckSeconds)
         End(1, fmt::format("stuck for {:.0f} s: {}", kStuckSeconds, m_status));
@@ -107,7 +120,8 @@ void MenuBot::InLevelSelection() {
     const int target = menu->LevelsUnlocked();
     const int selected = menu->Selected();
     if (selected < target) {
-        Press(menu->NextLevelButton.Get(), fmt::format("level selection: to the next card (level {})", selected + 1));
+        Press(menu->NextLevelButton.Get(),
+              fmt::format("level selection: to the next card (level {})", selected + 1));
         return;
     }
     if (selected > target) {
@@ -122,7 +136,8 @@ void MenuBot::InLevelSelection() {
         Note(fmt::format("level selection: sliding to level {}", selected));
         return;
     }
-    if (Press(menu->NextButton.Get(), fmt::format("level selection: start level {}", selected))) m_level = selected;
+    if (Press(menu->NextButton.Get(), fmt::format("level selection: start level {}", selected)))
+        m_level = selected;
 }
 
 void MenuBot::InBriefing() {
@@ -151,13 +166,24 @@ void MenuBot::InGameplay() {
         m_screenSeen = int(*screen);
         Wait(kReadSeconds);
         switch (*screen) {
-            case ScreenName::LevelComplete: Log::Info("autoplay: level {} completed", m_level); break;
-            case ScreenName::GameComplete: Log::Info("autoplay: level {} completed; the game is complete", m_level); break;
-            case ScreenName::TimesUpRewardedVideo: Log::Info("autoplay: level {}: the time is up", m_level); break;
+            case ScreenName::LevelComplete:
+                Log::Info("autoplay: level {} completed", m_level);
+                break;
+            case ScreenName::GameComplete:
+                Log::Info("autoplay: level {} completed; the game is complete", m_level);
+                break;
+            case ScreenName::TimesUpRewardedVideo:
+                Log::Info("autoplay: level {}: the time is up", m_level);
+                break;
             case ScreenName::TimesUp:
-            case ScreenName::LevelFail: Log::Info("autoplay: level {} failed", m_level); break;
-            case ScreenName::Gameplay: Log::Info("autoplay: playing level {}", m_level); break;
-            default: break;
+            case ScreenName::LevelFail:
+                Log::Info("autoplay: level {} failed", m_level);
+                break;
+            case ScreenName::Gameplay:
+                Log::Info("autoplay: playing level {}", m_level);
+                break;
+            default:
+                break;
         }
     }
     if (*screen == ScreenName::Gameplay) {
@@ -172,10 +198,12 @@ void MenuBot::InGameplay() {
             break;
         case ScreenName::GameComplete:
             // After a look, so that the screen's own steps (its analytics event) have run.
-            if (Time::unscaledTime() >= m_nextAt) End(0, fmt::format("game complete after level {}", m_level));
+            if (Time::unscaledTime() >= m_nextAt)
+                End(0, fmt::format("game complete after level {}", m_level));
             break;
         case ScreenName::TimesUpRewardedVideo:
-            Press(shown->Find("CloseButton"), fmt::format("level {}: declining the extra-time offer", m_level));
+            Press(shown->Find("CloseButton"),
+                  fmt::format("level {}: declining the extra-time offer", m_level));
             break;
         case ScreenName::TimesUp:
         case ScreenName::LevelFail:
@@ -212,7 +240,9 @@ bool MenuBot::Press(Object* widget, const std::string& what) {
     return reached;
 }
 
-void MenuBot::Wait(float seconds) { m_nextAt = Time::unscaledTime() + seconds; }
+void MenuBot::Wait(float seconds) {
+    m_nextAt = Time::unscaledTime() + seconds;
+}
 
 void MenuBot::Note(const std::string& status) {
     if (status == m_status) return;

@@ -68,7 +68,7 @@ private:
     float m_nextAt = 0.0f;       // no press before this (real time)
     float m_statusSince = 0.0f;  // the status last changed then
     float m_cardSince = -1.0f;
-    int m_screenSeen = -1;       // the gameplay screen last seen, to give each new one a look
+    int m_screenSeen = -1;  // the gameplay screen last seen, to give each new one a look
 };
 
 }  // namespace slipway::game

@@ -41,7 +41,8 @@ bool GameConstants::LoadLinks(std::string_view contentPath) {
                              {"developerStorePage", &links.developerStore},
                              {"privacyPolicy", &links.privacyPolicy}};
     if (!Content::Exists(contentPath)) {
-        Log::Error("{}: missing; the store pages and the privacy policy keep their default addresses", contentPath);
+        Log::Error("{}: missing; the store pages and the privacy policy keep their default addresses",
+                   contentPath);
         Current() = links;
         return false;
     }
@@ -49,9 +50,10 @@ bool GameConstants::LoadLinks(std::string_view contentPath) {
     const nlohmann::json doc = text ? nlohmann::json::parse(*text, nullptr, false, true)
                                     : nlohmann::json(nlohmann::json::value_t::discarded);
     if (doc.is_discarded() || !doc.is_object()) {
-        Log::Error("{}: expected a JSON object of addresses; the store pages and the privacy policy keep their "
-                   "default addresses",
-                   contentPath);
+        Log::Error(
+            "{}: expected a JSON object of addresses; the store pages and the privacy policy keep their "
+            "default addresses",
+            contentPath);
         Current() = links;
         return false;
     }
@@ -61,8 +63,8 @@ bool GameConstants::LoadLinks(std::string_view contentPath) {
             Log::Error("{}:/{}: missing; using the default {}", contentPath, e.key, *e.value);
             ok = false;
         } else if (!it->is_string() || !UrlOpener::IsAllowed(it->get<std::string>())) {
-            Log::Error("{}:/{}: {} is not an http:// or https:// address; using the default {}", contentPath, e.key,
-                       it->dump(), *e.value);
+            Log::Error("{}:/{}: {} is not an http:// or https:// address; using the default {}", contentPath,
+                       e.key, it->dump(), *e.value);
             ok = false;
         } else {
             *e.value = it->get<std::string>();
@@ -73,8 +75,9 @@ bool GameConstants::LoadLinks(std::string_view contentPath) {
         bool known = false;
         for (const Entry& e : entries) known = known || key == e.key;
         if (!known) {
-            Log::Error("{}:/{}: unknown key (expected gameStorePage, developerStorePage, privacyPolicy); ignored",
-                       contentPath, key);
+            Log::Error(
+                "{}:/{}: unknown key (expected gameStorePage, developerStorePage, privacyPolicy); ignored",
+                contentPath, key);
             ok = false;
         }
     }
@@ -82,11 +85,19 @@ bool GameConstants::LoadLinks(std::string_view contentPath) {
     return ok;
 }
 
-void GameConstants::ResetLinks() { Current() = Links{}; }
+void GameConstants::ResetLinks() {
+    Current() = Links{};
+}
 
-const std::string& GameConstants::GameStoreUrl() { return Loaded().gameStore; }
-const std::string& GameConstants::DeveloperStoreUrl() { return Loaded().developerStore; }
-const std::string& GameConstants::PrivacyPolicyUrl() { return Loaded().privacyPolicy; }
+const std::string& GameConstants::GameStoreUrl() {
+    return Loaded().gameStore;
+}
+const std::string& GameConstants::DeveloperStoreUrl() {
+    return Loaded().developerStore;
+}
+const std::string& GameConstants::PrivacyPolicyUrl() {
+    return Loaded().privacyPolicy;
+}
 
 void GameConstants::RateUs() {
     UrlOpener::Open(GameStoreUrl());
