@@ -1,6 +1,7 @@
 #include "game/GameComponents.hpp"
 
 #include "game/audio/AudioComponents.hpp"
+#include "game/controls/ControlsComponents.hpp"
 #include "game/flow/FlowComponents.hpp"
 #include "game/levels/LevelsComponents.hpp"
 #include "game/machines/MachinesComponents.hpp"
@@ -17,6 +18,7 @@ void RegisterGameComponents() {
     RegisterFlowComponents();
     RegisterLevelsComponents();
     RegisterMachineComponents();
+    RegisterControlsComponents();
     RegisterScoringComponents();
     RegisterGameUiComponents();
     RegisterMenuComponents();

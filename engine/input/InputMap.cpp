@@ -83,6 +83,7 @@ private:
             const std::string fp = ContentJson::Child(ptr, field);
             if (field == "positive") ReadKeys(value, fp, axis.positive);
             else if (field == "negative") ReadKeys(value, fp, axis.negative);
+            else if (field == "mouseHold") ReadKeys(value, fp, axis.mouseHold);
             else if (field == "gamepadPositive") ReadGamepadButtons(value, fp, axis.gamepadPositive);
             else if (field == "gamepadNegative") ReadGamepadButtons(value, fp, axis.gamepadNegative);
             else if (field == "gamepadAxis") ReadGamepadAxis(value, fp, axis.gamepadAxis);
@@ -102,7 +103,7 @@ private:
             else
                 Unknown(fp,
                         "one of positive, negative, gamepadAxis, gamepadAxisNegative, gamepadPositive, "
-                        "gamepadNegative, mouse, "
+                        "gamepadNegative, mouse, mouseHold, "
                         "deadZone, sensitivity, gravity, snap, invert, mouseScale",
                         "ignored");
         }

@@ -22,6 +22,9 @@ struct AxisBinding {
     // Read as a negative push and added to gamepadAxis: lets the two triggers share one axis.
     std::optional<GamepadAxis> gamepadAxisNegative;
     MouseAxis mouse = MouseAxis::None;
+    // When not empty, mouse movement (not the wheel) counts only while one of these keys or mouse
+    // buttons is held: a drag with the right button orbits, a plain move towards a button does not.
+    std::vector<Key> mouseHold;
     // Stick readings below this magnitude count as 0; the rest is rescaled to reach 1 at full deflection.
     float deadZone = 0.15f;
     // Units per second towards a pressed direction; 0 jumps there at once.

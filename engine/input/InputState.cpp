@@ -354,9 +354,15 @@ float InputState::Analog(const AxisBinding& b) const {
         const float mag = std::fabs(v);
         if (mag > b.deadZone) Consider(best, sign * std::copysign((mag - b.deadZone) / (1.0f - b.deadZone), v));
     }
+    bool holding = b.mouseHold.empty();
+    for (Key k : b.mouseHold) holding = holding || Held(m_keys[size_t(k)]);
     switch (b.mouse) {
-        case MouseAxis::X: Consider(best, sign * m_mouseDelta.x * b.mouseScale); break;
-        case MouseAxis::Y: Consider(best, sign * m_mouseDelta.y * b.mouseScale); break;
+        case MouseAxis::X:
+            if (holding) Consider(best, sign * m_mouseDelta.x * b.mouseScale);
+            break;
+        case MouseAxis::Y:
+            if (holding) Consider(best, sign * m_mouseDelta.y * b.mouseScale);
+            break;
         case MouseAxis::ScrollWheel: Consider(best, sign * m_scroll.y * b.mouseScale); break;
         case MouseAxis::None: break;
     }

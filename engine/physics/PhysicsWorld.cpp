@@ -210,7 +210,7 @@ struct BodyRec {
     uint32_t solidLayers = 0;              // layers of the compound's children
     bool hasSatellites = false;
     bool hasTarget = false;
-    btTransform target;
+    btTransform target = btTransform::getIdentity();
     glm::vec3 pendingAngularAcceleration{0.0f};
 };
 

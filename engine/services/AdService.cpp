@@ -1,5 +1,7 @@
 #include "engine/services/AdService.hpp"
 
+#include "engine/core/Log.hpp"
+
 namespace slipway {
 namespace {
 AdService* g_ads = nullptr;
@@ -16,8 +18,13 @@ void Ads::ShowBanner(BannerPosition position, BannerSize size) {
 void Ads::ShowInterstitial() {
     if (g_ads) g_ads->ShowInterstitial();
 }
-void Ads::ShowRewardedVideo(std::function<void()> onCompleted) {
-    if (g_ads) g_ads->ShowRewardedVideo(std::move(onCompleted));
+bool Ads::ShowRewardedVideo(std::function<void()> onCompleted) {
+    if (!g_ads || !g_ads->RewardedVideoAvailable()) {
+        Log::Info("ads: no rewarded video available");
+        return false;
+    }
+    g_ads->ShowRewardedVideo(std::move(onCompleted));
+    return true;
 }
 
 }  // namespace slipway

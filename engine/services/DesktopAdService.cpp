@@ -17,12 +17,16 @@ void DesktopAdService::ShowInterstitial() {
         return;
     }
     m_lastInterstitial = m_clock;
-    m_interstitialLeft = 3.0f;
+    m_interstitialLeft = interstitialSeconds;
     ++interstitialsShown;
     Log::Info("ads: interstitial shown");
 }
 
 void DesktopAdService::ShowRewardedVideo(std::function<void()> onCompleted) {
+    if (!rewardedAvailable) {
+        Log::Info("ads: no rewarded video available; request ignored");
+        return;
+    }
     if (m_pending) {
         Log::Info("ads: a rewarded video is already playing; request ignored");
         return;
@@ -39,9 +43,21 @@ void DesktopAdService::CloseRewarded() {
     Log::Info("ads: rewarded placeholder closed; no reward");
 }
 
+void DesktopAdService::CloseInterstitial() {
+    if (m_interstitialLeft <= 0) return;
+    m_interstitialLeft = 0;
+    Log::Info("ads: interstitial closed");
+}
+
 void DesktopAdService::Tick(float dt) {
     m_clock += dt;
-    if (m_interstitialLeft > 0) m_interstitialLeft -= dt;
+    if (m_interstitialLeft > 0) {
+        m_interstitialLeft -= dt;
+        if (m_interstitialLeft <= 0) {
+            m_interstitialLeft = 0;
+            Log::Info("ads: interstitial over");
+        }
+    }
     if (!m_pending) return;
     m_left -= dt;
     if (m_left <= 0) {

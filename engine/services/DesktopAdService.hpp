@@ -1,8 +1,9 @@
 #pragma once
-// DesktopAdService: the desktop stand-in for an ad network. Banners and interstitials are logged (at
-// most one interstitial a minute is "shown"); a rewarded video is a placeholder that plays for a few
-// seconds of real time and then rewards, unless the player closes it first. The UI reads its state to
-// draw the placeholder card.
+// DesktopAdService: the desktop stand-in for an ad network. Banners are logged; an interstitial is a
+// brief full-screen card (at most one a minute) that closes by itself or by its close button; a
+// rewarded video is a placeholder that plays for a few seconds of real time and then rewards, unless
+// the player closes it first. DesktopAdCards draws both cards from this state. With
+// `rewardedAvailable` off it answers, as an ad network does when offline, that it has no video.
 #include "engine/services/AdService.hpp"
 
 namespace slipway {
@@ -10,12 +11,15 @@ namespace slipway {
 class DesktopAdService : public AdService {
 public:
     float rewardedSeconds = 5.0f;
+    float interstitialSeconds = 3.0f;
     float interstitialGapSeconds = 60.0f;
+    bool rewardedAvailable = true;
 
     void Initialize(bool consent) override;
     void ShowBanner(BannerPosition position, BannerSize size) override;
     void ShowInterstitial() override;
     void ShowRewardedVideo(std::function<void()> onCompleted) override;
+    bool RewardedVideoAvailable() const override { return rewardedAvailable; }
     void Tick(float unscaledDeltaTime) override;
 
     bool RewardedShowing() const { return bool(m_pending); }
@@ -23,7 +27,8 @@ public:
     // The player breaks the video off: no reward.
     void CloseRewarded();
     bool InterstitialShowing() const { return m_interstitialLeft > 0; }
-    void CloseInterstitial() { m_interstitialLeft = 0; }
+    float InterstitialSecondsLeft() const { return m_interstitialLeft; }
+    void CloseInterstitial();
     int interstitialsShown = 0;
 
 private:

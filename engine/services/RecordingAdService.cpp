@@ -30,6 +30,10 @@ void RecordingAdService::ShowRewardedVideo(std::function<void()> onCompleted) {
         case Rewarded::NeverAnswer:
             calls.push_back("rewarded:pending");
             break;
+        case Rewarded::Unavailable:
+            // Not reached through Ads, which asks first; a direct caller gets nothing.
+            calls.push_back("rewarded:unavailable");
+            break;
     }
 }
 

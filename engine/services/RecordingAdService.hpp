@@ -1,6 +1,6 @@
 #pragma once
 // RecordingAdService: a deterministic advertising adapter for tests and headless runs. It records
-// every call; a rewarded video completes, is declined or never answers, as chosen. A completion is
+// every call; a rewarded video completes, is declined, never answers or is not available, as chosen. A completion is
 // delivered on the main thread at the start of the next frame, as a real service would.
 #include <functional>
 #include <string>
@@ -12,13 +12,15 @@ namespace slipway {
 
 class RecordingAdService : public AdService {
 public:
-    enum class Rewarded { Complete, Decline, NeverAnswer };
+    // Unavailable: the service says it has no video, so it is never asked to show one.
+    enum class Rewarded { Complete, Decline, NeverAnswer, Unavailable };
     Rewarded rewarded = Rewarded::Complete;
 
     void Initialize(bool consent) override;
     void ShowBanner(BannerPosition position, BannerSize size) override;
     void ShowInterstitial() override;
     void ShowRewardedVideo(std::function<void()> onCompleted) override;
+    bool RewardedVideoAvailable() const override { return rewarded != Rewarded::Unavailable; }
 
     // "initialize:true", "banner:top", "interstitial", "rewarded:complete" ... in call order.
     std::vector<std::string> calls;

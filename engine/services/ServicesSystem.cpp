@@ -2,6 +2,7 @@
 
 #include "engine/core/Time.hpp"
 #include "engine/services/AdService.hpp"
+#include "engine/services/DesktopAdService.hpp"
 #include "engine/services/MainThreadQueue.hpp"
 
 namespace slipway {
@@ -14,6 +15,7 @@ ServicesSystem& ServicesSystem::For(World& world) {
 void ServicesSystem::BeginFrame() {
     if (AdService* ads = Ads::Current()) ads->Tick(Time::unscaledDeltaTime());
     MainThreadQueue::RunPending();
+    m_cards.Sync(GetWorld(), dynamic_cast<DesktopAdService*>(Ads::Current()));
 }
 
 }  // namespace slipway

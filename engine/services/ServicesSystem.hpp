@@ -1,6 +1,8 @@
 #pragma once
-// ServicesSystem: runs the service answers posted to the main thread, early in each frame.
+// ServicesSystem: runs the service answers posted to the main thread, early in each frame, and keeps
+// the desktop ad stand-in's cards on screen while its ads play.
 #include "engine/core/World.hpp"
+#include "engine/services/DesktopAdCards.hpp"
 
 namespace slipway {
 
@@ -9,6 +11,11 @@ public:
     ServicesSystem() { order = -900; }
     static ServicesSystem& For(World& world);
     void BeginFrame() override;
+
+    const DesktopAdCards& AdCards() const { return m_cards; }
+
+private:
+    DesktopAdCards m_cards;
 };
 
 }  // namespace slipway

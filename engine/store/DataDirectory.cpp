@@ -55,9 +55,8 @@ std::string FromXdg(const char* variable, const char* homeRelative) {
         const std::string home = HomeDirectory();
         if (home.empty()) {
             std::error_code ec;
-            std::string cwd = std::filesystem::current_path(ec).string();
-            if (ec) cwd = ".";
-            std::string fallback = cwd + "/slipway-data";
+            const std::filesystem::path cwd = std::filesystem::current_path(ec);
+            const std::string fallback = (ec ? std::string(".") : cwd.string()) + "/slipway-data";
             Log::Error("data directory: neither ${} nor $HOME is usable; using {}", variable, fallback);
             return fallback;
         }

@@ -223,6 +223,9 @@ void AutoPlayer::DriveArm(Object& task, CraneOperator& op, CollisionController& 
     m_status = fmt::format("tool ({:.2f} {:.2f} {:.2f}) bottom {:.2f}, target ({:.2f} {:.2f} {:.2f}) top {:.2f}:",
                            toolCentre.x, toolCentre.y, toolCentre.z, tool->min.y, goalCentre.x, goalCentre.y,
                            goalCentre.z, goal.max.y);
+    // Frozen controls are usually an arm touching the yard (a wall, the ground, a tree): say so.
+    if (op.noOfCollidingObjects > 0)
+        m_status += fmt::format(" touching the yard ({}):", op.noOfCollidingObjects);
     Vec3 e(goalCentre.x - toolCentre.x, 0.0f, goalCentre.z - toolCentre.z);
     // Above the target first, then down into contact; a drift while going down (a boom swings the tool
     // as it pitches) is corrected on the way unless it grows too large.

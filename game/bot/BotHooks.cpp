@@ -23,7 +23,8 @@ void InstallBot(GameHooks& hooks) {
     hooks.extendCommandLine = [extend, options](CLI::App& app) {
         if (extend) extend(app);
         app.add_flag("--autoplay", options->autoplay,
-                     "let the bot play the tasks through the virtual axes and the HUD's buttons");
+                     "let the bot play: without --level from the splash through the menus, level after level "
+                     "(exit 0 after the game-complete screen, 1 on a failed level)");
         app.add_option("--level", options->level,
                        "go straight to this level; with --autoplay the run ends when its end screen shows "
                        "(exit 0 completed, 1 failed or out of frames)")
@@ -44,10 +45,17 @@ void InstallBot(GameHooks& hooks) {
     hooks.checkExit = [check, options](World& world) -> std::optional<int> {
         if (check)
             if (auto code = check(world)) return code;
-        if (!options->autoplay || options->level == 0) return std::nullopt;
+        if (!options->autoplay) return std::nullopt;
         ++options->framesRun;
         const BotSystem* bot = BotSystem::Find(world);
         if (bot && bot->Outcome()) return bot->Outcome();
+        if (options->level == 0) {
+            // Through the menus --frames bounds the run like any other: it ends there, as it would.
+            if (options->frames && options->framesRun >= *options->frames)
+                Log::Info("autoplay: {} frames run (--frames); the bot was at: {}", options->framesRun,
+                          bot && bot->Menus() ? bot->Menus()->Status() : std::string("nothing"));
+            return std::nullopt;
+        }
         if (options->frames && options->framesRun >= *options->frames) {
             Log::Error("autoplay: level {} not finished after {} frames ({})", options->level, options->framesRun,
                        bot && bot->Player() ? bot->Player()->Status() : std::string("no player"));

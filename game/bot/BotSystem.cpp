@@ -32,15 +32,28 @@ void BotSystem::OnSceneCleared() {
     if (m_player) m_player->Release();
 }
 
+std::optional<int> BotSystem::Outcome() const {
+    if (m_menus) return m_menus->Outcome();
+    return m_outcome;
+}
+
 void BotSystem::BeginFrame() {
     if (level && !m_levelSet) EnterLevel();
     if (level && m_levelSet) WatchOutcome();
     if (!autoplay) return;
     if (!m_player) m_player = std::make_unique<AutoPlayer>(GetWorld());
-    if (m_outcome)
-        m_player->Release();
-    else
+    bool play = !m_outcome;
+    if (!level) {
+        if (!m_menus) m_menus = std::make_unique<MenuBot>(GetWorld());
+        m_menus->Step();
+        play = m_menus->Playing();
+    } else if (MenuBot::HandleAdCard(GetWorld(), m_cardSince)) {
+        play = false;
+    }
+    if (play)
         m_player->Step();
+    else
+        m_player->Release();
 }
 
 void BotSystem::EnterLevel() {

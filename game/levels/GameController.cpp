@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/render/Material.hpp"
+#include "engine/render/Texture.hpp"
 #include "engine/store/Prefs.hpp"
 #include "engine/ui/OffScreenIndicator.hpp"
 #include "game/flow/PrefKeys.hpp"
@@ -53,6 +54,8 @@ void GameController::Reflect(ComponentBuilder<GameController>& b) {
     SLIPWAY_FIELD(b, cameraController);
     SLIPWAY_FIELD(b, m_multipleCameraAngles);
     SLIPWAY_FIELD(b, m_OffScreenIndicator);
+    SLIPWAY_FIELD(b, parkingGlowMaterial);
+    SLIPWAY_FIELD(b, parkingGlowTextures);
 }
 
 }  // namespace slipway::game

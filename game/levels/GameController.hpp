@@ -12,10 +12,13 @@
 //   cameraController        the vehicle follow camera
 //   m_multipleCameraAngles  the camera-angle switcher (receives "ResetCamera")
 //   m_OffScreenIndicator    the off-screen indicator
+//   parkingGlowMaterial     the material every waiting target shows (a material file)
+//   parkingGlowTextures     the frames the glow steps through, at least one (image files)
 // m_levelController is found below this object at creation (inactive objects included).
 #include <memory>
 #include <vector>
 
+#include "engine/core/Asset.hpp"
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/routines/Behaviour.hpp"
 
@@ -45,8 +48,8 @@ public:
     Ref<Component> m_multipleCameraAngles;
     Ref<ui::OffScreenIndicator> m_OffScreenIndicator;
     Ref<LevelsController> m_levelController;
-    std::shared_ptr<Material> parkingGlowMaterial;
-    std::vector<std::shared_ptr<Texture>> parkingGlowTextures;
+    Asset<Material> parkingGlowMaterial;
+    std::vector<Asset<Texture>> parkingGlowTextures;
 
     void Awake() override;
     void Start() override;

@@ -16,6 +16,7 @@
 #include "game/machines/paint/TexturePainter.hpp"
 #include "game/machines/parking/DrivingTask1Controller.hpp"
 #include "game/machines/parking/MultipleParkingController.hpp"
+#include "game/machines/parking/ParkingAnim.hpp"
 #include "game/machines/parking/ParkingBarLoaded.hpp"
 #include "game/machines/parking/ParkingController.hpp"
 #include "game/machines/rails/PlayerMoveTask1.hpp"
@@ -41,6 +42,7 @@ void RegisterMachineComponents() {
     ComponentRegistry::Register<DrivingTask1Controller>("DrivingTask1Controller");
     ComponentRegistry::Register<ParkingController>("ParkingController");
     ComponentRegistry::Register<MultipleParkingController>("MultipleParkingController");
+    ComponentRegistry::Register<ParkingAnim>("ParkingAnim");
     ComponentRegistry::Register<ParkingBarLoaded>("ParkingBarLoaded");
     // Rail movement
     ComponentRegistry::Register<PlayerMoveTask1>("PlayerMoveTask1");

@@ -5,19 +5,19 @@
 //
 // Content: on an object with its own Canvas; its first child is the dialog with the agree (Ok),
 // decline (No) and privacy-policy buttons. Designer field:
-//   policy  the privacy-policy page (an https address)
+//   policy  the privacy-policy page (an https address); by default the content setting of
+//           GameConstants
 #include <string>
 
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/routines/Behaviour.hpp"
+#include "game/flow/GameConstants.hpp"
 
 namespace slipway::game {
 
 class UserConsent : public Behaviour {
 public:
-    static constexpr const char* kDefaultPolicy = "https://slipway.example.org/privacy";
-
-    std::string policy = kDefaultPolicy;
+    std::string policy = GameConstants::PrivacyPolicyUrl();
 
     void Start() override;
 

@@ -234,9 +234,11 @@ void LevelMenuController::WatchVideo() {
     Log::Info("WatchVideo");
     // The answer may come after the player has left the menu; then nothing is unlocked.
     Ref<LevelMenuController> self(this);
-    Ads::ShowRewardedVideo([self] {
+    const bool offered = Ads::ShowRewardedVideo([self] {
         if (LevelMenuController* menu = self.Get()) menu->onRewardedVideoCompleted();
     });
+    // No video to offer: say so over the watch-video dialog, which stays for another try.
+    if (!offered) NoRewardForUser();
 }
 
 void LevelMenuController::onRewardedVideoCompleted() {

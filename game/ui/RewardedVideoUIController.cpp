@@ -36,7 +36,8 @@ void RewardedVideoUIController::OnEnable() {
 }
 
 void RewardedVideoUIController::WatchTimeVideo() {
-    // The answer may come after the player has left the scene; then there is no one to reward.
+    // The answer may come after the player has left the scene; then there is no one to reward. With no
+    // video to offer nothing is shown to the player: the offer stays and can still be declined.
     Ref<RewardedVideoUIController> self(this);
     Ads::ShowRewardedVideo([self] {
         if (RewardedVideoUIController* offer = self.Get()) offer->onRewardedVideoCompleted();

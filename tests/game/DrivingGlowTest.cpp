@@ -26,10 +26,10 @@ struct GlowTest : DrivingTest {
         GameController* game = GameController::instance.Get();
         ASSERT_NE(game, nullptr);
         glow = std::make_shared<Material>("glow");
-        game->parkingGlowMaterial = glow;
+        game->parkingGlowMaterial.value = glow;
         for (const char* name : {"glow0", "glow1", "glow2"})
             textures.push_back(Texture::Solid({0, 1, 0, 1}, name));
-        game->parkingGlowTextures = textures;
+        for (const auto& t : textures) game->parkingGlowTextures.push_back({"", t});
 
         target = &Find("Target");
         renderer = target->GetComponent<render::MeshRenderer>();

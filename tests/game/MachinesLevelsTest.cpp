@@ -1,6 +1,7 @@
 // The levels of the real gameplay scene, played headless by the bot from the first task to the
 // level-complete screen (virtual axes and HUD buttons only), with real physics: what the level stores
-// at the end (unlock, stars, cash, time).
+// at the end (unlock, stars, cash, time). And the yard of that scene stopping an arm that is driven
+// into it.
 #include "MachinesTestSupport.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/services/RecordingAdService.hpp"
@@ -10,6 +11,9 @@
 #include "game/flow/SceneController.hpp"
 #include "game/levels/GameController.hpp"
 #include "game/levels/LevelsController.hpp"
+#include "game/levels/PlayerConfig.hpp"
+#include "game/levels/PlayerController.hpp"
+#include "game/machines/crane/CraneOperator.hpp"
 
 using namespace slipway;
 using namespace slipway::game;
@@ -73,6 +77,59 @@ TEST_P(MachinesLevelTest, TheBotFinishesTheLevelWithAllThreeStars) {
 // crane, claw, welder, paint crane and the launch down the rails.
 INSTANTIATE_TEST_SUITE_P(Levels, MachinesLevelTest, ::testing::Values(1, 2, 3, 4, 5, 6, 7, 8, 9),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
+
+TEST_F(MachinesLevelTest, AClawLoweredOntoTheYardStopsAtTheGroundAndBacksOutAgain) {
+    LogCapture log;
+    SceneManager& scenes = SceneManager::For(world);
+    ASSERT_TRUE(scenes.LoadBuildList());
+    ASSERT_TRUE(scenes.LoadSceneNow(4));
+    BotSystem::For(world).level = 3;  // the claw arm machine first
+    LevelsController* levels = GameController::instance->m_levelController.Get();
+    PlayerConfig* config = nullptr;
+    for (int i = 0; i < 120 && !(config && config->hasPlayerInitialized); ++i) {
+        Frames(1);
+        Object* task = levels->getCurrentTask();
+        config = task ? task->GetComponent<PlayerConfig>() : nullptr;
+    }
+    ASSERT_TRUE(config && config->hasPlayerInitialized);
+    Object* machine = GameController::instance->m_playerController->m_player();
+    ASSERT_NE(machine, nullptr);
+    auto* op = machine->GetComponent<CraneOperator>();
+    ASSERT_NE(op, nullptr);
+    const Crane* hoist = nullptr;
+    for (const Crane& c : op->craneParts)
+        if (c.virtualInputName == "CraneHoist") hoist = &c;
+    ASSERT_TRUE(hoist && !hoist->armObjects.empty() && hoist->HookObject);
+    const Transform& cable = hoist->armObjects.front()->transform();
+    const Transform& hook = hoist->HookObject->transform();
+    const float longest = hoist->maxValue.front();
+    ASSERT_EQ(op->noOfCollidingObjects, 0);
+
+    // The hook starts above the slipway: swing it a quarter turn out over open ground first.
+    Input::SetVirtualAxis("CraneRotate", 1);
+    Frames(150);
+    Input::SetVirtualAxis("CraneRotate", 0);
+    ASSERT_EQ(op->noOfCollidingObjects, 0);
+
+    // The cable pays out until the hook's volume (0.3 high, around the hook) meets the ground at height 0.
+    Input::SetVirtualAxis("CraneHoist", -1);
+    for (int i = 0; i < 600 && op->noOfCollidingObjects == 0; ++i) Frames(1);
+    ASSERT_EQ(op->noOfCollidingObjects, 1)
+        << "the hook never met the yard; it hangs at " << hook.position().y;
+    EXPECT_LE(hook.position().y, 0.15f + 1e-3f);
+    EXPECT_GT(hook.position().y, 0.0f) << "went more than a step or two into the ground";
+    const float touched = cable.localScale().y;
+    EXPECT_LT(touched, longest - 1.0f) << "stopped by the ground, not by the cable's limit";
+    Frames(60);
+    EXPECT_FLOAT_EQ(cable.localScale().y, touched) << "pushed further into the ground";
+
+    // Reversed, it winds in and leaves the ground.
+    Input::SetVirtualAxis("CraneHoist", 1);
+    Frames(30);
+    EXPECT_LT(cable.localScale().y, touched - 1.0f);
+    EXPECT_EQ(op->noOfCollidingObjects, 0);
+    for (const auto& line : log.Lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
+}
 
 }  // namespace
 

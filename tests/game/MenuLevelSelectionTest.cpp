@@ -133,8 +133,12 @@ TEST_F(MenuLevelSelectionTest, TheOfferedLevelIsUnlockedOnlyByAVideoWatchedToThe
     struct Case {
         Rewarded answer;
         int unlocked;
+        bool notAvailable;  // the "no video" dialog comes up over the offer
     };
-    const Case cases[] = {{Rewarded::Complete, 5}, {Rewarded::Decline, 4}, {Rewarded::NeverAnswer, 4}};
+    const Case cases[] = {{Rewarded::Complete, 5, false},
+                          {Rewarded::Decline, 4, false},
+                          {Rewarded::NeverAnswer, 4, false},
+                          {Rewarded::Unavailable, 4, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.answer));
         Prefs::DeleteAll();
@@ -157,6 +161,13 @@ TEST_F(MenuLevelSelectionTest, TheOfferedLevelIsUnlockedOnlyByAVideoWatchedToThe
         EXPECT_EQ(Active("Canvas/WatchVideoDialog"), !rewarded) << "the dialog stays until a reward";
         EXPECT_EQ(CurrentLevel(), c.unlocked);
         EXPECT_EQ(menu->Selected(), c.unlocked);
+        EXPECT_EQ(Active("Canvas/VideoNotAvailableDialog"), c.notAvailable);
+        EXPECT_EQ(ads.Count("rewarded:unavailable"), 0) << "a service without a video is not asked to show one";
+        if (c.notAvailable) {
+            Click("Canvas/VideoNotAvailableDialog/Panel/OkButton");
+            EXPECT_FALSE(Active("Canvas/VideoNotAvailableDialog"));
+            EXPECT_TRUE(Active("Canvas/WatchVideoDialog")) << "back at the offer, for another try";
+        }
         if (rewarded) {
             EXPECT_EQ(CardStates(), "open open open open open badge lock lock lock");
             ExpectCentredOn(5);

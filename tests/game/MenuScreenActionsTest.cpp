@@ -201,6 +201,21 @@ TEST_F(MenuScreenActionsTest, DecliningTheOfferShowsTheTimesUpScreenWithAnInters
     EXPECT_EQ(ads.calls, (std::vector<std::string>{"interstitial"}));
 }
 
+TEST_F(MenuScreenActionsTest, WithNoVideoToOfferTheOfferStaysAndCanStillBeDeclined) {
+    Play(1);
+    ads.rewarded = RecordingAdService::Rewarded::Unavailable;
+    DialogManager::instance->ActivateScreen(ScreenName::TimesUpRewardedVideo, 0.0f);
+    Frames(1);
+    const float limit = timer->LevelTime;
+    Click("Canvas/TimesUpRewardedVideoScreen/WatchButton");
+    Frames(2);
+    EXPECT_EQ(Shown(), "TimesUpRewardedVideo") << "nothing is shown to the player";
+    EXPECT_EQ(timer->LevelTime, limit) << "no extra time";
+    Click("Canvas/TimesUpRewardedVideoScreen/CloseButton");
+    Frames(1);
+    EXPECT_EQ(Shown(), "TimesUp");
+}
+
 TEST_F(MenuScreenActionsTest, AnOfferWithoutTimeKeepsItsTextAndItsRewardOnlyResumes) {
     Play(1);
     auto* rv = Find("Canvas/TimesUpRewardedVideoScreen")->GetComponent<RewardedVideoUIController>();

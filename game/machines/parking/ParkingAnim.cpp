@@ -12,17 +12,6 @@ namespace slipway::game {
 
 namespace {
 
-// The glow settings are read through these so that they work whether the GameController holds them as
-// plain shared pointers or as content assets.
-template <typename T>
-std::shared_ptr<T> Shared(const std::shared_ptr<T>& p) {
-    return p;
-}
-template <typename T>
-std::shared_ptr<T> Shared(const Asset<T>& a) {
-    return a.value;
-}
-
 // Assigns the renderer's whole material list.
 void SetRendererMaterial(render::MeshRenderer& renderer,
                          const std::vector<std::shared_ptr<Material>>& materials) {
@@ -67,7 +56,7 @@ Routine ParkingAnim::Glow() {
         co_await NextFrame{};
     }
     GameController* game = gameController.Get();
-    const std::shared_ptr<Material> glow = game ? Shared(game->parkingGlowMaterial) : nullptr;
+    const std::shared_ptr<Material> glow = game ? game->parkingGlowMaterial.value : nullptr;
     const size_t textures = game ? game->parkingGlowTextures.size() : 0;
     if (!glow || textures == 0) {
         Log::Error(
@@ -85,7 +74,7 @@ Routine ParkingAnim::Glow() {
         game = gameController.Get();
         if (!game || game->parkingGlowTextures.empty()) co_return;
         index %= game->parkingGlowTextures.size();
-        GameController::SetMaterialTexture(*glow, Shared(game->parkingGlowTextures[index]));
+        GameController::SetMaterialTexture(*glow, game->parkingGlowTextures[index].value);
         index = (index + 1) % game->parkingGlowTextures.size();
         co_await WaitSeconds{delay};
     }

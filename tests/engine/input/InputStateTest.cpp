@@ -164,6 +164,38 @@ TEST(InputAxes, MouseAndStickAxes) {
     EXPECT_FLOAT_EQ(s.GetAxis("Vertical"), 1.0f);
 }
 
+TEST(InputAxes, MouseMovementWithAHoldCountsOnlyWhileTheButtonIsDown) {
+    InputMap map;
+    AxisBinding orbit;
+    orbit.name = "Mouse X";
+    orbit.mouse = MouseAxis::X;
+    orbit.mouseHold = {Key::Mouse1};
+    map.AddAxis(orbit);
+    AxisBinding zoom;
+    zoom.name = "Mouse ScrollWheel";
+    zoom.mouse = MouseAxis::ScrollWheel;
+    zoom.mouseHold = {Key::Mouse1};
+    map.AddAxis(zoom);
+    InputState s(std::move(map));
+    Frames f{s};
+
+    f.Next();
+    s.OnMouseMove({100, 100});
+    f.Next();
+    s.OnMouseMove({140, 100});
+    s.OnMouseScroll({0, 1});
+    EXPECT_FLOAT_EQ(s.GetAxis("Mouse X"), 0.0f) << "a plain move towards a button does not orbit";
+    EXPECT_FLOAT_EQ(s.GetAxis("Mouse ScrollWheel"), 0.1f) << "the wheel needs no hold";
+    f.Next();
+    s.OnMouseButton(1, true);
+    s.OnMouseMove({160, 100});
+    EXPECT_FLOAT_EQ(s.GetAxis("Mouse X"), 2.0f);
+    f.Next();
+    s.OnMouseButton(1, false);
+    s.OnMouseMove({200, 100});
+    EXPECT_FLOAT_EQ(s.GetAxis("Mouse X"), 0.0f);
+}
+
 TEST(InputKeys, EdgesWithinOneFrameAndAcrossFrames) {
     InputState s;
     Frames f{s};

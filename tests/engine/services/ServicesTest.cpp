@@ -1,5 +1,6 @@
-// Services: answers arrive on the main thread in a later frame; addresses are checked before opening;
-// the desktop analytics file holds one JSON line per event.
+// Services: answers arrive on the main thread in a later frame; a service without a rewarded video is
+// not asked for one; addresses are checked before opening; the desktop analytics file holds one JSON
+// line per event; the desktop ad cards are real UI that comes and goes with the ads.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,6 +11,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
+#include "engine/services/DesktopAdCards.hpp"
 #include "engine/services/DesktopAdService.hpp"
 #include "engine/services/JsonLinesAnalytics.hpp"
 #include "engine/services/MainThreadQueue.hpp"
@@ -17,6 +19,9 @@
 #include "engine/services/RecordingAnalytics.hpp"
 #include "engine/services/ServicesSystem.hpp"
 #include "engine/services/UrlOpener.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/EventSystem.hpp"
+#include "engine/ui/Text.hpp"
 
 using namespace slipway;
 
@@ -124,5 +129,111 @@ TEST(Services, DesktopPlaceholderRewardsOnlyWhenWatchedToTheEnd) {
     Ads::ShowInterstitial();
     Ads::ShowInterstitial();  // within the minute
     EXPECT_EQ(desk.interstitialsShown, 1);
+    Ads::Use(nullptr);
+}
+
+TEST(Services, ARewardedVideoIsAskedForOnlyWhenTheServiceHasOne) {
+    World world;
+    ServicesSystem::For(world);
+    RecordingAdService recording;
+    DesktopAdService desk;
+    desk.rewardedSeconds = 0.1f;
+    struct Case {
+        const char* name;
+        AdService* service;
+        RecordingAdService::Rewarded answer;
+        bool deskHasVideo;
+        bool offered;
+        int rewards;
+    };
+    const Case cases[] = {
+        {"no service", nullptr, RecordingAdService::Rewarded::Complete, true, false, 0},
+        {"recording, complete", &recording, RecordingAdService::Rewarded::Complete, true, true, 1},
+        {"recording, unavailable", &recording, RecordingAdService::Rewarded::Unavailable, true, false, 0},
+        {"desktop", &desk, RecordingAdService::Rewarded::Complete, true, true, 1},
+        {"desktop, offline", &desk, RecordingAdService::Rewarded::Complete, false, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        recording = RecordingAdService{};
+        recording.rewarded = c.answer;
+        desk.rewardedAvailable = c.deskHasVideo;
+        Ads::Use(c.service);
+        int rewards = 0;
+        EXPECT_EQ(Ads::ShowRewardedVideo([&] { ++rewards; }), c.offered);
+        for (int i = 0; i < 20; ++i) world.RunFrame(0.02f);
+        EXPECT_EQ(rewards, c.rewards);
+        EXPECT_FALSE(desk.RewardedShowing());
+        EXPECT_TRUE(recording.calls.size() == size_t(c.service == &recording && c.offered ? 1 : 0))
+            << "a service that has no video is not asked to show one";
+    }
+    Ads::Use(nullptr);
+}
+
+TEST(Services, DesktopAdCardsCoverTheScreenWhileTheirAdsPlayAndCloseFromTheirButtons) {
+    World world;
+    ServicesSystem& services = ServicesSystem::For(world);
+    ui::EventSystem& events = ui::EventSystem::For(world);
+    DesktopAdService desk;
+    desk.rewardedSeconds = 2.0f;
+    desk.interstitialGapSeconds = 0.0f;
+    Ads::Use(&desk);
+    auto frames = [&](float seconds) {
+        for (float t = 0; t < seconds - 1e-4f; t += 0.02f) world.RunFrame(0.02f);
+    };
+    auto countdown = [&] {
+        Object* card = services.AdCards().Shown();
+        Object* label = card ? card->Find("Panel/Countdown") : nullptr;
+        return label ? label->GetComponent<ui::Text>()->text : std::string("<no card>");
+    };
+    auto close = [&] {
+        Object* card = services.AdCards().Shown();
+        Object* button = card ? card->Find("Panel/CloseButton") : nullptr;
+        return button && events.Click(*button);
+    };
+
+    // An interstitial: over everything, kept across a scene change, closed by its button.
+    Ads::ShowInterstitial();
+    frames(0.02f);
+    Object* card = services.AdCards().Shown();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->name(), DesktopAdCards::kInterstitialName);
+    Object* top = events.Raycast(ui::Canvas::ScreenSize() * 0.5f);
+    EXPECT_TRUE(top && (top == card || top->IsChildOf(*card))) << "the card takes presses meant for the game";
+    EXPECT_EQ(countdown(), "Closes in 3 s");
+    world.ClearScene();
+    EXPECT_EQ(services.AdCards().Shown(), card) << "a scene load does not take the card away";
+    EXPECT_TRUE(close());
+    frames(0.02f);
+    EXPECT_FALSE(desk.InterstitialShowing());
+    EXPECT_EQ(services.AdCards().Shown(), nullptr);
+    EXPECT_EQ(events.Raycast(ui::Canvas::ScreenSize() * 0.5f), nullptr);
+
+    // Left alone it goes by itself.
+    Ads::ShowInterstitial();
+    frames(3.1f);
+    EXPECT_EQ(services.AdCards().Shown(), nullptr);
+
+    // A rewarded video broken off by the close button rewards nothing.
+    int rewards = 0;
+    Ads::ShowRewardedVideo([&] { ++rewards; });
+    frames(0.5f);
+    ASSERT_NE(services.AdCards().Shown(), nullptr);
+    EXPECT_EQ(services.AdCards().Shown()->name(), DesktopAdCards::kRewardedName);
+    EXPECT_EQ(countdown(), "Reward in 2 s");
+    EXPECT_TRUE(close());
+    frames(3.0f);
+    EXPECT_EQ(rewards, 0);
+    EXPECT_EQ(services.AdCards().Shown(), nullptr);
+
+    // Watched to the end: one reward, and the card goes.
+    Ads::ShowRewardedVideo([&] { ++rewards; });
+    frames(1.5f);
+    EXPECT_EQ(countdown(), "Reward in 1 s");
+    frames(1.0f);
+    EXPECT_EQ(rewards, 1);
+    EXPECT_EQ(services.AdCards().Shown(), nullptr);
+    frames(1.0f);
+    EXPECT_EQ(rewards, 1);
     Ads::Use(nullptr);
 }

@@ -1,0 +1,17 @@
+#include "game/controls/ControlsComponents.hpp"
+
+#include "engine/core/ComponentRegistry.hpp"
+#include "game/controls/MultipleCameraAnglesUI.hpp"
+#include "game/controls/MyVehicleViewConfig.hpp"
+#include "game/controls/VehicleCameraAnglesConfig.hpp"
+
+namespace slipway::game {
+
+void RegisterControlsComponents() {
+    // Camera angles
+    ComponentRegistry::Register<VehicleCameraAnglesConfig>("VehicleCameraAnglesConfig");
+    ComponentRegistry::Register<MyVehicleViewConfig>("MyVehicleViewConfig");
+    ComponentRegistry::Register<MultipleCameraAnglesUI>("MultipleCameraAnglesUI");
+}
+
+}  // namespace slipway::game
