@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/app/Display.hpp"
+#include "engine/app/FlareOcclusion.hpp"
 #include "engine/app/FramePacer.hpp"
 #include "engine/app/FrameProfiler.hpp"
 #include "engine/app/ImGuiSystem.hpp"
@@ -142,6 +143,7 @@ bool Application::Init(const GameHooks& hooks) {
     render::RenderSystem::For(*m_world);
     UiRenderSystem::For(*m_world);
     ImGuiSystem::For(*m_world);
+    FlareOcclusion::For(*m_world);
     FrameProfiler::Install(*m_world);
     if (m_display) m_display->Attach(*m_world);
     SceneManager& scenes = SceneManager::For(*m_world);

@@ -8,7 +8,7 @@ namespace slipway {
 LensFlare LensFlare::Default() {
     LensFlare flare;
     flare.elements = {
-        {0.0f, 0.45f, {1.0f, 0.95f, 0.85f, 1.0f}, nullptr},
+        {0.0f, 0.18f, {1.0f, 0.95f, 0.85f, 0.9f}, nullptr},
         {0.45f, 0.08f, {0.4f, 0.6f, 1.0f, 0.35f}, nullptr},
         {0.8f, 0.05f, {0.6f, 1.0f, 0.6f, 0.3f}, nullptr},
         {1.3f, 0.12f, {1.0f, 0.5f, 0.3f, 0.25f}, nullptr},

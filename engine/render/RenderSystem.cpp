@@ -1,5 +1,7 @@
 #include "engine/render/RenderSystem.hpp"
 
+#include <algorithm>
+
 #include <epoxy/gl.h>
 
 #include "engine/core/Object.hpp"
@@ -95,7 +97,7 @@ void RenderSystem::BuildQueue(RenderQueue& queue) const {
         const Light* light = o.GetComponent<Light>();
         item.directional = light && light->lightType == LightType::Directional;
         item.direction = o.transform().forward();
-        item.brightness = std::max(0.0f, f->brightness);
+        item.brightness = std::max(0.0f, f->brightness) * std::clamp(f->visibility, 0.0f, 1.0f);
         item.color = ToVec4(f->color);
         item.layer = std::uint32_t(o.layer());
         queue.Add(item);

@@ -59,6 +59,7 @@ public:
     // Enabled cameras in the order they were enabled.
     std::span<Camera* const> Cameras() const { return m_cameras; }
     std::span<MeshRenderer* const> MeshRenderers() const { return m_meshes; }
+    std::span<LensFlare* const> Flares() const { return m_flares; }
 
     // Fills `queue` from the components now. Once its storage has grown to the scene, this allocates nothing.
     void BuildQueue(RenderQueue& queue) const;

@@ -3,7 +3,8 @@
 std::vector<slipway::EnumValue> slipway::EnumNames<slipway::game::PlayerName>::Get() {
     return {{"none", 0},           {"RoofCrane", 1},         {"MagnetArmMachine", 2},
             {"ClawArmMachine", 3}, {"WeldingArmMachine", 4}, {"FixedCrane", 5},
-            {"PaintCrane", 6},     {"RailsMove", 7},         {"Lifter", 8}};
+            {"PaintCrane", 6},     {"RailsMove", 7},         {"Lifter", 8},
+            {"RoadVehicle", 9},    {"AmphibiousTank", 10}};
 }
 
 namespace slipway::game {
@@ -28,6 +29,10 @@ const char* PlayerNameText(PlayerName name) {
             return "RailsMove";
         case PlayerName::Lifter:
             return "Lifter";
+        case PlayerName::RoadVehicle:
+            return "RoadVehicle";
+        case PlayerName::AmphibiousTank:
+            return "AmphibiousTank";
     }
     return "?";
 }

@@ -17,6 +17,8 @@ enum class PlayerName : int {
     RailsMove = 7,
     // Machines the levels use beyond the first seven.
     Lifter = 8,
+    RoadVehicle = 9,
+    AmphibiousTank = 10,
 };
 
 // The value's name ("ClawArmMachine"), or "?" for a number outside the enumeration.

@@ -10,18 +10,12 @@
 #include <sstream>
 #include <string>
 
+#include "E2eSupport.hpp"
 #include "engine/store/KeyValueStore.hpp"
 
 using namespace slipway;
 
-namespace {
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-}  // namespace
+using e2e::Slurp;
 
 TEST(MenuWalk, SplashToGameplayPauseResumeHomeLeavesTheExpectedSettingsAndEvents) {
     char tmpl[] = "/tmp/slipway-walk-XXXXXX";
