@@ -12,9 +12,16 @@ void VehicleStandardInput::Reflect(ComponentBuilder<VehicleStandardInput>& b) {
     SLIPWAY_FIELD(b, steerAxis);
     SLIPWAY_FIELD(b, throttleAxis);
     SLIPWAY_FIELD(b, handbrakeButton);
+    SLIPWAY_FIELD(b, yieldToTouch);
 }
 
 void VehicleStandardInput::Update() {
+    if (yieldToTouch)
+        for (const Pointer& p : Input::Pointers())
+            if (!p.isMouse) {
+                SetEnabled(false);
+                return;
+            }
     WheeledVehicleController* vehicle = target.Get();
     if (!vehicle) return;
     const float steer = steerAxis.empty() ? 0.0f : Input::GetAxis(steerAxis);

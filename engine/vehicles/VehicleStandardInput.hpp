@@ -7,6 +7,10 @@
 // It takes hold of an input only while that input is in use: an axis at rest (and the button up) is
 // written as 0 once, on the frame it comes back to rest, and then left alone, so on-screen controls
 // that write the same controller directly keep what they wrote.
+//
+// A finger on the screen means the player drives with on-screen controls: with `yieldToTouch` set, the
+// first touch it sees disables the component for good, and the controls that act only while it is
+// disabled (steering by wheel, buttons or tilt) take over. Keyboard, gamepad and mouse leave it on.
 #include <string>
 
 #include "engine/core/ComponentRegistry.hpp"
@@ -23,6 +27,7 @@ public:
     std::string steerAxis = "Horizontal";
     std::string throttleAxis = "Vertical";
     std::string handbrakeButton = "Jump";
+    bool yieldToTouch = true;
 
     static void Reflect(ComponentBuilder<VehicleStandardInput>& b);
 

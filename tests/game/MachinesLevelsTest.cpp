@@ -71,8 +71,9 @@ TEST_P(MachinesLevelTest, TheBotFinishesTheLevelWithAllThreeStars) {
 }
 
 // 1: roof crane (travel to a parking patch, pick, drop); 2: magnet (two hooks) and welder; 3: claw twice;
-// 4: lifter, fixed crane and welder; 6: the rail mover's journey, then the roof crane; 8: claw and welder,
-// two seams. Levels 5, 7 and 9 have painting tasks, which the bot does not play.
+// 4: lifter, fixed crane and welder; 6: the rail mover's journey, then the roof crane; 8: the truck's drive
+// to the plate store, then claw and welder, two seams. Levels 5, 7 and 9 have painting tasks, which the bot
+// does not play.
 INSTANTIATE_TEST_SUITE_P(Levels, MachinesLevelTest, ::testing::Values(1, 2, 3, 4, 6, 8),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
 

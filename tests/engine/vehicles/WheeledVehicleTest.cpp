@@ -195,3 +195,19 @@ TEST_F(WheeledVehicleTest, StandardInputDrivesFromTheAxesAndLeavesAnInputAloneWh
     Frames(2);
     EXPECT_FLOAT_EQ(car->handbrakeInput, 0);
 }
+
+TEST_F(WheeledVehicleTest, StandardInputHandsTheVehicleToTheOnScreenControlsAtTheFirstTouch) {
+    auto* input = truck->AddComponent<VehicleStandardInput>();
+    input->target = car;
+    Input::Current().OnMouseButton(0, true);
+    Frames(2);
+    EXPECT_TRUE(input->Enabled()) << "the mouse is no touch screen";
+    Input::Current().OnMouseButton(0, false);
+    Input::Current().OnTouch(1, PointerPhase::Began, {100, 100});
+    Frames(1);
+    EXPECT_FALSE(input->Enabled());
+    Input::SetVirtualAxis("Vertical", 1.0f);
+    Input::Current().OnTouch(1, PointerPhase::Ended, {100, 100});
+    Frames(2);
+    EXPECT_FLOAT_EQ(car->throttleInput, 0.0f) << "and stays off";
+}
