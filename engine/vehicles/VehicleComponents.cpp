@@ -2,11 +2,15 @@
 
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/vehicles/VehicleCameraController.hpp"
+#include "engine/vehicles/VehicleStandardInput.hpp"
+#include "engine/vehicles/WheeledVehicleController.hpp"
 
 namespace slipway {
 
 void RegisterVehicleComponents() {
     ComponentRegistry::Register<VehicleCameraController>("VehicleCameraController");
+    ComponentRegistry::Register<WheeledVehicleController>("WheeledVehicleController");
+    ComponentRegistry::Register<VehicleStandardInput>("VehicleStandardInput");
 }
 
 }  // namespace slipway

@@ -1,5 +1,6 @@
 #pragma once
-// Registers the vehicle layer's components (the vehicle camera controller) with the component registry.
+// Registers the vehicle layer's components (the wheeled vehicle, its standard input and the vehicle
+// camera controller) with the component registry.
 
 namespace slipway {
 

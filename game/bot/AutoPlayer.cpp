@@ -7,6 +7,7 @@
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/physics/BoxCollider.hpp"
+#include "engine/vehicles/WheeledVehicleController.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/PointerEvents.hpp"
 #include "game/bot/PaintBot.hpp"
@@ -158,6 +159,11 @@ void AutoPlayer::Step() {
     auto* lifter = machine->GetComponentInChildren<LifterController>();
     Object* patch = FindPatch(*task);
     NoteTask(task, TaskEnded(*task));
+    if (auto* vehicle = machine->GetComponent<WheeledVehicleController>(); vehicle && patch && !TaskEnded(*task)) {
+        m_driver.Step(*vehicle, *patch);
+        m_status = m_driver.Status();
+        return;
+    }
     if (!op || TaskEnded(*task)) {
         Release();
         return;
@@ -180,6 +186,7 @@ void AutoPlayer::Step() {
 void AutoPlayer::Release() {
     for (const std::string& axis : m_axes) Input::ClearVirtualAxis(axis, InputState::kBotWriter);
     m_axes.clear();
+    m_driver.Release();
     ReleaseWeld();
     if (m_paint) m_paint->Release();
 }

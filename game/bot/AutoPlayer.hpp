@@ -3,8 +3,8 @@
 // works the current machine's crane controls (virtual axes) to bring the tool above it and down into
 // contact, works the claw, holds the HUD's welding button, and lets everything go when the task ends.
 // Tasks it knows: the crane, arm-machine and lifter pick, drop and weld tasks, parking patches that a
-// crane's hook can reach, and (through PaintBot) the paint crane's painting tasks. On any other task
-// it keeps its hands off.
+// crane's hook can reach or a wheeled vehicle can drive into (DriveBot), and (through PaintBot) the
+// paint crane's painting tasks. On any other task it keeps its hands off.
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +12,7 @@
 
 #include "engine/core/MathUtil.hpp"
 #include "engine/core/Ref.hpp"
+#include "game/bot/DriveBot.hpp"
 
 namespace slipway {
 class Object;
@@ -67,6 +68,7 @@ private:
     Ref<Object> m_task;
     bool m_taskEnded = false;
     std::vector<std::string> m_axes;
+    DriveBot m_driver;
     bool m_welding = false;
     Vec2 m_weldAt{0.0f};
     bool m_descending = false;

@@ -2,7 +2,9 @@
 
 #include "engine/core/ComponentRegistry.hpp"
 #include "game/controls/MultipleCameraAnglesUI.hpp"
+#include "game/controls/MyVehicleUIController.hpp"
 #include "game/controls/MyVehicleViewConfig.hpp"
+#include "game/controls/SteeringOptions.hpp"
 #include "game/controls/VehicleCameraAnglesConfig.hpp"
 
 namespace slipway::game {
@@ -12,6 +14,9 @@ void RegisterControlsComponents() {
     ComponentRegistry::Register<VehicleCameraAnglesConfig>("VehicleCameraAnglesConfig");
     ComponentRegistry::Register<MyVehicleViewConfig>("MyVehicleViewConfig");
     ComponentRegistry::Register<MultipleCameraAnglesUI>("MultipleCameraAnglesUI");
+    // Driving controls
+    ComponentRegistry::Register<MyVehicleUIController>("MyVehicleUIController");
+    ComponentRegistry::Register<SteeringOptions>("SteeringOptions");
 }
 
 }  // namespace slipway::game

@@ -73,8 +73,8 @@ TEST_P(MachinesLevelTest, TheBotFinishesTheLevelWithAllThreeStars) {
 
 // 1: roof crane (travel to a parking patch, pick, drop); 2: magnet (two hooks) and welder; 3: claw twice;
 // 4: lifter, fixed crane and welder; 5: the paint crane on both sides of the hull; 6: the rail mover's
-// journey, then the roof crane; 7: claw, welder and paint crane; 8: claw and welder, two seams; 9: roof
-// crane, claw, welder, paint crane and the launch down the rails.
+// journey, then the roof crane; 7: claw, welder and paint crane; 8: the truck's drive to the plate store,
+// then claw and welder, two seams; 9: roof crane, claw, welder, paint crane and the launch down the rails.
 INSTANTIATE_TEST_SUITE_P(Levels, MachinesLevelTest, ::testing::Values(1, 2, 3, 4, 5, 6, 7, 8, 9),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
 
