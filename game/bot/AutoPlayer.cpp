@@ -9,6 +9,7 @@
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/PointerEvents.hpp"
+#include "engine/vehicles/TrackedVehicleController.hpp"
 #include "game/levels/GameController.hpp"
 #include "game/levels/LevelsController.hpp"
 #include "game/levels/PlayerConfig.hpp"
@@ -156,6 +157,11 @@ void AutoPlayer::Step() {
     auto* lifter = machine->GetComponentInChildren<LifterController>();
     Object* patch = FindPatch(*task);
     NoteTask(task, TaskEnded(*task));
+    if (auto* tracks = machine->GetComponent<TrackedVehicleController>(); tracks && patch && !TaskEnded(*task)) {
+        m_tank.Drive(*tracks, *patch);
+        m_status = m_tank.Status();
+        return;
+    }
     if (!op || TaskEnded(*task)) {
         Release();
         return;
@@ -174,6 +180,7 @@ void AutoPlayer::Release() {
     for (const std::string& axis : m_axes) Input::ClearVirtualAxis(axis, InputState::kBotWriter);
     m_axes.clear();
     ReleaseWeld();
+    m_tank.Release();
 }
 
 void AutoPlayer::DriveArm(Object& task, CraneOperator& op, CollisionController& arm) {

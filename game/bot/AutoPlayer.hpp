@@ -3,13 +3,14 @@
 // works the current machine's crane controls (virtual axes) to bring the tool above it and down into
 // contact, works the claw, holds the HUD's welding button, and lets everything go when the task ends.
 // Tasks it knows: the crane, arm-machine and lifter pick, drop and weld tasks, and parking patches that
-// a crane's hook can reach. On any other task it keeps its hands off.
+// a crane's hook can reach, and patches for a tracked vehicle (TankBot). On any other task it keeps its hands off.
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/MathUtil.hpp"
 #include "engine/core/Ref.hpp"
+#include "game/bot/TankBot.hpp"
 
 namespace slipway {
 class Object;
@@ -68,6 +69,7 @@ private:
     Vec2 m_weldAt{0.0f};
     bool m_descending = false;
     std::string m_status;
+    TankBot m_tank;
 };
 
 }  // namespace slipway::game
