@@ -53,11 +53,12 @@ int TrackedVehicleController::CountGroundContacts() const {
     int contacts = 0;
     for (float side : {-1.0f, 1.0f})
         for (float end : {-1.0f, 1.0f}) {
-            const Vec3 foot = t.position() + t.right() * (side * trackHalfWidth) + t.forward() * (end * trackHalfLength);
+            const Vec3 foot =
+                t.position() + t.right() * (side * trackHalfWidth) + t.forward() * (end * trackHalfLength);
             const Vec3 from = foot - down * probeHeight;
-            std::vector<RaycastResult> hits;
-            Physics::RaycastAll(from, down, hits, probeHeight + groundProbe);
-            for (const RaycastResult& h : hits)
+            m_hits.clear();
+            Physics::RaycastAll(from, down, m_hits, probeHeight + groundProbe);
+            for (const RaycastResult& h : m_hits)
                 if (!h.rigidbody || h.rigidbody != m_body) {
                     ++contacts;
                     break;
@@ -72,7 +73,9 @@ void TrackedVehicleController::FixedUpdate() {
     m_steering = std::clamp(Input::GetAxis(steeringAxis), -1.0f, 1.0f);
     if (!m_body || m_body->isKinematic) return;
     if (m_body->Id() && !(m_body->Id() == m_frictionSetOn)) {
-        PhysicsSystem::For(gameObject().GetWorld()).Simulation().SetFriction(m_body->Id(), trackFriction, 0.0f);
+        PhysicsSystem::For(gameObject().GetWorld())
+            .Simulation()
+            .SetFriction(m_body->Id(), trackFriction, 0.0f);
         m_frictionSetOn = m_body->Id();
     }
     m_contacts = CountGroundContacts();

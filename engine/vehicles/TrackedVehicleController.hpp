@@ -15,10 +15,12 @@
 // nothing. The tracks' grip is this controller's: the body's own contact friction is set to
 // `trackFriction` once it has a body, so the hull does not drag along the ground like a sledge.
 #include <string>
+#include <vector>
 
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/MathUtil.hpp"
 #include "engine/physics/PhysicsIds.hpp"
+#include "engine/physics/RaycastResult.hpp"
 
 namespace slipway {
 
@@ -28,20 +30,20 @@ class TrackedVehicleController : public Component {
 public:
     std::string throttleAxis = "Vertical";
     std::string steeringAxis = "Horizontal";
-    float maxSpeed = 4.0f;           // m/s forwards at full throttle on ground
-    float maxReverseSpeed = 2.0f;    // m/s backwards at full reverse
-    float maxTurnRate = 40.0f;       // deg/s at full steering on ground (on the spot at zero throttle)
-    float acceleration = 3.0f;       // m/s², most the tracks change the forward speed by
-    float lateralGrip = 10.0f;       // m/s², most the tracks cancel sideways slip by
+    float maxSpeed = 4.0f;            // m/s forwards at full throttle on ground
+    float maxReverseSpeed = 2.0f;     // m/s backwards at full reverse
+    float maxTurnRate = 40.0f;        // deg/s at full steering on ground (on the spot at zero throttle)
+    float acceleration = 3.0f;        // m/s², most the tracks change the forward speed by
+    float lateralGrip = 10.0f;        // m/s², most the tracks cancel sideways slip by
     float turnAcceleration = 120.0f;  // deg/s², most the tracks change the turn rate by
-    float trackHalfWidth = 1.0f;     // m, centre line to the middle of each track
-    float trackHalfLength = 1.4f;    // m, middle of the tracks to their ends
-    float probeHeight = 0.3f;        // m above the origin where the ground probes start
-    float groundProbe = 0.15f;       // m below the origin within which ground counts as contact
-    float waterLevel = -1000.0f;     // world height of the water surface the vehicle may swim in
-    float waterPropulsion = 0.4f;    // share of speed, turn rate and traction reached afloat
-    float waterDrag = 0.6f;          // 1/s, slows every motion in the water
-    float trackFriction = 0.05f;     // contact friction of the body against what it touches
+    float trackHalfWidth = 1.0f;      // m, centre line to the middle of each track
+    float trackHalfLength = 1.4f;     // m, middle of the tracks to their ends
+    float probeHeight = 0.3f;         // m above the origin where the ground probes start
+    float groundProbe = 0.15f;        // m below the origin within which ground counts as contact
+    float waterLevel = -1000.0f;      // world height of the water surface the vehicle may swim in
+    float waterPropulsion = 0.4f;     // share of speed, turn rate and traction reached afloat
+    float waterDrag = 0.6f;           // 1/s, slows every motion in the water
+    float trackFriction = 0.05f;      // contact friction of the body against what it touches
 
     static void Reflect(ComponentBuilder<TrackedVehicleController>& b);
 
@@ -64,6 +66,7 @@ private:
     int m_contacts = 0;
     bool m_afloat = false;
     BodyId m_frictionSetOn;
+    mutable std::vector<RaycastResult> m_hits;  // the probes' scratch list, kept to spare allocations
 };
 
 }  // namespace slipway

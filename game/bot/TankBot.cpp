@@ -44,8 +44,9 @@ void TankBot::Drive(TrackedVehicleController& vehicle, Object& patch) {
     const bool level = t.up().y > 0.995f;
     float throttle = (level && vehicle.isGrounded()) ? kCruise : kCareful;
     if (std::abs(error) > kTurnFirst) throttle = 0.0f;
-    m_status = fmt::format("tank to the patch ({:.1f} {:.1f} {:.1f}), {:.1f} m off, heading error {:.0f}:", goal.x,
-                           goal.y, goal.z, distance, error);
+    m_status =
+        fmt::format("tank to the patch ({:.1f} {:.1f} {:.1f}), {:.1f} m off, heading error {:.0f}:", goal.x,
+                    goal.y, goal.z, distance, error);
     SetAxis("Vertical", throttle);
     SetAxis("Horizontal", steer);
 }

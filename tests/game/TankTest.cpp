@@ -68,7 +68,8 @@ TEST_F(TankTest, TheLiftPointRocksDownFirstAndTurnsAtEachLimit) {
             EXPECT_EQ(floater.direction, -1.0f);
             EXPECT_FLOAT_EQ(floater.buoyancyCentreOffset.z, -0.001f);
         }
-        if (floater.direction != previousDirection && frame > 0) turns.push_back(floater.buoyancyCentreOffset.z);
+        if (floater.direction != previousDirection && frame > 0)
+            turns.push_back(floater.buoyancyCentreOffset.z);
         previousDirection = floater.direction;
         EXPECT_GE(floater.buoyancyCentreOffset.z, -0.25f - 0.0011f);
         EXPECT_LE(floater.buoyancyCentreOffset.z, 0.0011f);
@@ -88,7 +89,8 @@ TEST_F(TankTest, AFloatingBodySettlesWhereTheLiftCarriesItsWeightAndRocksWithinI
         float mass, liftPointHeight;
     };
     const Case cases[] = {{"Light", 1.0f, 0.0f}, {"Heavy", 2.0f, -1.0f}};
-    Load(R"({ "objects": [ )" + FloatingBox("Light", 0.0f, 1.0f) + ", " + FloatingBox("Heavy", 10.0f, 2.0f) + " ] }");
+    Load(R"({ "objects": [ )" + FloatingBox("Light", 0.0f, 1.0f) + ", " + FloatingBox("Heavy", 10.0f, 2.0f) +
+         " ] }");
     Run(12.0f);
     float lowest[2] = {1e9f, 1e9f}, highest[2] = {-1e9f, -1e9f}, steepest[2] = {0.0f, 0.0f};
     for (int frame = 0; frame < 360; ++frame) {
@@ -96,7 +98,8 @@ TEST_F(TankTest, AFloatingBodySettlesWhereTheLiftCarriesItsWeightAndRocksWithinI
         for (int i = 0; i < 2; ++i) {
             const Object& box = *world.FindByPath(cases[i].name);
             const auto* floater = box.GetComponent<TankFloater>();
-            const Vec3 point = box.transform().position() + box.transform().rotation() * floater->buoyancyCentreOffset;
+            const Vec3 point =
+                box.transform().position() + box.transform().rotation() * floater->buoyancyCentreOffset;
             lowest[i] = std::min(lowest[i], point.y);
             highest[i] = std::max(highest[i], point.y);
             steepest[i] = std::max(steepest[i], std::abs(math::Fold180(box.transform().eulerAngles().x)));
@@ -146,7 +149,8 @@ TEST_F(TankTest, TheTrackClipFollowsTheSteeringOrTheThrottle) {
         Frames(1);
         EXPECT_TRUE(anim->IsPlaying(c.clip)) << c.horizontal << "/" << c.vertical;
         EXPECT_FLOAT_EQ(anim->GetSpeed(c.clip), c.speed) << c.horizontal << "/" << c.vertical;
-        for (const char* other : {TankMovement::kLeftRails, TankMovement::kRightRails, TankMovement::kBothRails})
+        for (const char* other :
+             {TankMovement::kLeftRails, TankMovement::kRightRails, TankMovement::kBothRails})
             if (std::string(other) != c.clip) {
                 EXPECT_FALSE(anim->IsPlaying(other)) << other;
             }

@@ -90,7 +90,8 @@ TEST_F(WaterTest, TheTextureScrollsWithTheGameTimeOnTheWatersOwnMaterial) {
         const Material* own = r->InstanceMaterial(0);
         EXPECT_NEAR(own->textureOffset.x, c.after100s.x, 0.001f) << c.name;
         EXPECT_NEAR(own->textureOffset.y, c.after100s.y, 0.001f) << c.name;
-        EXPECT_EQ(r->SharedMaterial(0)->textureOffset, Vec2(0.0f)) << c.name << ": the material file's copy keeps still";
+        EXPECT_EQ(r->SharedMaterial(0)->textureOffset, Vec2(0.0f))
+            << c.name << ": the material file's copy keeps still";
     }
 }
 
@@ -123,6 +124,9 @@ TEST_F(WaterBasinTest, TheTankDrivesDownTheRampFloatsAcrossToItsPatchAndComplete
     auto* drive = world.FindByPath("GameController/LevelMode/Machines/AmphibiousTank")
                       ->GetComponent<TrackedVehicleController>();
     ASSERT_NE(drive, nullptr);
+    Frames(2);
+    EXPECT_TRUE(Find("Canvas/GameplayScreen/ControlPanels/TankUI").activeInHierarchy())
+        << "the tank's drive and steering sliders should show with the tank";
     bool floated = false, failed = false;
     const float until = Time::timeSinceLevelLoad() + 90.0f;
     while (!bot.Outcome() && Time::timeSinceLevelLoad() < until) {

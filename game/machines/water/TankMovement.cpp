@@ -8,7 +8,8 @@
 namespace slipway::game {
 
 namespace {
-constexpr const char* kClips[] = {TankMovement::kLeftRails, TankMovement::kRightRails, TankMovement::kBothRails};
+constexpr const char* kClips[] = {TankMovement::kLeftRails, TankMovement::kRightRails,
+                                  TankMovement::kBothRails};
 }
 
 void TankMovement::Reflect(ComponentBuilder<TankMovement>& b) {

@@ -33,9 +33,10 @@ void WaterMovement::OnTriggerEnter(Component& other) {
     if (!other.gameObject().CompareTag("Player")) return;
     DialogManager* dialogs = DialogManager::instance.Get();
     if (!dialogs) {
-        Log::Error("WaterMovement on '{}': '{}' fell into the water but there is no DialogManager to show the "
-                   "level-fail screen",
-                   gameObject().name(), other.gameObject().name());
+        Log::Error(
+            "WaterMovement on '{}': '{}' fell into the water but there is no DialogManager to show the "
+            "level-fail screen",
+            gameObject().name(), other.gameObject().name());
         return;
     }
     Log::Info("WaterMovement: '{}' fell into the water", other.gameObject().name());
