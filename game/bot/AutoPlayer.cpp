@@ -157,7 +157,8 @@ void AutoPlayer::Step() {
     auto* lifter = machine->GetComponentInChildren<LifterController>();
     Object* patch = FindPatch(*task);
     NoteTask(task, TaskEnded(*task));
-    if (auto* tracks = machine->GetComponent<TrackedVehicleController>(); tracks && patch && !TaskEnded(*task)) {
+    auto* tracks = machine->GetComponent<TrackedVehicleController>();
+    if (tracks && patch && !TaskEnded(*task)) {
         m_tank.Drive(*tracks, *patch);
         m_status = m_tank.Status();
         return;

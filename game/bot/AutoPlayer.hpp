@@ -2,8 +2,9 @@
 // AutoPlayer: plays the task in progress through the inputs a player has: it finds the task's target,
 // works the current machine's crane controls (virtual axes) to bring the tool above it and down into
 // contact, works the claw, holds the HUD's welding button, and lets everything go when the task ends.
-// Tasks it knows: the crane, arm-machine and lifter pick, drop and weld tasks, and parking patches that
-// a crane's hook can reach, and patches for a tracked vehicle (TankBot). On any other task it keeps its hands off.
+// Tasks it knows: the crane, arm-machine and lifter pick, drop and weld tasks, parking patches that a
+// crane's hook can reach, and patches for a tracked vehicle (TankBot). On any other task it keeps its
+// hands off.
 #include <optional>
 #include <string>
 #include <vector>

@@ -118,7 +118,8 @@ TEST_F(TankTest, AFloatingBodySettlesWhereTheLiftCarriesItsWeightAndRocksWithinI
 TEST_F(TankTest, AFloaterWithoutAFloatHeightLiftsNothingAndSaysSo) {
     LogCapture log;
     Load(R"({ "objects": [ { "name": "Box", "position": [0, 0, 0], "components": [
-        { "type": "Rigidbody" }, { "type": "BoxCollider" }, { "type": "TankFloater", "floatingSpeed": 0 } ] } ] })");
+        { "type": "Rigidbody" }, { "type": "BoxCollider" },
+        { "type": "TankFloater", "floatingSpeed": 0 } ] } ] })");
     Run(1.0f);
     EXPECT_LT(world.FindByPath("Box")->transform().position().y, -3.0f) << "it should fall like a stone";
     EXPECT_TRUE(log.Contains("floatHeight is 0 but must be above 0"));
@@ -177,8 +178,10 @@ TEST_F(TankTest, ATrackedVehicleWithoutAnAnimationReadsTheInputAndAnimatesNothin
 
 TEST_F(TankTest, TheTracksDriveAndTurnOnTheGroundAndNotInTheAir) {
     Load(R"({ "objects": [
-        { "name": "Ground", "scale": [200, 1, 200], "position": [0, -0.5, 0], "components": [ { "type": "BoxCollider" } ] },
-        { "prefab": "prefabs/machines/AmphibiousTank.json", "name": "AmphibiousTank", "position": [0, 0.05, 0] } ] })");
+        { "name": "Ground", "scale": [200, 1, 200], "position": [0, -0.5, 0],
+          "components": [ { "type": "BoxCollider" } ] },
+        { "prefab": "prefabs/machines/AmphibiousTank.json", "name": "AmphibiousTank",
+          "position": [0, 0.05, 0] } ] })");
     Object& tank = Tank();
     auto* drive = tank.GetComponent<TrackedVehicleController>();
     auto* body = tank.GetComponent<Rigidbody>();
@@ -218,8 +221,10 @@ TEST_F(TankTest, AfloatTheTankSwimsSlowerThanItDrives) {
     // Deep water at the tank's own water level (-2), no ground anywhere near.
     Load(R"({ "objects": [
         { "name": "Water", "position": [0, -2, 0] },
-        { "prefab": "prefabs/machines/AmphibiousTank.json", "name": "AmphibiousTank", "position": [0, -2.4, 0],
-          "overrides": { "": { "components": { "TankFloater": { "Water": { "path": "/Water" } } } } } } ] })");
+        { "prefab": "prefabs/machines/AmphibiousTank.json", "name": "AmphibiousTank",
+          "position": [0, -2.4, 0],
+          "overrides": { "": { "components": { "TankFloater": { "Water": { "path": "/Water" } } } } } }
+    ] })");
     Object& tank = Tank();
     auto* drive = tank.GetComponent<TrackedVehicleController>();
     auto* body = tank.GetComponent<Rigidbody>();

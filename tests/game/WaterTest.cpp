@@ -76,10 +76,12 @@ struct WaterBasinTest : DrivingTest {
 
 TEST_F(WaterTest, TheTextureScrollsWithTheGameTimeOnTheWatersOwnMaterial) {
     LoadObjects(R"({ "objects": [
-        { "name": "Calm", "components": [ { "type": "MeshRenderer", "mesh": "plane", "materials": ["materials/water.json"] },
-                                          { "type": "WaterMovement" } ] },
-        { "name": "Stream", "components": [ { "type": "MeshRenderer", "mesh": "plane", "materials": ["materials/water.json"] },
-                                            { "type": "WaterMovement", "scrollSpeedX": 0.02, "scrollSpeedY": 0 } ] } ] })");
+        { "name": "Calm", "components": [
+            { "type": "MeshRenderer", "mesh": "plane", "materials": ["materials/water.json"] },
+            { "type": "WaterMovement" } ] },
+        { "name": "Stream", "components": [
+            { "type": "MeshRenderer", "mesh": "plane", "materials": ["materials/water.json"] },
+            { "type": "WaterMovement", "scrollSpeedX": 0.02, "scrollSpeedY": 0 } ] } ] })");
     struct Case {
         const char* name;
         Vec2 after100s;
