@@ -11,6 +11,7 @@
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/PointerEvents.hpp"
 #include "game/bot/PaintBot.hpp"
+#include "engine/vehicles/TrackedVehicleController.hpp"
 #include "game/levels/GameController.hpp"
 #include "game/levels/LevelsController.hpp"
 #include "game/levels/PlayerConfig.hpp"
@@ -164,6 +165,11 @@ void AutoPlayer::Step() {
         m_status = m_driver.Status();
         return;
     }
+    if (auto* tracks = machine->GetComponent<TrackedVehicleController>(); tracks && patch && !TaskEnded(*task)) {
+        m_tank.Drive(*tracks, *patch);
+        m_status = m_tank.Status();
+        return;
+    }
     if (!op || TaskEnded(*task)) {
         Release();
         return;
@@ -189,6 +195,7 @@ void AutoPlayer::Release() {
     m_driver.Release();
     ReleaseWeld();
     if (m_paint) m_paint->Release();
+    m_tank.Release();
 }
 
 void AutoPlayer::DriveArm(Object& task, CraneOperator& op, CollisionController& arm) {

@@ -3,8 +3,9 @@
 // works the current machine's crane controls (virtual axes) to bring the tool above it and down into
 // contact, works the claw, holds the HUD's welding button, and lets everything go when the task ends.
 // Tasks it knows: the crane, arm-machine and lifter pick, drop and weld tasks, parking patches that a
-// crane's hook can reach or a wheeled vehicle can drive into (DriveBot), and (through PaintBot) the
-// paint crane's painting tasks. On any other task it keeps its hands off.
+// crane's hook can reach or a wheeled vehicle (DriveBot) or a tracked vehicle (TankBot) can drive
+// into, and (through PaintBot) the paint crane's painting tasks. On any other task it keeps its hands
+// off.
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "engine/core/MathUtil.hpp"
 #include "engine/core/Ref.hpp"
 #include "game/bot/DriveBot.hpp"
+#include "game/bot/TankBot.hpp"
 
 namespace slipway {
 class Object;
@@ -75,6 +77,7 @@ private:
     std::string m_status;
     // Painting tasks are played by their own driver.
     std::unique_ptr<PaintBot> m_paint;
+    TankBot m_tank;
 };
 
 }  // namespace slipway::game

@@ -20,6 +20,9 @@
 #include "game/machines/parking/ParkingBarLoaded.hpp"
 #include "game/machines/parking/ParkingController.hpp"
 #include "game/machines/rails/PlayerMoveTask1.hpp"
+#include "game/machines/water/TankFloater.hpp"
+#include "game/machines/water/TankMovement.hpp"
+#include "game/machines/water/WaterMovement.hpp"
 
 namespace slipway::game {
 
@@ -46,6 +49,10 @@ void RegisterMachineComponents() {
     ComponentRegistry::Register<ParkingBarLoaded>("ParkingBarLoaded");
     // Rail movement
     ComponentRegistry::Register<PlayerMoveTask1>("PlayerMoveTask1");
+    // Amphibious tank and water
+    ComponentRegistry::Register<TankFloater>("TankFloater");
+    ComponentRegistry::Register<TankMovement>("TankMovement");
+    ComponentRegistry::Register<WaterMovement>("WaterMovement");
     // Scene effects
     ComponentRegistry::Register<Rotate>("Rotate");
     ComponentRegistry::Register<FlareBlinkAnimation>("FlareBlinkAnimation");

@@ -1,0 +1,67 @@
+#include "game/bot/TankBot.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "engine/core/Object.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/physics/BoxCollider.hpp"
+#include "engine/vehicles/TrackedVehicleController.hpp"
+
+namespace slipway::game {
+
+namespace {
+constexpr float kRadToDeg = 57.29578f;
+// Heading error (degrees) that gets full steering, and beyond which the vehicle turns before driving on.
+constexpr float kFullSteer = 25.0f;
+constexpr float kTurnFirst = 35.0f;
+// Throttle on level ground, and on a slope or afloat, where haste makes the vehicle plunge or drift.
+constexpr float kCruise = 1.0f;
+constexpr float kCareful = 0.6f;
+
+float HeadingOf(const Vec3& v) {
+    return std::atan2(v.x, v.z) * kRadToDeg;
+}
+}  // namespace
+
+TankBot::~TankBot() {
+    Release();
+}
+
+void TankBot::Drive(TrackedVehicleController& vehicle, Object& patch) {
+    const Transform& t = vehicle.transform();
+    Vec3 goal = patch.transform().position();
+    if (auto* box = patch.GetComponent<BoxCollider>()) goal = patch.transform().TransformPoint(box->center);
+    const Vec3 to = goal - t.position();
+    const float distance = std::hypot(to.x, to.z);
+    float error = HeadingOf(to) - HeadingOf(t.forward());
+    error = std::remainder(error, 360.0f);
+    const float steer = std::clamp(error / kFullSteer, -1.0f, 1.0f);
+    // Level and on the ground: full speed; tilted (the slope) or swimming: carefully.
+    const bool level = t.up().y > 0.995f;
+    float throttle = (level && vehicle.isGrounded()) ? kCruise : kCareful;
+    if (std::abs(error) > kTurnFirst) throttle = 0.0f;
+    m_status =
+        fmt::format("tank to the patch ({:.1f} {:.1f} {:.1f}), {:.1f} m off, heading error {:.0f}:", goal.x,
+                    goal.y, goal.z, distance, error);
+    SetAxis("Vertical", throttle);
+    SetAxis("Horizontal", steer);
+}
+
+void TankBot::Release() {
+    if (!m_holding) return;
+    Input::ClearVirtualAxis("Vertical", InputState::kBotWriter);
+    Input::ClearVirtualAxis("Horizontal", InputState::kBotWriter);
+    m_holding = false;
+}
+
+void TankBot::SetAxis(const char* name, float value) {
+    m_status += fmt::format(" {}={:.2f}", name, value);
+    Input::SetVirtualAxis(name, value, InputState::kBotWriter);
+    m_holding = true;
+}
+
+}  // namespace slipway::game
