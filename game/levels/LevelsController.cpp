@@ -104,6 +104,10 @@ Routine LevelsController::WaitTaskComplete(float delay) {
 void LevelsController::ChangeTask() {
     // No level object for currentLevel (reported at start), or the level is already complete.
     if (m_level.m_Tasks.empty() || m_level.areAllTasksComplete()) return;
+    if (m_levelFailed) {
+        Log::Info("LevelsController: level {} has failed; the task end does not count", currentLevel);
+        return;
+    }
     do {
         if (m_level.currentTaskNo != -1 && !m_level.isACharacter())
             if (Object* done = m_level.m_TaskObjects[size_t(m_level.currentTaskNo)].Get())
@@ -116,6 +120,12 @@ void LevelsController::ChangeTask() {
         return;
     }
     if (Object* next = m_level.m_TaskObjects[size_t(m_level.currentTaskNo)].Get()) next->SetActive(true);
+}
+
+bool LevelsController::FailLevel() {
+    if (isLevelComplete()) return false;
+    m_levelFailed = true;
+    return true;
 }
 
 void LevelsController::LevelComplete() {

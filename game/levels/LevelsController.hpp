@@ -37,7 +37,13 @@ public:
     void TaskComplete(float delay);
     Routine WaitTaskComplete(float delay);
     // Moves to the next task (skipping character slots), or completes the level after the last one.
+    // Does nothing once the level has failed.
     void ChangeTask();
+    // The level is lost (its fail screen is on its way): no later task end advances or completes it, so
+    // a failed level never stores an unlock, stars or cash. Refused (false) once the level is complete.
+    bool FailLevel();
+    bool isLevelFailed() const { return m_levelFailed; }
+    bool isLevelComplete() const { return !m_level.m_Tasks.empty() && m_level.areAllTasksComplete(); }
 
     static void Reflect(ComponentBuilder<LevelsController>& b);
 
@@ -47,6 +53,7 @@ private:
 
     // Delay before the level-end screen; always 0, not a designer setting.
     float levelCompleteWaitTime = 0;
+    bool m_levelFailed = false;
 };
 
 }  // namespace slipway::game

@@ -156,3 +156,30 @@ TEST_F(WaterBasinTest, DrivingTheTankOffTheQuayPlungesItIntoTheWaterAndFailsTheL
     EXPECT_TRUE(log.Contains("'AmphibiousTank' fell into the water"));
     EXPECT_TRUE(Failed());
 }
+
+TEST_F(WaterBasinTest, ALostLevelCannotBeWonAfterwards) {
+    LogCapture log;
+    const int unlocked = Prefs::GetInt(PrefKeys::LevelsUnlocked);
+    Drop("Truck", "Player", Vec3(100, 1, 26));
+    Seconds(3.0f);
+    ASSERT_TRUE(Failed());
+    // The tank still reaches its patch: the task's end must not complete the lost level.
+    levels->ChangeTask();
+    Frames(3);
+    EXPECT_EQ(CurrentTask(), kTankTask);
+    EXPECT_FALSE(Find("Canvas/LevelCompleteScreen").activeInHierarchy());
+    EXPECT_EQ(Prefs::GetInt(PrefKeys::LevelsUnlocked), unlocked) << "a lost level unlocks nothing";
+    EXPECT_TRUE(log.Contains("has failed; the task end does not count"));
+}
+
+TEST_F(WaterBasinTest, AVehicleFallingInAfterTheLevelIsWonChangesNothing) {
+    LogCapture log;
+    levels->ChangeTask();  // the tank task was the last one: the level is complete
+    Frames(3);
+    ASSERT_TRUE(levels->isLevelComplete());
+    Drop("Truck", "Player", Vec3(100, 1, 26));
+    Seconds(3.0f);
+    EXPECT_FALSE(Failed());
+    EXPECT_TRUE(Find("Canvas/LevelCompleteScreen").activeInHierarchy());
+    EXPECT_TRUE(log.Contains("fell into the water after the level was complete"));
+}

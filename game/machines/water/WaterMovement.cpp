@@ -5,6 +5,8 @@
 #include "engine/core/Time.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/components/MeshRenderer.hpp"
+#include "game/levels/GameController.hpp"
+#include "game/levels/LevelsController.hpp"
 #include "game/ui/DialogManager.hpp"
 #include "game/ui/ScreenName.hpp"
 
@@ -37,6 +39,13 @@ void WaterMovement::OnTriggerEnter(Component& other) {
             "WaterMovement on '{}': '{}' fell into the water but there is no DialogManager to show the "
             "level-fail screen",
             gameObject().name(), other.gameObject().name());
+        return;
+    }
+    // A level already won stays won; a lost one cannot be won any more (its tasks stop advancing).
+    GameController* gc = GameController::instance.Get();
+    LevelsController* levels = gc ? gc->m_levelController.Get() : nullptr;
+    if (levels && !levels->FailLevel()) {
+        Log::Info("WaterMovement: '{}' fell into the water after the level was complete", other.gameObject().name());
         return;
     }
     Log::Info("WaterMovement: '{}' fell into the water", other.gameObject().name());
