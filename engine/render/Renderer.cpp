@@ -18,6 +18,7 @@
 #include <array>
 #include <cmath>
 #include <numeric>
+#include <string>
 
 namespace slipway {
 namespace {
@@ -123,7 +124,11 @@ struct Renderer::Impl {
 };
 
 bool Renderer::Impl::Build() {
-    if (!standard.Build("standard", BuiltinShaders::StandardVertex, BuiltinShaders::StandardFragment) ||
+    std::string fragment = BuiltinShaders::StandardFragment;
+    // The filters the shader has.
+    const int taps = settings.shadowTaps <= 1 ? 1 : settings.shadowTaps <= 4 ? 4 : 9;
+    fragment.insert(fragment.find('\n') + 1, "#define SHADOW_TAPS " + std::to_string(taps) + "\n");
+    if (!standard.Build("standard", BuiltinShaders::StandardVertex, fragment) ||
         !color.Build("color", BuiltinShaders::ColorVertex, BuiltinShaders::ColorFragment) ||
         !depth.Build("depth", BuiltinShaders::DepthVertex, BuiltinShaders::DepthFragment))
         return false;
