@@ -297,9 +297,9 @@ TEST_F(Picture, DirectionalLightShadesAndShadows) {
 }
 
 // A box resting on the ground under a sun at 45 degrees, drawn with each shadow filter the game uses
-// (the full one, and software rendering's smaller map with fewer lookups): the shadow must start at the
-// box's foot (no gap where a too-large bias lifts it off), and the open ground and the faces turned to
-// the sun must be evenly lit (no speckled self-shadowing).
+// (the full one, and software rendering's smaller map with fewer lookups): the shadow must be dark from
+// the box's foot to where its top edge falls (a too-large bias lifts and shortens it), and the open
+// ground and the faces turned to the sun must be evenly lit (no speckled self-shadowing).
 TEST_F(Picture, ShadowsTouchTheirCasterAndLeaveLitFacesCleanWithEachFilter) {
     struct Filter {
         int resolution, taps;
