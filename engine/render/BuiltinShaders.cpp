@@ -53,7 +53,9 @@ out vec4 o_color;
 float Lit() {
     vec3 p = v_shadowPosition.xyz / v_shadowPosition.w * 0.5 + 0.5;
     if (p.z >= 1.0 || p.x < 0.0 || p.y < 0.0 || p.x > 1.0 || p.y > 1.0) return 1.0;
-#if SHADOW_TAPS == 1
+#if SHADOW_TAPS == 0
+    return 1.0;
+#elif SHADOW_TAPS == 1
     return texture(u_shadowMap, p);
 #elif SHADOW_TAPS == 4
     vec2 h = 0.5 * u_shadowTexel;
