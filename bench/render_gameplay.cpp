@@ -1,6 +1,6 @@
 // Frame time of the real gameplay scene (level 1) drawn at 1280x720 through SDL's offscreen driver, as a
-// headless picture run draws it (software rendering, llvmpipe, on machines without a GPU), with the
-// default for software rendering (no shadows) and with shadows asked for; and how each
+// headless picture run draws it (software rendering, llvmpipe, on machines without a GPU), with shadows
+// off, on, and as `--shadows auto` (the default) leaves them; and how each
 // frame splits between drawing (the cameras' passes, then the UI and GUI over them; the GPU is waited for
 // after each, so its work is counted where it was caused), physics, the GUI pass and the rest of the game
 // logic. Reported as counters: median_ms, p90_ms, and the render (of it: scene), logic, physics and gui
@@ -9,6 +9,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -38,8 +39,10 @@ void BM_GameplayFrame(benchmark::State& state) {
         o.screenshot = dir + "/last.png";  // a picture run is what opens the offscreen frame
         o.dataDir = dir + "/data";
         o.logLevel = LogLevel::Error;
-        // Second argument 1: shadows drawn even in software, as `--shadows on` asks.
-        o.shadows = state.range(1) ? AppOptions::Shadows::On : AppOptions::Shadows::Auto;
+        // Second argument: 0 `--shadows off`, 1 `--shadows on`, 2 `--shadows auto`.
+        constexpr AppOptions::Shadows kShadows[] = {AppOptions::Shadows::Off, AppOptions::Shadows::On,
+                                                    AppOptions::Shadows::Auto};
+        o.shadows = kShadows[std::clamp<std::int64_t>(state.range(1), 0, 2)];
         // Another content folder can be measured, e.g. a copy with a scene changed to compare its cost.
         if (const char* content = std::getenv("SLIPWAY_BENCH_CONTENT")) o.contentDir = content;
         GameHooks hooks;
@@ -90,6 +93,7 @@ BENCHMARK(BM_GameplayFrame)
     ->ArgNames({"frames", "shadows"})
     ->Args({300, 0})
     ->Args({300, 1})
+    ->Args({300, 2})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -21,7 +21,8 @@ struct AppOptions {
     bool fullscreen = false;
     int width = 1280, height = 720;
     std::string screenshot;  // write a PNG after the last frame
-    // Shadows of the scene's lights: on, off, or auto (off where a software rasteriser draws).
+    // Shadows of the scene's lights: on, off, or auto (as on; a software rasteriser draws both with its
+    // cheaper shadow settings).
     enum class Shadows { Auto, On, Off } shadows = Shadows::Auto;
 };
 

@@ -23,16 +23,22 @@ std::unique_ptr<Display> Display::Open(const WindowSettings& settings, std::stri
     std::unique_ptr<Display> d(new Display());
     d->m_window = Window::Open(settings, error);
     if (!d->m_window) return nullptr;
-    // Software rasterisers (Mesa's llvmpipe on machines without a GPU) pay for every shadow texel and
-    // lookup on the CPU: there shadows are off unless asked for, and their map has a quarter of the texels.
+    // Software rasterisers (Mesa's llvmpipe on machines without a GPU) pay for every shadow lookup on
+    // the CPU, nearly all of it in the lit pixels' filtering: there the map has a quarter of the texels
+    // and each pixel four filtered lookups instead of nine, which keeps shadows affordable.
     RendererSettings renderer;
     const std::string& name = d->m_window->Gpu().RendererName();
     const bool software =
         name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos;
-    if (software) renderer.shadowResolution = 1024;
-    d->m_shadows = shadows.value_or(!software);
+    if (software) {
+        renderer.shadowResolution = 1024;
+        renderer.shadowTaps = 4;
+    }
+    d->m_shadows = shadows.value_or(true);
     if (!d->m_shadows)
-        Log::Info("render: shadows off{}", shadows ? "" : " (software rendering; --shadows on draws them)");
+        Log::Info("render: shadows off");
+    else if (software)
+        Log::Info("render: software rendering, shadows with a 1024 map and 4 lookups a pixel");
     d->m_renderer = std::make_unique<Renderer>(renderer);
     if (!d->m_renderer->IsReady())
         Log::Error("render: the renderer's shaders did not build; frames stay blank");

@@ -18,8 +18,8 @@ class World;
 
 class Display {
 public:
-    // Null, with `error` filled, when no window or GL context can be made. `shadows` empty: shadows unless
-    // a software rasteriser draws (it pays for every shadow lookup on the CPU).
+    // Null, with `error` filled, when no window or GL context can be made. `shadows` empty: shadows on,
+    // with a smaller map and fewer lookups where a software rasteriser draws (it pays for each on the CPU).
     static std::unique_ptr<Display> Open(const WindowSettings& settings, std::string& error,
                                          std::optional<bool> shadows = std::nullopt);
     ~Display();

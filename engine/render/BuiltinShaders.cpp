@@ -53,11 +53,23 @@ out vec4 o_color;
 float Lit() {
     vec3 p = v_shadowPosition.xyz / v_shadowPosition.w * 0.5 + 0.5;
     if (p.z >= 1.0 || p.x < 0.0 || p.y < 0.0 || p.x > 1.0 || p.y > 1.0) return 1.0;
+#if SHADOW_TAPS == 0
+    return 1.0;
+#elif SHADOW_TAPS == 1
+    return texture(u_shadowMap, p);
+#elif SHADOW_TAPS == 4
+    vec2 h = 0.5 * u_shadowTexel;
+    return 0.25 * (texture(u_shadowMap, vec3(p.xy + vec2(-h.x, -h.y), p.z)) +
+                   texture(u_shadowMap, vec3(p.xy + vec2(h.x, -h.y), p.z)) +
+                   texture(u_shadowMap, vec3(p.xy + vec2(-h.x, h.y), p.z)) +
+                   texture(u_shadowMap, vec3(p.xy + vec2(h.x, h.y), p.z)));
+#else
     float sum = 0.0;
     for (int y = -1; y <= 1; ++y)
         for (int x = -1; x <= 1; ++x)
             sum += texture(u_shadowMap, vec3(p.xy + vec2(x, y) * u_shadowTexel, p.z));
     return sum / 9.0;
+#endif
 }
 
 void main() {

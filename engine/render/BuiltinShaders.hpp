@@ -5,7 +5,8 @@ namespace slipway {
 struct BuiltinShaders {
     static constexpr int kMaxPointLights = 8;
     // Meshes: color * main texture, optional cut-out, ambient + one directional light with a shadow
-    // map + up to kMaxPointLights point lights.
+    // map + up to kMaxPointLights point lights. The fragment stage takes SHADOW_TAPS (0, 1, 4 or 9,
+    // the default) defined after its #version line: the filtered shadow lookups a pixel makes.
     static const char* const StandardVertex;
     static const char* const StandardFragment;
     // Pre-colored, textured vertices: sprites, particles, flares and the 2D canvas.

@@ -18,6 +18,7 @@
 #include <array>
 #include <cmath>
 #include <numeric>
+#include <string>
 
 namespace slipway {
 namespace {
@@ -62,12 +63,19 @@ struct Renderer::Impl {
     }
 
     RendererSettings settings;
-    Shader standard, color, depth;
-    struct {
+    // The standard program twice: with the shadow lookups for cameras that draw shadows, and without them
+    // for the rest. A software rasteriser may run a pixel's lookups even where the shader skips them, so
+    // a frame without shadows must not carry them at all.
+    struct StandardUniforms {
         int model, normalMatrix, viewProjection, shadowMatrix, shadowNormalBias, textureTransform, color, alphaCutoff,
             lit, ambient, directionalOn, toLight, directionalColor, shadowOn, shadowStrength, shadowTexel, pointCount,
             pointMask, pointPositionRange, pointColor;
-    } su{};
+    };
+    Shader shadowed, unshadowed, color, depth;
+    StandardUniforms shadowedUniforms{}, unshadowedUniforms{};
+    // This camera's standard program and its uniforms.
+    Shader* standard = &unshadowed;
+    StandardUniforms su{};
     int colorViewProjection = -1;
     int depthModel = -1, depthViewProjection = -1;
     ShadowMap shadowMap;
@@ -123,19 +131,44 @@ struct Renderer::Impl {
 };
 
 bool Renderer::Impl::Build() {
-    if (!standard.Build("standard", BuiltinShaders::StandardVertex, BuiltinShaders::StandardFragment) ||
+    const auto standardProgram = [](Shader& program, const char* name, int taps) {
+        std::string fragment = BuiltinShaders::StandardFragment;
+        fragment.insert(fragment.find('\n') + 1, "#define SHADOW_TAPS " + std::to_string(taps) + "\n");
+        return program.Build(name, BuiltinShaders::StandardVertex, fragment);
+    };
+    // The filters the shader has.
+    const int taps = settings.shadowTaps <= 1 ? 1 : settings.shadowTaps <= 4 ? 4 : 9;
+    if (!standardProgram(shadowed, "standard", taps) ||
+        !standardProgram(unshadowed, "standard without shadows", 0) ||
         !color.Build("color", BuiltinShaders::ColorVertex, BuiltinShaders::ColorFragment) ||
         !depth.Build("depth", BuiltinShaders::DepthVertex, BuiltinShaders::DepthFragment))
         return false;
-    const auto u = [&](const char* n) { return standard.Uniform(n); };
-    su = {u("u_model"),           u("u_normalMatrix"),      u("u_viewProjection"), u("u_shadowMatrix"),
-          u("u_shadowNormalBias"), u("u_textureTransform"), u("u_color"),         u("u_alphaCutoff"),
-          u("u_lit"),             u("u_ambient"),           u("u_directionalOn"),  u("u_toLight"),
-          u("u_directionalColor"), u("u_shadowOn"),        u("u_shadowStrength"), u("u_shadowTexel"),
-          u("u_pointCount"),      u("u_pointMask"),         u("u_pointPositionRange[0]"), u("u_pointColor[0]")};
-    standard.Use();
-    Shader::Set(standard.Uniform("u_mainTexture"), kMainTextureUnit);
-    Shader::Set(standard.Uniform("u_shadowMap"), kShadowUnit);
+    for (Shader* program : {&shadowed, &unshadowed}) {
+        const auto u = [&](const char* n) { return program->Uniform(n); };
+        (program == &shadowed ? shadowedUniforms : unshadowedUniforms) = {u("u_model"),
+                                                                          u("u_normalMatrix"),
+                                                                          u("u_viewProjection"),
+                                                                          u("u_shadowMatrix"),
+                                                                          u("u_shadowNormalBias"),
+                                                                          u("u_textureTransform"),
+                                                                          u("u_color"),
+                                                                          u("u_alphaCutoff"),
+                                                                          u("u_lit"),
+                                                                          u("u_ambient"),
+                                                                          u("u_directionalOn"),
+                                                                          u("u_toLight"),
+                                                                          u("u_directionalColor"),
+                                                                          u("u_shadowOn"),
+                                                                          u("u_shadowStrength"),
+                                                                          u("u_shadowTexel"),
+                                                                          u("u_pointCount"),
+                                                                          u("u_pointMask"),
+                                                                          u("u_pointPositionRange[0]"),
+                                                                          u("u_pointColor[0]")};
+        program->Use();
+        Shader::Set(program->Uniform("u_mainTexture"), kMainTextureUnit);
+        Shader::Set(program->Uniform("u_shadowMap"), kShadowUnit);
+    }
     color.Use();
     Shader::Set(color.Uniform("u_mainTexture"), kMainTextureUnit);
     colorViewProjection = color.Uniform("u_viewProjection");
@@ -164,7 +197,7 @@ void Renderer::Impl::ChooseLights(const RenderQueue& q) {
 void Renderer::Impl::UseStandard() {
     if (program == Program::Standard) return;
     batch.Flush();
-    standard.Use();
+    standard->Use();
     program = Program::Standard;
     lastMaterial = nullptr;
     lastMesh = nullptr;
@@ -329,7 +362,7 @@ void Renderer::Impl::ShadowPass(const RenderQueue& q, const Camera& camera, floa
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
 
-    standard.Use();
+    standard->Use();
     Shader::Set(su.shadowMatrix, fit.viewProjection);
     Shader::Set(su.shadowNormalBias, fit.texelWorldSize * 1.5f);
     Shader::Set(su.shadowTexel, glm::vec2(1.0f / float(shadowMap.Resolution())));
@@ -394,6 +427,8 @@ void Renderer::Impl::RenderCamera(const RenderQueue& q, const Camera& camera, co
     Collect(q, camera, view, frustum, camera.target ? camera.target->ColorTexture().get() : nullptr);
 
     shadowsOn = directional && directional->shadows && directional->shadowStrength > 0.0f && !opaque.empty();
+    standard = shadowsOn ? &shadowed : &unshadowed;
+    su = shadowsOn ? shadowedUniforms : unshadowedUniforms;
     if (shadowsOn) ShadowPass(q, camera, aspect);
 
     glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
@@ -456,7 +491,9 @@ Renderer::Renderer(const RendererSettings& settings) : m(std::make_unique<Impl>(
 
 Renderer::~Renderer() = default;
 
-bool Renderer::IsReady() const { return m->standard.IsValid() && m->color.IsValid() && m->depth.IsValid(); }
+bool Renderer::IsReady() const {
+    return m->shadowed.IsValid() && m->unshadowed.IsValid() && m->color.IsValid() && m->depth.IsValid();
+}
 
 const RenderStats& Renderer::Stats() const { return m->stats; }
 

@@ -11,6 +11,10 @@ namespace slipway {
 
 struct RendererSettings {
     int shadowResolution = 2048;
+    // Filtered shadow-map lookups per lit pixel, each a 2x2 comparison: 9 (a 3x3 grid one texel apart,
+    // the softest edge), 4 (a 2x2 grid half a texel apart: a 3x3-texel tent, for software rasterisers,
+    // where the lookups are most of a shadowed frame's cost) or 1. Other counts take the next one up to 9.
+    int shadowTaps = 9;
 };
 
 struct RenderStats {

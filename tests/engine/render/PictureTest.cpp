@@ -296,6 +296,55 @@ TEST_F(Picture, DirectionalLightShadesAndShadows) {
     EXPECT_NEAR(Luminance(PixelAt(Draw(), Screen(camera, {-2, 0, 0}))), lit, 0.04f);
 }
 
+// A box resting on the ground under a sun at 45 degrees, drawn with each shadow filter the game uses
+// (the full one, and software rendering's smaller map with fewer lookups): the shadow must be dark from
+// the box's foot to where its top edge falls (a too-large bias lifts and shortens it), and the open
+// ground and the faces turned to the sun must be evenly lit (no speckled self-shadowing).
+TEST_F(Picture, ShadowsTouchTheirCasterAndLeaveLitFacesCleanWithEachFilter) {
+    struct Filter {
+        int resolution, taps;
+    };
+    for (const Filter f : {Filter{2048, 9}, Filter{1024, 4}, Filter{1024, 1}}) {
+        SCOPED_TRACE("shadow map " + std::to_string(f.resolution) + ", " + std::to_string(f.taps) +
+                     " lookups");
+        RendererSettings settings;
+        settings.shadowResolution = f.resolution;
+        settings.shadowTaps = f.taps;
+        renderer = std::make_unique<Renderer>(settings);
+        ASSERT_TRUE(renderer->IsReady());
+        queue.Clear();
+        queue.ambient = glm::vec3(0.2f);
+        Camera camera = LookingForward({-2, 3.5f, -3.5f});
+        camera.rotation = glm::quat(glm::radians(glm::vec3(40, 25, 0)));
+        queue.Add(camera);
+        Light sun;
+        sun.direction = glm::normalize(glm::vec3(1, -1, 0));  // shadows fall towards +x
+        sun.shadows = true;
+        queue.Add(sun);
+        const Material grey = Lit(glm::vec4(0.5f, 0.5f, 0.5f, 1.0f));
+        queue.Add(DrawItem{&plane, 0, &grey, At({0, 0, 0})});
+        queue.Add(DrawItem{&box, 0, &grey, At({0, 0.5f, 0})});
+        const Image image = Draw();
+        std::string error;
+        image.WritePng(OutputPath("contact-shadow-" + std::to_string(f.taps) + ".png"), error);
+
+        const float lit = 0.5f * (0.2f + std::sqrt(0.5f)), shadowed = 0.5f * 0.2f;
+        const auto at = [&](glm::vec3 p) { return Luminance(PixelAt(image, Screen(camera, p))); };
+        for (float z : {-0.3f, 0.0f, 0.3f}) {
+            EXPECT_NEAR(at({0.6f, 0, z}), shadowed, 0.04f) << "a tenth beyond the foot, z " << z;
+            EXPECT_NEAR(at({1.0f, 0, z}), shadowed, 0.04f) << "inside the shadow, z " << z;
+            EXPECT_NEAR(at({2.0f, 0, z}), lit, 0.04f) << "past the shadow's end, z " << z;
+        }
+        int speckled = 0;
+        for (float x = -3.0f; x <= -0.8f; x += 0.2f)
+            for (float z = -2.0f; z <= 2.0f; z += 0.25f)
+                if (std::abs(at({x, 0, z}) - lit) > 0.04f) ++speckled;
+        EXPECT_EQ(speckled, 0) << "open ground on the sun's side";
+        EXPECT_NEAR(at({0, 1, 0}), lit, 0.04f) << "box top";
+        EXPECT_NEAR(at({-0.5f, 0.5f, 0}), lit, 0.04f) << "box side facing the sun";
+    }
+}
+
 TEST_F(Picture, PointLightFadesToItsRange) {
     Camera camera = LookingForward({0, 8, -0.01f});
     camera.rotation = glm::quat(glm::radians(glm::vec3(90, 0, 0)));  // straight down
