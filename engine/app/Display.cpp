@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <filesystem>
+#include <thread>
 
 #include "engine/app/FocusPause.hpp"
 #include "engine/app/ImGuiSystem.hpp"
@@ -17,6 +18,11 @@
 #include "engine/ui/Canvas.hpp"
 
 namespace slipway {
+
+namespace {
+// Fewer hardware threads than this and a software rasteriser draws no shadows unless asked.
+constexpr unsigned kSoftwareShadowCores = 8;
+}  // namespace
 
 std::unique_ptr<Display> Display::Open(const WindowSettings& settings, std::string& error,
                                        std::optional<bool> shadows) {
@@ -34,9 +40,16 @@ std::unique_ptr<Display> Display::Open(const WindowSettings& settings, std::stri
         renderer.shadowResolution = 1024;
         renderer.shadowTaps = 4;
     }
-    d->m_shadows = shadows.value_or(true);
-    if (!d->m_shadows)
+    // llvmpipe spreads a frame over the cores: with two of them the gameplay view took about 26 ms a
+    // frame with shadows against 16 ms without, so a software rasteriser on a small machine leaves
+    // them off unless asked.
+    const unsigned cores = std::thread::hardware_concurrency();
+    const bool affordable = !software || cores >= kSoftwareShadowCores;
+    d->m_shadows = shadows.value_or(affordable);
+    if (!d->m_shadows && shadows)
         Log::Info("render: shadows off");
+    else if (!d->m_shadows)
+        Log::Info("render: software rendering on {} cores, shadows off (--shadows on draws them)", cores);
     else if (software)
         Log::Info("render: software rendering, shadows with a 1024 map and 4 lookups a pixel");
     d->m_renderer = std::make_unique<Renderer>(renderer);
