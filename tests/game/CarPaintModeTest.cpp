@@ -1,7 +1,7 @@
 // The car-paint mode: applying a colour from the palette sets the spray arms moving and the spray sound
 // on and fades the target to the colour, 1.5 % of the gap a frame; 15 s later everything stops and the
 // target shows exactly the colour. Receivers are asked for their colour at start and told the chosen
-// one at the end, by operation name.
+// one at the end, by operation name. The offer shows only while its task is on.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,6 +14,7 @@
 #include "engine/core/World.hpp"
 #include "engine/scene/SceneLoader.hpp"
 #include "game/GameComponents.hpp"
+#include "game/machines/carpaint/CarPaintOffer.hpp"
 #include "game/machines/carpaint/ColorPicker.hpp"
 #include "game/machines/carpaint/ObjectColor.hpp"
 #include "game/machines/carpaint/PaintTask1Controller.hpp"
@@ -243,4 +244,30 @@ TEST_F(CarPaintModeTest, ReceiversAreOptionalAndTheCabAnswersWithItsOwnColour) {
     EXPECT_TRUE(Stopped());
     EXPECT_EQ(cab->CurrentColor(), kWhite);
     for (const auto& line : log.Lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
+}
+
+TEST_F(CarPaintModeTest, TheOfferShowsOnlyWhileItsTaskIsOnAndTidiesThePaletteAway) {
+    Load("");
+    Object& task = world.CreateObject("Drive");
+    task.SetActive(false);
+    Object& button = world.CreateObject("PaintTruck");
+    auto* offer = world.FindObject("Bay")->AddComponent<CarPaintOffer>();
+    offer->task = Ref<Object>(&task);
+    offer->offerButton = Ref<Object>(&button);
+    offer->paintTask = Ref<PaintTask1Controller>(mode);
+    Frames(1);
+    EXPECT_FALSE(button.activeSelf());
+
+    task.SetActive(true);
+    Frames(1);
+    EXPECT_TRUE(button.activeSelf());
+    Offer();
+    Object* apply = world.FindObject("Apply", true);
+    EXPECT_TRUE(palette->activeSelf() && apply->activeSelf());
+
+    task.SetActive(false);  // the drive ends with the palette still up
+    Frames(1);
+    EXPECT_FALSE(button.activeSelf());
+    EXPECT_FALSE(palette->activeSelf());
+    EXPECT_FALSE(apply->activeSelf());
 }
