@@ -57,4 +57,13 @@ bool Component::HandleMessage(std::string_view name) {
     return handled;
 }
 
+bool Component::HandleMessage(std::string_view name, const EventArg& arg) {
+    for (const ComponentType* t = m_type; t; t = t->base)
+        if (const MethodInfo* m = t->FindMethod(name); m && m->arg == arg.kind) {
+            m->invoke(*this, arg);
+            return true;
+        }
+    return false;
+}
+
 }  // namespace slipway

@@ -16,6 +16,7 @@ class Object;
 class Transform;
 class World;
 struct ComponentType;
+struct EventArg;
 
 // Callbacks the world calls every frame; a component that does not override one is dropped from that
 // list the first time the base version runs, so idle components cost nothing per frame.
@@ -62,6 +63,7 @@ public:
     // Named messages: handlers registered at run time, in addition to the type's bindable methods.
     void OnMessage(std::string name, std::function<void()> handler);
     bool HandleMessage(std::string_view name);
+    bool HandleMessage(std::string_view name, const EventArg& arg);
 
     bool Awoken() const { return m_awoken; }
     bool Started() const { return m_started; }

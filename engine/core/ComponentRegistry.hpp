@@ -43,6 +43,7 @@ template <> struct ArgOf<float> { static constexpr auto kind = EventArg::Kind::F
 template <> struct ArgOf<bool> { static constexpr auto kind = EventArg::Kind::Bool; static bool Get(const EventArg& a) { return a.boolValue; } };
 template <> struct ArgOf<std::string> { static constexpr auto kind = EventArg::Kind::String; static const std::string& Get(const EventArg& a) { return a.stringValue; } };
 template <> struct ArgOf<Object*> { static constexpr auto kind = EventArg::Kind::Object; static Object* Get(const EventArg& a) { return a.objectValue.Get(); } };
+template <> struct ArgOf<Color> { static constexpr auto kind = EventArg::Kind::Color; static Color Get(const EventArg& a) { return a.colorValue; } };
 template <> struct ArgOf<Ref<Object>> { static constexpr auto kind = EventArg::Kind::Object; static Ref<Object> Get(const EventArg& a) { return a.objectValue; } };
 
 template <typename F>

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Color.hpp"
 #include "engine/core/Ref.hpp"
 
 namespace slipway {
@@ -12,13 +13,14 @@ namespace slipway {
 class Component;
 
 struct EventArg {
-    enum class Kind { None, Int, Float, Bool, String, Object };
+    enum class Kind { None, Int, Float, Bool, String, Object, Color };
     Kind kind = Kind::None;
     int intValue = 0;
     float floatValue = 0;
     bool boolValue = false;
     std::string stringValue;
     Ref<Object> objectValue;
+    Color colorValue;  // passed from code only (SendMessage); content binds no colours
 };
 
 struct EventCall {

@@ -151,6 +151,16 @@ bool Object::SendMessage(std::string_view name) {
     return any;
 }
 
+bool Object::SendMessage(std::string_view name, const EventArg& arg) {
+    bool any = false;
+    for (size_t i = 0; i < m_components.size(); ++i) {
+        Component* c = m_components[i].get();
+        if (c->m_destroyQueued) continue;
+        if (c->HandleMessage(name, arg)) any = true;
+    }
+    return any;
+}
+
 void Object::UpdateActivation() {
     const bool should = m_inTree && m_activeSelf && !m_dying && (!m_parent || m_parent->m_activeInHierarchy);
     if (should == m_activeInHierarchy) return;

@@ -14,6 +14,7 @@
 namespace slipway {
 
 class World;
+struct EventArg;
 
 class Object {
 public:
@@ -113,6 +114,8 @@ public:
     // Calls the named method on every component of this object that registered it. Returns whether
     // any did; no receiver is not an error.
     bool SendMessage(std::string_view name);
+    // The same with an argument: only methods registered with an argument of `arg`'s kind are called.
+    bool SendMessage(std::string_view name, const EventArg& arg);
 
 private:
     friend class World;

@@ -5,6 +5,10 @@
 #include "game/machines/arm/ObjectDetector.hpp"
 #include "game/machines/arm/PickDropTask1.hpp"
 #include "game/machines/arm/WeldingTask1Controller.hpp"
+#include "game/machines/carpaint/CarPaintOffer.hpp"
+#include "game/machines/carpaint/ColorPicker.hpp"
+#include "game/machines/carpaint/ObjectColor.hpp"
+#include "game/machines/carpaint/PaintTask1Controller.hpp"
 #include "game/machines/crane/CraneArmCollision.hpp"
 #include "game/machines/crane/CraneOperator.hpp"
 #include "game/machines/crane/RoofCraneController.hpp"
@@ -41,6 +45,11 @@ void RegisterMachineComponents() {
     ComponentRegistry::Register<LifterTaskConfig>("LifterTaskConfig");
     // Texture painter
     ComponentRegistry::Register<TexturePainter>("TexturePainter");
+    // Car-paint mode
+    ComponentRegistry::Register<ObjectColor>("ObjectColor");
+    ComponentRegistry::Register<PaintTask1Controller>("PaintTask1Controller");
+    ComponentRegistry::Register<ColorPicker>("ColorPicker");
+    ComponentRegistry::Register<CarPaintOffer>("CarPaintOffer");
     // Driving and parking
     ComponentRegistry::Register<DrivingTask1Controller>("DrivingTask1Controller");
     ComponentRegistry::Register<ParkingController>("ParkingController");
