@@ -34,8 +34,10 @@ struct BridgeTest : MachineFixture {
         SceneController::instance->currentLevel = level;
         m_bridge = name;
         Load(R"({ "objects": [
-  { "name": ")" + name + R"(", "components": [ { "type": "BridgeController",
-      "cementMaterial": ")" + kCement + R"(", "roadMaterial": ")" + kRoad + R"(",
+  { "name": ")" +
+             name + R"(", "components": [ { "type": "BridgeController",
+      "cementMaterial": ")" +
+             kCement + R"(", "roadMaterial": ")" + kRoad + R"(",
       "bridge": { "Pillar": { "path": "Pillar" }, "Road": { "path": "Deck" },
                   "RightSlab": { "path": "Right" }, "LeftSlab": { "path": "Left" } },
       "bridgeConfig": [
@@ -144,7 +146,9 @@ struct RoadRollerTest : MachineFixture {
                    "Fork": { "rotation": [6, 0, -4] } } } ] })");
     }
     Object& Fork() { return *world.FindByPath("RoadRoller/Fork"); }
-    WheeledVehicleController& Drive() { return *world.FindByPath("RoadRoller")->GetComponent<WheeledVehicleController>(); }
+    WheeledVehicleController& Drive() {
+        return *world.FindByPath("RoadRoller")->GetComponent<WheeledVehicleController>();
+    }
     static float Folded(float degrees) { return degrees > 180.0f ? degrees - 360.0f : degrees; }
 };
 

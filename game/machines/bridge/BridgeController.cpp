@@ -9,8 +9,13 @@ namespace slipway::game {
 
 namespace {
 
-void ShowPart(const Ref<Object>& part, bool shown) {
-    if (Object* o = part.Get()) o->SetActive(shown);
+void ShowPart(const Object& owner, const Ref<Object>& part, const char* field, bool shown) {
+    if (Object* o = part.Get()) {
+        o->SetActive(shown);
+        return;
+    }
+    Log::Error("BridgeController on '{}': bridge.{} is not set; that part is neither shown nor hidden",
+               owner.name(), field);
 }
 
 }  // namespace
@@ -27,16 +32,18 @@ void BridgeController::Reflect(ComponentBuilder<BridgeController>& b) {
 void BridgeController::Start() {
     SceneController* scene = SceneController::instance.Get();
     if (!scene) {
-        Log::Error("BridgeController on '{}': no SceneController to say the level; the bridge stays as the scene "
-                   "has it",
-                   gameObject().name());
+        Log::Error(
+            "BridgeController on '{}': no SceneController to say the level; the bridge stays as the scene "
+            "has it",
+            gameObject().name());
         return;
     }
     currentLevel = scene->currentLevel - 1;
     if (!HasEntry()) {
-        Log::Error("BridgeController on '{}': bridgeConfig has {} entries, none for level {}; the bridge stays "
-                   "as the scene has it",
-                   gameObject().name(), bridgeConfig.size(), currentLevel + 1);
+        Log::Error(
+            "BridgeController on '{}': bridgeConfig has {} entries, none for level {}; the bridge stays "
+            "as the scene has it",
+            gameObject().name(), bridgeConfig.size(), currentLevel + 1);
         return;
     }
     SetBridge(bridgeConfig[size_t(currentLevel)]);
@@ -48,9 +55,10 @@ bool BridgeController::HasEntry() const {
 
 void BridgeController::SetBridge(BridgeConfig _bridgeConfig) {
     if (!HasEntry()) {
-        Log::Error("BridgeController on '{}': bridgeConfig has {} entries, none for level {}; the new entry "
-                   "is not kept and the bridge is left as it is",
-                   gameObject().name(), bridgeConfig.size(), currentLevel + 1);
+        Log::Error(
+            "BridgeController on '{}': bridgeConfig has {} entries, none for level {}; the new entry "
+            "is not kept and the bridge is left as it is",
+            gameObject().name(), bridgeConfig.size(), currentLevel + 1);
         return;
     }
     bridgeConfig[size_t(currentLevel)] = _bridgeConfig;
@@ -59,16 +67,17 @@ void BridgeController::SetBridge(BridgeConfig _bridgeConfig) {
 
 void BridgeController::BuildBridge() {
     if (!HasEntry()) {
-        Log::Error("BridgeController on '{}': bridgeConfig has {} entries, none for level {}; the bridge stays "
-                   "as it is",
-                   gameObject().name(), bridgeConfig.size(), currentLevel + 1);
+        Log::Error(
+            "BridgeController on '{}': bridgeConfig has {} entries, none for level {}; the bridge stays "
+            "as it is",
+            gameObject().name(), bridgeConfig.size(), currentLevel + 1);
         return;
     }
     const BridgeConfig& e = bridgeConfig[size_t(currentLevel)];
-    ShowPart(bridge.Pillar, e.hasPillar);
-    ShowPart(bridge.Road, e.hasRoad);
-    ShowPart(bridge.RightSlab, e.hasRightSlab);
-    ShowPart(bridge.LeftSlab, e.hasLeftSlab);
+    ShowPart(gameObject(), bridge.Pillar, "Pillar", e.hasPillar);
+    ShowPart(gameObject(), bridge.Road, "Road", e.hasRoad);
+    ShowPart(gameObject(), bridge.RightSlab, "RightSlab", e.hasRightSlab);
+    ShowPart(gameObject(), bridge.LeftSlab, "LeftSlab", e.hasLeftSlab);
 
     switch (e.m_RoadTextureType) {
         case RoadTextureType::Road:
@@ -84,18 +93,19 @@ void BridgeController::BuildBridge() {
     }
 }
 
-// The deck's hidden or not: it keeps the material for when it is shown.
+// Set whether the deck stands or not, so that it shows the right surface whenever it is shown.
 void BridgeController::SetDeckMaterial(const Asset<Material>& material, const char* field) {
     Object* road = bridge.Road.Get();
     auto* renderer = road ? road->GetComponent<render::MeshRenderer>() : nullptr;
     if (!renderer) {
-        Log::Error("BridgeController on '{}': bridge.Road {}; the deck's surface is not changed", gameObject().name(),
+        Log::Error("BridgeController on '{}': bridge.Road {}; the deck's surface is not changed",
+                   gameObject().name(),
                    road ? "'" + road->name() + "' has no MeshRenderer" : std::string("is not set"));
         return;
     }
     if (!material) {
-        Log::Error("BridgeController on '{}': {} is not set; the deck keeps its material", gameObject().name(),
-                   field);
+        Log::Error("BridgeController on '{}': {} is not set; the deck keeps its material",
+                   gameObject().name(), field);
         return;
     }
     if (renderer->materials.empty()) renderer->materials.resize(1);

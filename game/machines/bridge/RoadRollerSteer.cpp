@@ -12,9 +12,10 @@ void RoadRollerSteer::Reflect(ComponentBuilder<RoadRollerSteer>&) {}
 void RoadRollerSteer::Start() {
     controller = gameObject().GetComponentInParent<WheeledVehicleController>();
     if (!controller)
-        Log::Error("RoadRollerSteer on '{}': no WheeledVehicleController on the object or above it; the part "
-                   "does not steer",
-                   gameObject().name());
+        Log::Error(
+            "RoadRollerSteer on '{}': no WheeledVehicleController on the object or above it; the part "
+            "does not steer",
+            gameObject().name());
 }
 
 void RoadRollerSteer::Update() {
@@ -22,9 +23,10 @@ void RoadRollerSteer::Update() {
     if (!vehicle) return;
     if (vehicle->wheels.size() <= size_t(kSteeredWheel)) {
         if (!m_warned)
-            Log::Error("RoadRollerSteer on '{}': '{}' has {} wheels but the part follows wheel {}; it does not "
-                       "steer",
-                       gameObject().name(), vehicle->gameObject().name(), vehicle->wheels.size(), kSteeredWheel);
+            Log::Error(
+                "RoadRollerSteer on '{}': '{}' has {} wheels but the part follows wheel {}; it does not "
+                "steer",
+                gameObject().name(), vehicle->gameObject().name(), vehicle->wheels.size(), kSteeredWheel);
         m_warned = true;
         return;
     }
