@@ -19,6 +19,7 @@ enum class PlayerName : int {
     Lifter = 8,
     RoadVehicle = 9,
     AmphibiousTank = 10,
+    RoadRoller = 11,
 };
 
 // The value's name ("ClawArmMachine"), or "?" for a number outside the enumeration.

@@ -5,6 +5,8 @@
 #include "game/machines/arm/ObjectDetector.hpp"
 #include "game/machines/arm/PickDropTask1.hpp"
 #include "game/machines/arm/WeldingTask1Controller.hpp"
+#include "game/machines/bridge/BridgeController.hpp"
+#include "game/machines/bridge/RoadRollerSteer.hpp"
 #include "game/machines/carpaint/CarPaintOffer.hpp"
 #include "game/machines/carpaint/ColorPicker.hpp"
 #include "game/machines/carpaint/ObjectColor.hpp"
@@ -56,6 +58,9 @@ void RegisterMachineComponents() {
     ComponentRegistry::Register<MultipleParkingController>("MultipleParkingController");
     ComponentRegistry::Register<ParkingAnim>("ParkingAnim");
     ComponentRegistry::Register<ParkingBarLoaded>("ParkingBarLoaded");
+    // Bridge and road roller
+    ComponentRegistry::Register<BridgeController>("BridgeController");
+    ComponentRegistry::Register<RoadRollerSteer>("RoadRollerSteer");
     // Rail movement
     ComponentRegistry::Register<PlayerMoveTask1>("PlayerMoveTask1");
     // Amphibious tank and water
