@@ -1,6 +1,7 @@
 #include "game/controls/ControlsComponents.hpp"
 
 #include "engine/core/ComponentRegistry.hpp"
+#include "game/controls/DrivingControlsTarget.hpp"
 #include "game/controls/MultipleCameraAnglesUI.hpp"
 #include "game/controls/MyVehicleUIController.hpp"
 #include "game/controls/MyVehicleViewConfig.hpp"
@@ -17,6 +18,7 @@ void RegisterControlsComponents() {
     // Driving controls
     ComponentRegistry::Register<MyVehicleUIController>("MyVehicleUIController");
     ComponentRegistry::Register<SteeringOptions>("SteeringOptions");
+    ComponentRegistry::Register<DrivingControlsTarget>("DrivingControlsTarget");
 }
 
 }  // namespace slipway::game

@@ -125,3 +125,28 @@ TEST_F(DrivingRoadVehicleTest, TheTruckIsDrivenWithTheHudsControlsAndTheClawTask
     EXPECT_FALSE(Find(kControls).activeSelf()) << "the claw machine puts the driving controls away";
     EXPECT_FALSE(truck->activeSelf());
 }
+
+// The same controls drive the road roller when level 3's last task makes it the machine in use.
+TEST_F(DrivingRoadVehicleTest, TheHudsControlsFollowTheMachineInUseToTheRoadRoller) {
+    SceneManager::For(world).LoadSceneNow(4);
+    SceneController::instance->currentLevel = 3;
+    Frames(5);
+    levels = GameController::instance->m_levelController.Get();
+    for (int i = 0; i < 8 && !GameController::instance->m_playerController->isPlayerEqualTo(PlayerName::RoadRoller); ++i) {
+        levels->ChangeTask();
+        Frames(3);
+    }
+    Object* roller = GameController::instance->m_playerController->m_player();
+    ASSERT_NE(roller, nullptr);
+    ASSERT_EQ(roller->name(), "RoadRoller");
+    ASSERT_TRUE(Find(kControls).activeInHierarchy()) << "the roller shows the driving controls";
+    auto* input = Find(kControls).GetComponent<VehicleStandardInput>();
+    EXPECT_EQ(input->target.Get(), roller->GetComponent<WheeledVehicleController>());
+
+    input->SetEnabled(false);
+    truck = roller;
+    Press("Accelerator");
+    Seconds(2);
+    EXPECT_GT(Speed(), 1.0f) << "the on-screen accelerator drives the roller, not the parked truck";
+    Release();
+}
