@@ -21,8 +21,8 @@ struct AppOptions {
     bool fullscreen = false;
     int width = 1280, height = 720;
     std::string screenshot;  // write a PNG after the last frame
-    // Shadows of the scene's lights: on, off, or auto (as on, except that a software rasteriser on fewer
-    // than 8 hardware threads leaves them off; in software both draw with the cheaper shadow settings).
+    // Shadows of the scene's lights: on, off, or auto (on with a GPU, off for a software rasteriser; there
+    // `on` draws them with the cheaper shadow settings).
     enum class Shadows { Auto, On, Off } shadows = Shadows::Auto;
 };
 

@@ -27,7 +27,7 @@ ParseOutcome CommandLine::Parse(int argc, const char* const* argv, AppOptions& o
     app.add_option("--size", size, "Window size WxH (default 1280x720)");
     app.add_option("--screenshot", out.screenshot, "Write a PNG of the last frame to FILE");
     std::string shadows = "auto";
-    app.add_option("--shadows", shadows, "on, off or auto (on; in software rendering cheaper shadows, and none on fewer than 8 cores)")
+    app.add_option("--shadows", shadows, "on, off or auto (on with a GPU, off when rendering in software; there on draws cheaper shadows)")
         ->check(CLI::IsMember({"auto", "on", "off"}));
     if (extend) extend(app);
     try {

@@ -3,7 +3,6 @@
 #include <SDL2/SDL.h>
 
 #include <filesystem>
-#include <thread>
 
 #include "engine/app/FocusPause.hpp"
 #include "engine/app/ImGuiSystem.hpp"
@@ -18,11 +17,6 @@
 #include "engine/ui/Canvas.hpp"
 
 namespace slipway {
-
-namespace {
-// Fewer hardware threads than this and a software rasteriser draws no shadows unless asked.
-constexpr unsigned kSoftwareShadowCores = 8;
-}  // namespace
 
 std::unique_ptr<Display> Display::Open(const WindowSettings& settings, std::string& error,
                                        std::optional<bool> shadows) {
@@ -40,16 +34,14 @@ std::unique_ptr<Display> Display::Open(const WindowSettings& settings, std::stri
         renderer.shadowResolution = 1024;
         renderer.shadowTaps = 4;
     }
-    // llvmpipe spreads a frame over the cores: with two of them the gameplay view took about 26 ms a
-    // frame with shadows against 16 ms without, so a software rasteriser on a small machine leaves
-    // them off unless asked.
-    const unsigned cores = std::thread::hardware_concurrency();
-    const bool affordable = !software || cores >= kSoftwareShadowCores;
-    d->m_shadows = shadows.value_or(affordable);
+    // Without a GPU the frame budget goes first: on this project's reference machine (15 threads) the
+    // gameplay view took about 5 ms a frame without shadows and 8.2-9 ms with them, and on two cores
+    // 16 ms against 26 ms, so a software rasteriser draws shadows only when asked (--shadows on).
+    d->m_shadows = shadows.value_or(!software);
     if (!d->m_shadows && shadows)
         Log::Info("render: shadows off");
     else if (!d->m_shadows)
-        Log::Info("render: software rendering on {} cores, shadows off (--shadows on draws them)", cores);
+        Log::Info("render: software rendering, shadows off (--shadows on draws them with a 1024 map and 4 lookups a pixel)");
     else if (software)
         Log::Info("render: software rendering, shadows with a 1024 map and 4 lookups a pixel");
     d->m_renderer = std::make_unique<Renderer>(renderer);
