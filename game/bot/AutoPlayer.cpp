@@ -190,8 +190,7 @@ void AutoPlayer::Step() {
 }
 
 void AutoPlayer::Release() {
-    for (const std::string& axis : m_axes) Input::ClearVirtualAxis(axis, InputState::kBotWriter);
-    m_axes.clear();
+    m_axes.Release();
     m_driver.Release();
     ReleaseWeld();
     if (m_paint) m_paint->Release();
@@ -326,9 +325,7 @@ void AutoPlayer::DriveJaw(CraneOperator& op, Object& jaw, float wantedAngle) {
 }
 
 void AutoPlayer::SetAxis(const std::string& name, float value) {
-    m_status += fmt::format(" {}={:.2f}", name, value);
-    Input::SetVirtualAxis(name, value, InputState::kBotWriter);
-    if (std::find(m_axes.begin(), m_axes.end(), name) == m_axes.end()) m_axes.push_back(name);
+    m_axes.Set(name, value, m_status);
 }
 
 Object* AutoPlayer::WeldButton() const {

@@ -13,6 +13,7 @@
 
 #include "engine/core/MathUtil.hpp"
 #include "engine/core/Ref.hpp"
+#include "game/bot/BotAxes.hpp"
 #include "game/bot/DriveBot.hpp"
 #include "game/bot/TankBot.hpp"
 
@@ -69,7 +70,7 @@ private:
     World& m_world;
     Ref<Object> m_task;
     bool m_taskEnded = false;
-    std::vector<std::string> m_axes;
+    BotAxes m_axes;
     DriveBot m_driver;
     bool m_welding = false;
     Vec2 m_weldAt{0.0f};

@@ -6,8 +6,6 @@
 #include <fmt/format.h>
 
 #include "engine/core/Object.hpp"
-#include "engine/input/Input.hpp"
-#include "engine/physics/BoxCollider.hpp"
 #include "engine/vehicles/WheeledVehicleController.hpp"
 
 namespace slipway::game {
@@ -26,9 +24,7 @@ DriveBot::~DriveBot() {
 
 void DriveBot::Step(const WheeledVehicleController& vehicle, const Object& patch) {
     const Transform& car = vehicle.transform();
-    Vec3 goal = patch.transform().position();
-    if (const auto* box = patch.GetComponent<BoxCollider>())
-        goal = patch.transform().TransformPoint(box->center);
+    const Vec3 goal = BotAxes::TargetPoint(patch);
     const Vec3 local = car.InverseTransformDirection(goal - car.position());
     const float distance = std::hypot(local.x, local.z);
     // Heading error, positive when the patch lies to the right.
@@ -43,21 +39,12 @@ void DriveBot::Step(const WheeledVehicleController& vehicle, const Object& patch
     m_status =
         fmt::format("driving to ({:.1f} {:.1f}), {:.1f} m off, heading error {:.0f}°, speed {:.1f}:", goal.x,
                     goal.z, distance, error, speed);
-    SetAxis(kSteer, steer);
-    SetAxis(kThrottle, throttle);
-    m_holding = true;
+    m_axes.Set(kSteer, steer, m_status);
+    m_axes.Set(kThrottle, throttle, m_status);
 }
 
 void DriveBot::Release() {
-    if (!m_holding) return;
-    Input::ClearVirtualAxis(kSteer, InputState::kBotWriter);
-    Input::ClearVirtualAxis(kThrottle, InputState::kBotWriter);
-    m_holding = false;
-}
-
-void DriveBot::SetAxis(const char* name, float value) {
-    m_status += fmt::format(" {}={:.2f}", name, value);
-    Input::SetVirtualAxis(name, value, InputState::kBotWriter);
+    m_axes.Release();
 }
 
 }  // namespace slipway::game

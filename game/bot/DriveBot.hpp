@@ -4,6 +4,8 @@
 // gets near, so the vehicle rolls in rather than overshooting.
 #include <string>
 
+#include "game/bot/BotAxes.hpp"
+
 namespace slipway {
 class Object;
 class WheeledVehicleController;
@@ -25,9 +27,7 @@ public:
     const std::string& Status() const { return m_status; }
 
 private:
-    void SetAxis(const char* name, float value);
-
-    bool m_holding = false;
+    BotAxes m_axes;
     std::string m_status;
 };
 

@@ -136,14 +136,11 @@ bool PaintBot::PressSpray() {
 
 void PaintBot::SetAxis(const std::string& name, float value, std::string& status) {
     if (std::abs(value) < 0.02f) value = 0.0f;
-    status += fmt::format(" {}={:.2f}", name, value);
-    Input::SetVirtualAxis(name, value, InputState::kBotWriter);
-    if (std::find(m_axes.begin(), m_axes.end(), name) == m_axes.end()) m_axes.push_back(name);
+    m_axes.Set(name, value, status);
 }
 
 void PaintBot::Release() {
-    for (const std::string& axis : m_axes) Input::ClearVirtualAxis(axis, InputState::kBotWriter);
-    m_axes.clear();
+    m_axes.Release();
 }
 
 }  // namespace slipway::game

@@ -3,9 +3,9 @@
 // to bring the spray nozzle in front of the task's paint surface, switches the spray on with the HUD's
 // spray button and sweeps the nozzle over the surface until the task ends.
 #include <string>
-#include <vector>
 
 #include "engine/core/MathUtil.hpp"
+#include "game/bot/BotAxes.hpp"
 
 namespace slipway {
 class Object;
@@ -37,7 +37,7 @@ private:
     bool PressSpray();
 
     World& m_world;
-    std::vector<std::string> m_axes;
+    BotAxes m_axes;
     long long m_frames = 0;
     int m_sprayWait = 0;
 };

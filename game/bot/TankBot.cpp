@@ -7,14 +7,11 @@
 
 #include "engine/core/Object.hpp"
 #include "engine/core/Transform.hpp"
-#include "engine/input/Input.hpp"
-#include "engine/physics/BoxCollider.hpp"
 #include "engine/vehicles/TrackedVehicleController.hpp"
 
 namespace slipway::game {
 
 namespace {
-constexpr float kRadToDeg = 57.29578f;
 // Heading error (degrees) that gets full steering, and beyond which the vehicle turns before driving on.
 constexpr float kFullSteer = 25.0f;
 constexpr float kTurnFirst = 35.0f;
@@ -23,7 +20,7 @@ constexpr float kCruise = 1.0f;
 constexpr float kCareful = 0.6f;
 
 float HeadingOf(const Vec3& v) {
-    return std::atan2(v.x, v.z) * kRadToDeg;
+    return std::atan2(v.x, v.z) * math::kRad2Deg;
 }
 }  // namespace
 
@@ -33,8 +30,7 @@ TankBot::~TankBot() {
 
 void TankBot::Drive(TrackedVehicleController& vehicle, Object& patch) {
     const Transform& t = vehicle.transform();
-    Vec3 goal = patch.transform().position();
-    if (auto* box = patch.GetComponent<BoxCollider>()) goal = patch.transform().TransformPoint(box->center);
+    const Vec3 goal = BotAxes::TargetPoint(patch);
     const Vec3 to = goal - t.position();
     const float distance = std::hypot(to.x, to.z);
     float error = HeadingOf(to) - HeadingOf(t.forward());
@@ -47,21 +43,12 @@ void TankBot::Drive(TrackedVehicleController& vehicle, Object& patch) {
     m_status =
         fmt::format("tank to the patch ({:.1f} {:.1f} {:.1f}), {:.1f} m off, heading error {:.0f}:", goal.x,
                     goal.y, goal.z, distance, error);
-    SetAxis("Vertical", throttle);
-    SetAxis("Horizontal", steer);
+    m_axes.Set("Vertical", throttle, m_status);
+    m_axes.Set("Horizontal", steer, m_status);
 }
 
 void TankBot::Release() {
-    if (!m_holding) return;
-    Input::ClearVirtualAxis("Vertical", InputState::kBotWriter);
-    Input::ClearVirtualAxis("Horizontal", InputState::kBotWriter);
-    m_holding = false;
-}
-
-void TankBot::SetAxis(const char* name, float value) {
-    m_status += fmt::format(" {}={:.2f}", name, value);
-    Input::SetVirtualAxis(name, value, InputState::kBotWriter);
-    m_holding = true;
+    m_axes.Release();
 }
 
 }  // namespace slipway::game

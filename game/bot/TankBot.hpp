@@ -4,6 +4,8 @@
 // slope into the water gently so the vehicle floats off rather than plunging in.
 #include <string>
 
+#include "game/bot/BotAxes.hpp"
+
 namespace slipway {
 class Object;
 class TrackedVehicleController;
@@ -21,9 +23,7 @@ public:
     const std::string& Status() const { return m_status; }
 
 private:
-    void SetAxis(const char* name, float value);
-
-    bool m_holding = false;
+    BotAxes m_axes;
     std::string m_status;
 };
 
