@@ -3,11 +3,11 @@
 greens, with a few brighter glints. The water material repeats it over the surface and the water's
 scrolling moves it, so the pattern must tile seamlessly: every wave has a whole number of periods across.
 
-Run by hand from anywhere: python3 tools/watergen/make_water.py. Standard library only."""
+Run by hand from anywhere: python3 tools/texgen/make_water.py. Standard library only."""
 import math
 import os
-import struct
-import zlib
+
+from pngfile import png
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content")
 SIZE = 128
@@ -16,19 +16,6 @@ WAVES = [(3, 1, 0.0, 0.35), (-2, 3, 1.3, 0.30), (5, -4, 2.1, 0.20), (1, 6, 0.7, 
 DEEP = (22, 74, 104)
 SHALLOW = (52, 128, 150)
 GLINT = (196, 226, 236)
-
-
-def png(path, width, height, rgba_rows):
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    raw = b"".join(b"\x00" + bytes(row) for row in rgba_rows)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n")
-        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)))
-        f.write(chunk(b"IDAT", zlib.compress(raw, 9)))
-        f.write(chunk(b"IEND", b""))
 
 
 def mix(a, b, t):

@@ -2,30 +2,17 @@
 """Writes the parking targets' glow: the animation frames (content/textures/parking_glow_N.png) and the
 flat round marker the targets draw them on (content/meshes/parking_marker.obj).
 
-Run by hand from anywhere: python3 tools/glowgen/make_glow.py. Standard library only. The frames are
+Run by hand from anywhere: python3 tools/texgen/make_glow.py. Standard library only. The frames are
 rings that run outward from the target's centre; played one after another they read as a pulse."""
 import math
 import os
-import struct
-import zlib
+
+from pngfile import png
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content")
 FRAMES = 4
 SIZE = 64
 RINGS = 2.0  # rings from the centre to the rim
-
-
-def png(path, width, height, rgba_rows):
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    raw = b"".join(b"\x00" + bytes(row) for row in rgba_rows)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n")
-        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)))
-        f.write(chunk(b"IDAT", zlib.compress(raw, 9)))
-        f.write(chunk(b"IEND", b""))
 
 
 def frame(index):
