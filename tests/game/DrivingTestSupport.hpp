@@ -17,13 +17,17 @@
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/routines/Behaviour.hpp"
+#include "engine/services/RecordingAdService.hpp"
 #include "engine/scene/Content.hpp"
+#include "engine/scene/Layers.hpp"
+#include "engine/scene/SceneManager.hpp"
 #include "engine/scene/SceneLoader.hpp"
 #include "engine/store/Prefs.hpp"
 #include "engine/ui/UiComponents.hpp"
 #include "engine/vehicles/VehicleCameraController.hpp"
 #include "engine/vehicles/VehicleComponents.hpp"
 #include "game/GameComponents.hpp"
+#include "game/flow/SceneController.hpp"
 #include "game/levels/GameController.hpp"
 #include "game/levels/LevelsController.hpp"
 #include "game/levels/PlayerConfig.hpp"
@@ -145,6 +149,31 @@ struct DrivingTest : ::testing::Test {
     LevelsController* levels = nullptr;
     VehicleCameraController* camera = nullptr;
     RecordingCameraAngles* angles = nullptr;
+};
+
+// The real gameplay scene at one level, with a recording ad service (the level-end screens ask for
+// interstitials).
+struct GameplayLevelTest : DrivingTest {
+    void LoadLevel(int level) {
+        Layers::Load();
+        Ads::Use(&ads);
+        SceneManager& scenes = SceneManager::For(world);
+        ASSERT_TRUE(scenes.LoadBuildList());
+        ASSERT_TRUE(scenes.LoadSceneNow(4));
+        ASSERT_TRUE(SceneController::instance);
+        SceneController::instance->currentLevel = level;
+        levels = GameController::instance->m_levelController.Get();
+        ASSERT_NE(levels, nullptr);
+    }
+    void TearDown() override {
+        Ads::Use(nullptr);
+        DrivingTest::TearDown();
+    }
+    std::string CurrentTask() const {
+        Object* task = levels->getCurrentTask();
+        return task ? task->name() : "<none>";
+    }
+    RecordingAdService ads;
 };
 
 }  // namespace slipway::game::test

@@ -21,28 +21,11 @@ namespace {
 constexpr const char* kLevel = "GameController/LevelMode/Levels/Level6/";
 constexpr const char* kRailTask = "PlayerMoveTask rail mover to the crane bay";
 
-struct RailsLevelTest : DrivingTest {
+struct RailsLevelTest : GameplayLevelTest {
     void SetUp() override {
-        DrivingTest::SetUp();
-        Layers::Load();
-        Ads::Use(&ads);
-        SceneManager& scenes = SceneManager::For(world);
-        ASSERT_TRUE(scenes.LoadBuildList());
-        ASSERT_TRUE(scenes.LoadSceneNow(4));
-        ASSERT_TRUE(SceneController::instance);
-        SceneController::instance->currentLevel = 6;
-        levels = GameController::instance->m_levelController.Get();
-        ASSERT_NE(levels, nullptr);
+        GameplayLevelTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(LoadLevel(6));
     }
-    void TearDown() override {
-        Ads::Use(nullptr);
-        DrivingTest::TearDown();
-    }
-    std::string CurrentTask() const {
-        Object* task = levels->getCurrentTask();
-        return task ? task->name() : "<none>";
-    }
-    RecordingAdService ads;
 };
 
 }  // namespace

@@ -33,31 +33,16 @@ struct WaterTest : DrivingTest {
 };
 
 // Level 6 of the real gameplay scene, skipped ahead to its tank task.
-struct WaterBasinTest : DrivingTest {
+struct WaterBasinTest : GameplayLevelTest {
     void SetUp() override {
-        DrivingTest::SetUp();
-        Layers::Load();
-        Ads::Use(&ads);
-        SceneManager& scenes = SceneManager::For(world);
-        ASSERT_TRUE(scenes.LoadBuildList());
-        ASSERT_TRUE(scenes.LoadSceneNow(4));
-        SceneController::instance->currentLevel = 6;
-        levels = GameController::instance->m_levelController.Get();
-        ASSERT_NE(levels, nullptr);
+        GameplayLevelTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(LoadLevel(6));
         Frames(3);
         for (int i = 0; i < 5 && CurrentTask() != kTankTask; ++i) {
             levels->ChangeTask();
             Frames(3);
         }
         ASSERT_EQ(CurrentTask(), kTankTask);
-    }
-    void TearDown() override {
-        Ads::Use(nullptr);
-        DrivingTest::TearDown();
-    }
-    std::string CurrentTask() const {
-        Object* task = levels->getCurrentTask();
-        return task ? task->name() : "<none>";
     }
     bool Failed() { return Find("Canvas/LevelFailScreen").activeInHierarchy(); }
     // A loose crate of the yard (a box with a body) dropped from above the water.
@@ -69,7 +54,6 @@ struct WaterBasinTest : DrivingTest {
         o.AddComponent<Rigidbody>();
         return o;
     }
-    RecordingAdService ads;
 };
 
 }  // namespace
