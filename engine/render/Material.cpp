@@ -19,6 +19,16 @@ Material::Material(const Material& other)
       alphaCutoff(other.alphaCutoff),
       lit(other.lit),
       doubleSided(other.doubleSided),
+      metallic(other.metallic),
+      roughness(other.roughness),
+      normalTexture(other.normalTexture),
+      normalScale(other.normalScale),
+      metallicRoughnessTexture(other.metallicRoughnessTexture),
+      occlusionTexture(other.occlusionTexture),
+      occlusionStrength(other.occlusionStrength),
+      emissive(other.emissive),
+      emissiveStrength(other.emissiveStrength),
+      emissiveTexture(other.emissiveTexture),
       m_id(g_nextMaterialId++) {}
 
 Material& Material::operator=(const Material& other) {

@@ -1,5 +1,6 @@
 #pragma once
-// How a surface looks: color, main texture with offset and scale, and how it blends.
+// How a surface looks: base colour and texture with offset and scale, the metallic-roughness maps of a
+// physically based surface, emission, and how it blends.
 #include "engine/render/Texture.hpp"
 
 #include <glm/glm.hpp>
@@ -38,6 +39,20 @@ public:
     float alphaCutoff = 0.5f;
     bool lit = true;  // false: color * texture, no lighting
     bool doubleSided = false;
+
+    // Physically based surface (glTF's metallic-roughness model). The maps share the main texture's
+    // offset and scale; a null map leaves its factor alone. Colour maps (main, emissive) hold sRGB texels,
+    // the others linear data.
+    float metallic = 0.0f;
+    float roughness = 0.7f;
+    std::shared_ptr<Texture> normalTexture;             // tangent space, +Y up (glTF convention)
+    float normalScale = 1.0f;
+    std::shared_ptr<Texture> metallicRoughnessTexture;  // G roughness, B metallic, multiplying the factors
+    std::shared_ptr<Texture> occlusionTexture;          // R ambient occlusion
+    float occlusionStrength = 1.0f;
+    glm::vec3 emissive{0.0f};                           // sRGB colour; black emits nothing
+    float emissiveStrength = 1.0f;                      // multiplier for glows brighter than white
+    std::shared_ptr<Texture> emissiveTexture;
 
     bool IsTransparent() const { return renderMode == RenderMode::Transparent || renderMode == RenderMode::Additive; }
     std::uint32_t Id() const { return m_id; }

@@ -78,6 +78,25 @@ std::optional<Json> ParseJson(std::string_view text, const std::string& name,
     }
 }
 
+std::shared_ptr<Texture>* TextureSlot(Material& m, std::string_view key) {
+    if (key == "mainTexture") return &m.mainTexture;
+    if (key == "normalTexture") return &m.normalTexture;
+    if (key == "metallicRoughnessTexture") return &m.metallicRoughnessTexture;
+    if (key == "occlusionTexture") return &m.occlusionTexture;
+    if (key == "emissiveTexture") return &m.emissiveTexture;
+    return nullptr;
+}
+
+// Metallic and roughness are fractions; the strengths may exceed 1 (a lamp brighter than white).
+float* FactorSlot(Material& m, std::string_view key) {
+    if (key == "metallic") return &m.metallic;
+    if (key == "roughness") return &m.roughness;
+    if (key == "normalScale") return &m.normalScale;
+    if (key == "occlusionStrength") return &m.occlusionStrength;
+    if (key == "emissiveStrength") return &m.emissiveStrength;
+    return nullptr;
+}
+
 std::shared_ptr<Texture> LoadTextureFile(const std::string& path) {
     const auto full = Content::Resolve(path);
     if (!full) return nullptr;
@@ -128,7 +147,7 @@ bool RenderAssets::ParseMaterial(std::string_view text, const std::string& name,
     for (const auto& [key, value] : doc->items()) {
         if (key == "color") {
             if (!ParseColor(value, out.color)) bad(key, "a colour [r, g, b(, a)] or \"#rrggbb(aa)\"", value);
-        } else if (key == "mainTexture") {
+        } else if (std::shared_ptr<Texture>* slot = TextureSlot(out, key)) {
             if (!value.is_string()) {
                 bad(key, "a content path", value);
                 continue;
@@ -136,26 +155,39 @@ bool RenderAssets::ParseMaterial(std::string_view text, const std::string& name,
             const std::string path = value.get<std::string>();
             if (path.empty()) continue;
             if (!Content::Exists(path)) {
-                errors.push_back(fmt::format("{}:/mainTexture: missing texture '{}'", name, path));
+                errors.push_back(fmt::format("{}:/{}: missing texture '{}'", name, key, path));
                 continue;
             }
             if (IsRenderTexturePath(path)) {
                 auto rt = std::static_pointer_cast<RenderTexture>(
                     AssetLoaders::Load(RenderTexture::kAssetType, path));
                 if (rt)
-                    out.mainTexture = rt->ColorTexture();
+                    *slot = rt->ColorTexture();
                 else
-                    errors.push_back(
-                        fmt::format("{}:/mainTexture: '{}' is not a render texture", name, path));
+                    errors.push_back(fmt::format("{}:/{}: '{}' is not a render texture", name, key, path));
             } else {
                 auto texture =
                     std::static_pointer_cast<Texture>(AssetLoaders::Load(Texture::kAssetType, path));
                 if (texture)
-                    out.mainTexture = std::move(texture);
+                    *slot = std::move(texture);
                 else
                     errors.push_back(
-                        fmt::format("{}:/mainTexture: '{}' could not be read as an image", name, path));
+                        fmt::format("{}:/{}: '{}' could not be read as an image", name, key, path));
             }
+        } else if (float* factor = FactorSlot(out, key)) {
+            if (value.is_number() && std::isfinite(value.get<double>()) && value.get<double>() >= 0.0 &&
+                value.get<double>() <= 1000.0) {
+                *factor = value.get<float>();
+                if (key == "metallic" || key == "roughness") *factor = std::min(*factor, 1.0f);
+            }
+            else
+                bad(key, "a number from 0 to 1000", value);
+        } else if (key == "emissive") {
+            glm::vec4 c{out.emissive, 1.0f};
+            if (ParseColor(value, c))
+                out.emissive = glm::vec3(c);
+            else
+                bad(key, "a colour [r, g, b] or \"#rrggbb\"", value);
         } else if (key == "offset") {
             if (!ParseVec2(value, out.textureOffset)) bad(key, "[x, y]", value);
         } else if (key == "scale") {
@@ -197,7 +229,9 @@ bool RenderAssets::ParseMaterial(std::string_view text, const std::string& name,
         } else {
             errors.push_back(
                 fmt::format("{}:/{}: no material property '{}' (color, mainTexture, offset, scale, "
-                            "transparent, renderMode, alphaCutoff, lit, doubleSided)",
+                            "transparent, renderMode, alphaCutoff, lit, doubleSided, metallic, roughness, "
+                            "normalTexture, normalScale, metallicRoughnessTexture, occlusionTexture, "
+                            "occlusionStrength, emissive, emissiveStrength, emissiveTexture)",
                             name, key, key));
         }
     }

@@ -35,6 +35,19 @@ TEST(MaterialFile, ReadsEveryProperty) {
     EXPECT_FALSE(m.lit);
     EXPECT_TRUE(m.doubleSided);
 
+    Material steel;
+    EXPECT_TRUE(RenderAssets::ParseMaterial(
+        R"({ "metallic": 1.5, "roughness": 0.35, "emissive": "#ff8000", "emissiveStrength": 4,
+             "normalScale": 0.5, "occlusionStrength": 0.8 })",
+        "s.json", steel, errors));
+    EXPECT_TRUE(errors.empty());
+    EXPECT_FLOAT_EQ(steel.metallic, 1.0f);  // a fraction: clamped
+    EXPECT_FLOAT_EQ(steel.roughness, 0.35f);
+    EXPECT_NEAR(steel.emissive.g, 128.0f / 255.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(steel.emissiveStrength, 4.0f);
+    EXPECT_FLOAT_EQ(steel.normalScale, 0.5f);
+    EXPECT_FLOAT_EQ(steel.occlusionStrength, 0.8f);
+
     Material glass;
     EXPECT_TRUE(RenderAssets::ParseMaterial(R"({ "color": [1, 1, 1, 0.5], "transparent": true })", "g.json",
                                             glass, errors));
@@ -55,6 +68,10 @@ TEST(MaterialFile, MistakesNameTheFileAndPropertyAndKeepTheDefault) {
         {R"({ "colour": [1, 0, 0] })", "bad.json:/colour: no material property 'colour'"},
         {R"({ "mainTexture": "textures/nowhere.png" })",
          "bad.json:/mainTexture: missing texture 'textures/nowhere.png'"},
+        {R"({ "normalTexture": "textures/nowhere.png" })",
+         "bad.json:/normalTexture: missing texture 'textures/nowhere.png'"},
+        {R"({ "roughness": -1 })", "bad.json:/roughness: expected a number from 0 to 1000"},
+        {R"({ "emissive": 3 })", "bad.json:/emissive: expected a colour"},
         {R"({ "color": [1, 0, 0], })", "bad.json: [json.exception.parse_error"},
         {R"([1, 2])", "bad.json: expected an object"},
     };
