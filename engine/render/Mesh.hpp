@@ -3,24 +3,35 @@
 #include "engine/render/Bounds.hpp"
 
 #include <glm/glm.hpp>
+#include <glm/gtc/type_precision.hpp>
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
 namespace slipway {
 
+class Material;
+
 struct Vertex {
     glm::vec3 position{0.0f};
     glm::vec3 normal{0.0f, 1.0f, 0.0f};
     glm::vec2 uv{0.0f};
+    // xyz along +u in the surface, w the handedness of the bitangent (+1 or -1); a zero tangent means the
+    // source had none and normal maps are not applied to this vertex.
+    glm::vec4 tangent{0.0f};
+    glm::u8vec4 color{255};  // sRGB vertex colour (baked occlusion and tints), multiplies the base colour
 };
 
 struct SubMesh {
     std::uint32_t firstIndex = 0;
     std::uint32_t indexCount = 0;
     std::string name;  // material name from the source file, empty for generated meshes
+    // The material the source file gives this part (a model's own material), used where the renderer
+    // names none for this sub-mesh; null for generated meshes and OBJ files.
+    std::shared_ptr<const Material> material;
 };
 
 // The vertex data stays on the CPU (so loaders can build meshes on any thread); the GL buffers are
