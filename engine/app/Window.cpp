@@ -108,6 +108,10 @@ WindowRequests Window::PollEvents(InputDevices& devices, InputState& input, cons
             case SDL_APP_WILLENTERBACKGROUND:
                 r.focusLost = true;
                 break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                // Only a controller the game had opened counts (checked below, before it is forgotten).
+                if (devices.HasController(e.cdevice.which)) r.controllerLost = true;
+                break;
             default:
                 break;
         }

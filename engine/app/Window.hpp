@@ -33,6 +33,7 @@ struct WindowRequests {
     bool screenshot = false;        // F12
     bool toggleOverlay = false;     // F1
     bool focusLost = false;
+    bool controllerLost = false;  // a connected game controller went away
     bool resized = false;
 };
 
