@@ -177,7 +177,9 @@ TEST_F(Devices, AControllerPluggedInIsOpenedAndItsLossIsNoticed) {
             while (SDL_PollEvent(&e)) {
                 if (e.type == wanted) {
                     seen = true;
-                    if (wanted == SDL_CONTROLLERDEVICEREMOVED) EXPECT_TRUE(devices.HasController(e.cdevice.which));
+                    if (wanted == SDL_CONTROLLERDEVICEREMOVED) {
+                        EXPECT_TRUE(devices.HasController(e.cdevice.which));
+                    }
                 }
                 Feed(e);
             }
