@@ -156,7 +156,7 @@ def save(name, albedo, height=None, strength=1.0, orm_map=None, levels=256):
 
 # ---------------------------------------------------------------- surfaces
 def concrete():
-    """Two by two cast slabs (the tile is 8 m, so 4 m slabs) with sawn joints, aggregate, oil and rust
+    """Two by two cast slabs (the tile is 8 m, so 4 m slabs; the ground plane stretches it to 11.4 m) with sawn joints, aggregate, oil and rust
     stains; each slab a slightly different pour."""
     n = 1024
     rng = np.random.default_rng(11)
@@ -165,7 +165,7 @@ def concrete():
     tone = np.array([0.0, 0.035, -0.03, 0.015])[slab]
     dist = np.minimum(np.minimum(xx % (n // 2), (n // 2) - xx % (n // 2)),
                       np.minimum(yy % (n // 2), (n // 2) - yy % (n // 2))).astype(np.float64)
-    joint = 1 - smoothstep(1.5, 4.0, dist)
+    joint = 1 - smoothstep(1.0, 3.0, dist)
     near_joint = 1 - smoothstep(3, 18, dist)
     broad = fbm(n, 4, 4, rng)
     fine = value_noise(n, 512, rng)
@@ -174,13 +174,13 @@ def concrete():
     oil = smoothstep(0.72, 0.8, oil_n)
     rust_n = stretched(n, 24, 3, 3, rng)
     rust = smoothstep(0.68, 0.8, rust_n) * near_joint
-    base = rgb((182, 176, 166))
+    base = rgb((142, 138, 130))
     lum = 1 + tone + (broad - 0.5) * 0.16 + (fine - 0.5) * 0.06 - speck * 0.12
     albedo = base[None, None, :] * lum[..., None]
     albedo = mix(albedo, albedo * 0.7, oil * 0.7)
     albedo = mix(albedo, rgb((132, 92, 60)), rust * 0.5)
-    albedo = mix(albedo, rgb((70, 68, 66)), joint * 0.9)
-    albedo = mix(albedo, albedo * 0.85, near_joint * 0.5)
+    albedo = mix(albedo, rgb((92, 89, 84)), joint * 0.7)
+    albedo = mix(albedo, albedo * 0.9, near_joint * 0.5)
     height = 1 - joint * 0.9 + (fine - 0.5) * 0.04 + (broad - 0.5) * 0.05
     rough = 0.88 + (fine - 0.5) * 0.08 - oil * 0.35
     occl = 1 - joint * 0.6 - near_joint * 0.1
@@ -215,8 +215,8 @@ def paint():
     peel = value_noise(n, 128, rng)
     broad = fbm(n, 4, 4, rng)
     chip_n = fbm(n, 16, 5, rng)
-    chips = smoothstep(0.77, 0.79, chip_n)
-    chip_rim = smoothstep(0.74, 0.77, chip_n) * (1 - chips)
+    chips = smoothstep(0.8, 0.815, chip_n)
+    chip_rim = smoothstep(0.775, 0.8, chip_n) * (1 - chips)
     scuff = smoothstep(0.8, 0.95, stretched(n, 64, 4, 3, rng)) * 0.6
     grime = smoothstep(0.45, 0.8, stretched(n, 20, 2, 3, rng))
     base = np.full((n, n, 3), 0.93)

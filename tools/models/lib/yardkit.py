@@ -77,7 +77,6 @@ class Builder:
         self.bm = bmesh.new()
         self.materials = []
         self.uv = self.bm.loops.layers.uv.new("UVMap")
-        self.col = self.bm.loops.layers.color.new("Col")
         self.shade = []  # (face, occlusion multiplier) marks from generators
 
     def _tb(self, p):
@@ -214,14 +213,17 @@ class Builder:
 
     # ------------------------------------------------------------------ finishing
     def finish(self, ground_ao=1.2, ground_y=0.0, ao_min=0.55):
-        """UVs in metres, occlusion colours, one object."""
+        """UVs in metres, occlusion and tint colours per vertex, one object."""
         bm = self.bm
         bm.normal_update()
+        bm.verts.index_update()
+        colours = [(1.0, 1.0, 1.0)] * len(bm.verts)
         for f, occl, uv_scale, tint, ao in self.shade:
             if not f.is_valid:
                 continue
             n = f.normal
             ax = max(range(3), key=lambda i: abs(n[i]))
+            t = tint or (1.0, 1.0, 1.0)
             for loop in f.loops:
                 p = loop.vert.co
                 if ax == 0:
@@ -234,11 +236,20 @@ class Builder:
                 h = p.z - ground_y
                 g = ao_min + (1 - ao_min) * min(1.0, max(0.0, h / ground_ao)) if ground_ao > 0 and ao else 1.0
                 v = max(0.0, min(1.0, g * occl))
-                t = tint or (1.0, 1.0, 1.0)
-                loop[self.col] = (v * t[0], v * t[1], v * t[2], 1.0)
+                colours[loop.vert.index] = (v * t[0], v * t[1], v * t[2])
+        bmesh.ops.triangulate(bm, faces=bm.faces[:], quad_method="BEAUTY", ngon_method="BEAUTY")
         me = bpy.data.meshes.new(self.name)
         bm.to_mesh(me)
         bm.free()
+        # Colours per vertex (every primitive has its own vertices): Blender 3.4's glTF exporter mixes up
+        # per-corner colours between faces, per-vertex ones it writes as they are.
+        for layer in list(me.color_attributes):
+            me.color_attributes.remove(layer)
+        attr = me.color_attributes.new("Col", "BYTE_COLOR", "POINT")
+        flat = []
+        for c in colours:
+            flat.extend((c[0], c[1], c[2], 1.0))
+        attr.data.foreach_set("color_srgb" if hasattr(attr.data[0], "color_srgb") else "color", flat) if colours else None
         obj = bpy.data.objects.new(self.name, me)
         bpy.context.scene.collection.objects.link(obj)
         for m in self.materials:

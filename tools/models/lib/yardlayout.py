@@ -51,5 +51,18 @@ TREES_OUTSIDE = [
 ]
 
 # Bollards on the quays' edges (x, z), at the quay tops (y 0).
-BOLLARDS = [(86.0, 21.2), (98.0, 21.2), (110.0, 21.2), (86.0, 48.8), (98.0, 48.8), (110.0, 48.8),
+BOLLARDS = [(86.0, 18.8), (98.0, 18.8), (110.0, 18.8), (86.0, 51.2), (98.0, 51.2), (110.0, 51.2),
             (121.2, 28.0), (121.2, 42.0)]
+
+# Site cabins (x, z, yaw, paint): 6 x 2.4 m, 2.6 m tall, their length along z before the yaw.
+CABINS = [(-36.0, 30.0, 0, "paint_blue"), (-36.0, 37.0, 0, "paint_white"), (-39.0, 37.0, 0, "paint_blue")]
+CABIN_SIZE = (2.4, 2.6, 6.0)
+# Timber stacks (x, z, yaw): sleepers and blocks for the slipway, 4 m long, about 1 m high.
+TIMBER_STACKS = [(-20.0, 67.0, 90), (-12.0, 67.0, 90), (36.0, -36.0, 0)]
+TIMBER_SIZE = (1.6, 1.0, 4.0)
+# Skips (x, z, yaw): open steel waste containers, 4 x 1.8 m, 1.4 m tall.
+SKIPS = [(52.0, -52.0, 90), (-48.0, -52.0, 0)]
+SKIP_SIZE = (1.8, 1.4, 4.0)
+# Pallets of gas bottles inside the shed (x, z): 1.2 m square, 1.5 m tall.
+PALLETS = [(44.0, -27.0), (46.0, -27.0), (48.0, -27.0)]
+PALLET_SIZE = (1.2, 1.5, 1.2)

@@ -1,6 +1,8 @@
 """The yard's loose dressing (part of content/models/yard/yard.glb), in world coordinates: containers, pipe
 stacks, lamp posts and fences from yardlayout, and the precast wall along the yard's north edge drawn
 over the "Yard Wall" collider (x ±50, y 0 … 3, z 72 ± 0.2)."""
+import math
+
 import yardkit as yk
 import yardlayout as L
 
@@ -41,6 +43,48 @@ def yard_wall(b):
     b.box((0, 2.95, 72.0), (100.4, 0.1, 0.45), "steel_dark")
 
 
+def cabin(b, x, z, yaw, paint):
+    w, h, l = L.CABIN_SIZE
+    c, s = math.cos(math.radians(yaw)), math.sin(math.radians(yaw))
+
+    def P(lx, ly, lz):
+        return (x + lx * c + lz * s, ly, z - lx * s + lz * c)
+
+    b.box(P(0, 0.15, 0), (w - 0.2, 0.3, l - 0.4), "steel_dark", yaw=yaw)
+    yk.paint_box(b, paint, P(0, 0.3 + (h - 0.3) / 2, 0), (w, h - 0.3, l), "paint", yaw=yaw, bevel=0.04)
+    yk.paint_box(b, "paint_white", P(0, h + 0.04, 0), (w + 0.1, 0.08, l + 0.1), "paint", yaw=yaw)
+    for lz in (-1.6, 1.2):
+        b.box(P(-w / 2 - 0.02, 1.6, lz), (0.04, 0.9, 1.2), "glass", yaw=yaw)
+    b.box(P(-w / 2 - 0.02, 1.3, -0.2), (0.04, 2.0, 0.9), "steel_dark", yaw=yaw)
+    b.box(P(-w / 2 - 0.5, 0.15, -0.2), (0.9, 0.3, 1.2), "steel_bare", yaw=yaw)
+
+
+def timber_stack(b, x, z, yaw):
+    w, h, l = L.TIMBER_SIZE
+    c, s = math.cos(math.radians(yaw)), math.sin(math.radians(yaw))
+    for layer in range(4):
+        for i in range(6):
+            lx = -w / 2 + 0.13 + i * 0.27
+            b.box((x + lx * c, 0.12 + layer * 0.25, z - lx * s), (0.25, 0.24, l - (layer % 2) * 0.4), "timber",
+                  yaw=yaw)
+
+
+def skip(b, x, z, yaw):
+    w, h, l = L.SKIP_SIZE
+    yk.paint_box(b, "paint_yellow", (x, 0.5, z), (w - 0.2, 0.9, l - 0.9), "paint", yaw=yaw)
+    yk.paint_box(b, "paint_yellow", (x, 1.0, z), (w, 0.8, l), "paint", yaw=yaw, bevel=0.04)
+    b.box((x, 1.36, z), (w - 0.2, 0.1, l - 0.2), "rust", yaw=yaw)
+
+
+def pallet(b, x, z):
+    w, h, d = L.PALLET_SIZE
+    b.box((x, 0.07, z), (w, 0.14, d), "timber")
+    for i in range(3):
+        for k in range(3):
+            with yk.tinted(b, yk.GREEN if (i + k) % 2 else yk.RED):
+                b.cylinder((x - 0.4 + i * 0.4, 0.14 + 0.65, z - 0.4 + k * 0.4), 0.12, 1.3, "paint", segments=8)
+
+
 def build(b):
     h = L.CONTAINER_SIZE[1]
     for x, z, yaw, paint, tier in L.CONTAINERS:
@@ -53,4 +97,12 @@ def build(b):
     for pts in L.FENCES:
         fence(b, pts, L.FENCE_HEIGHT)
     yard_wall(b)
+    for x, z, yaw, paint in L.CABINS:
+        cabin(b, x, z, yaw, paint)
+    for x, z, yaw in L.TIMBER_STACKS:
+        timber_stack(b, x, z, yaw)
+    for x, z, yaw in L.SKIPS:
+        skip(b, x, z, yaw)
+    for x, z in L.PALLETS:
+        pallet(b, x, z)
 

@@ -66,6 +66,9 @@ def build(b):
     yk.paint_box(b, "paint_yellow", (0, 0.5, -45.6), (7.6, 1.0, 0.6), "paint", bevel=0.05)
     for x in (-3.0, 3.0):
         b.box((x, 0.55, -45.1), (0.6, 0.5, 0.4), "rubber", bevel=0.05)
-    # The rail mover's track at the crane bay (the machine draws its own rails): ballast and sleepers.
+    # The rail mover's track at the crane bay: ballast, sleepers and rails under the machine's own rail
+    # boxes (x -31.2 and -28.8, z -31 … 13, 0.2 m tall), which show only while the machine does.
     track(b, (-31.2, -28.8), -31.0, 13.0, 3.4)
+    for x in (-31.2, -28.8):
+        rail(b, x, -31.0, 13.0)
 
