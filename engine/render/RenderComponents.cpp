@@ -5,6 +5,7 @@
 #include "engine/render/components/Camera.hpp"
 #include "engine/render/components/LensFlare.hpp"
 #include "engine/render/components/Light.hpp"
+#include "engine/render/components/Sky.hpp"
 #include "engine/render/components/MeshRenderer.hpp"
 #include "engine/render/components/ParticleEmitter.hpp"
 #include "engine/render/components/SpriteRenderer.hpp"
@@ -19,6 +20,7 @@ void RegisterRenderComponents() {
     ComponentRegistry::Register<render::SpriteRenderer>("SpriteRenderer");
     ComponentRegistry::Register<render::ParticleEmitter>("ParticleEmitter");
     ComponentRegistry::Register<render::LensFlare>("LensFlare");
+    ComponentRegistry::Register<render::Sky>("Sky");
 }
 
 }  // namespace slipway
