@@ -422,13 +422,17 @@ void main() {
     float lnw = Luma(nw), lne = Luma(ne), lsw = Luma(sw), lse = Luma(se), lm = Luma(m);
     float lmin = min(lm, min(min(lnw, lne), min(lsw, lse)));
     float lmax = max(lm, max(max(lnw, lne), max(lsw, lse)));
+    vec3 c = m;
+    // Flat parts (most of the frame) keep their pixel and skip the lookups along the edge.
+    if (lmax - lmin > max(0.0625, lmax * 0.125)) {
     vec2 dir = vec2(-((lnw + lne) - (lsw + lse)), (lnw + lsw) - (lne + lse));
     float reduce = max((lnw + lne + lsw + lse) * (0.25 / 8.0), 1.0 / 128.0);
     dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -8.0, 8.0) * u_texel;
     vec3 a = 0.5 * (texture(u_scene, v_uv - dir * (1.0 / 6.0)).rgb + texture(u_scene, v_uv + dir * (1.0 / 6.0)).rgb);
     vec3 b = 0.5 * a + 0.25 * (texture(u_scene, v_uv - dir * 0.5).rgb + texture(u_scene, v_uv + dir * 0.5).rgb);
     float lb = Luma(b);
-    vec3 c = (lb < lmin || lb > lmax) ? a : b;
+    c = (lb < lmin || lb > lmax) ? a : b;
+    }
 #else
     vec3 c = texture(u_scene, v_uv).rgb;
 #endif

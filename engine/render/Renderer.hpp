@@ -39,8 +39,9 @@ struct RendererSettings {
     // keeps it; particle code reads it from here.
     float particleBudget = 1.0f;
 
-    // The presets behind `--quality`. Low: a 1024 shadow map with one lookup, 40 m of shadows, FXAA only,
-    // textures capped at 512 px, half the particles. Medium: 2048 map, 4 lookups, 60 m, FXAA and bloom.
+    // The presets behind `--quality`. Low: a 1024 shadow map with one lookup, 40 m of shadows, FXAA only
+    // with a GPU (a software rasteriser draws straight into the frame), textures capped at 512 px, half
+    // the particles. Medium: 2048 map, 4 lookups, 60 m, FXAA and bloom.
     // High: 2048 map, 9 lookups, 80 m, bloom, 4x multisampling on a GPU (FXAA on a software rasteriser).
     static RendererSettings ForQuality(RenderQuality quality, bool softwareRasteriser);
     // "low", "medium" or "high"; empty for anything else.

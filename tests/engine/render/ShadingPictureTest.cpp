@@ -200,15 +200,24 @@ TEST_F(Shading, FogFadesDistantThingsToTheHorizonColour) {
     EXPECT_GT(int(farClear.r), int(farClear.b) + 100);
 }
 
-// A diagonal white-on-black edge: FXAA leaves more pixels between the two along it than the plain
-// frame, and the flat parts untouched.
-TEST_F(Shading, FxaaSoftensAnEdge) {
+// A diagonal white-on-black edge: FXAA, multisampling and a reduced render scale (scaled up by the post
+// pass) each leave more pixels between the two along it than the plain frame, and the flat parts
+// untouched.
+TEST_F(Shading, FxaaMultisamplingAndRenderScaleSoftenAnEdge) {
     const Camera camera = Looking({0, 0, -4});
     Material white("white");
     white.lit = false;
-    const auto draw = [&](bool fxaa, const char* name) {
+    struct Case {
+        const char* name;
+        bool fxaa;
+        int msaa;
+        float scale;
+    };
+    const auto draw = [&](const Case& c, const char* name) {
         RendererSettings s;
-        s.fxaa = fxaa;
+        s.fxaa = c.fxaa;
+        s.msaaSamples = c.msaa;
+        s.renderScale = c.scale;
         Use(s);
         Begin(camera);
         queue.Add(DrawItem{&quad, 0, &white, At({0.3f, -0.2f, 0}, glm::vec3(2.0f), glm::angleAxis(glm::radians(12.0f), glm::vec3(0, 0, 1)))});
@@ -221,11 +230,14 @@ TEST_F(Shading, FxaaSoftensAnEdge) {
                 if (const int g = image.At(x, y).g; g > 60 && g < 200) ++n;
         return n;
     };
-    const Image plain = draw(false, "fxaa-off.png");
-    const Image smoothed = draw(true, "fxaa-on.png");
-    EXPECT_GT(between(smoothed), between(plain) + 100);
-    EXPECT_TRUE(PixelNear(smoothed, Screen(camera, {0.3f, -0.2f, 0}), {1, 1, 1, 1}, 0.02f));
-    EXPECT_TRUE(PixelNear(smoothed, {5, 5}, {0.1f, 0.1f, 0.1f, 1}, 0.02f));
+    const Image plain = draw({"plain", false, 0, 1.0f}, "edge-plain.png");
+    for (const Case& c : {Case{"fxaa", true, 0, 1.0f}, Case{"msaa", false, 4, 1.0f}, Case{"scale", false, 0, 0.5f}}) {
+        SCOPED_TRACE(c.name);
+        const Image smoothed = draw(c, (std::string("edge-") + c.name + ".png").c_str());
+        EXPECT_GT(between(smoothed), between(plain) + 100);
+        EXPECT_TRUE(PixelNear(smoothed, Screen(camera, {0.3f, -0.2f, 0}), {1, 1, 1, 1}, 0.02f));
+        EXPECT_TRUE(PixelNear(smoothed, {5, 5}, {0.1f, 0.1f, 0.1f, 1}, 0.02f));
+    }
 }
 
 // A texture opaque on its left half and clear on its right: a cut-out material shows the background
