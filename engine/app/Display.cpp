@@ -11,6 +11,7 @@
 #include "engine/app/UiPainter.hpp"
 #include "engine/app/UiRenderSystem.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/render/ParticleSystem.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/render/Screenshot.hpp"
@@ -39,6 +40,7 @@ std::unique_ptr<Display> Display::Open(const WindowSettings& settings, std::stri
     const RenderQuality quality = options.quality.value_or(software ? RenderQuality::Low : RenderQuality::High);
     d->m_shadows = options.shadows.value_or(true);
     Texture::SetMaxUploadSize(renderer.maxTextureSize);
+    ParticleSystem::SetBudget(renderer.particleBudget);
     Log::Info("render: {} quality{}{}, shadows {} ({} map, {} lookup{} a pixel, {} m), render scale {}",
               RendererSettings::QualityName(quality), options.quality ? "" : " (auto)",
               software ? " for software rendering" : "", d->m_shadows ? "on" : "off", renderer.shadowResolution,
@@ -47,7 +49,7 @@ std::unique_ptr<Display> Display::Open(const WindowSettings& settings, std::stri
     if (!d->m_renderer->IsReady())
         Log::Error("render: the renderer's shaders did not build; frames stay blank");
     d->m_painter = std::make_unique<UiPainter>();
-    d->m_devices.Open();
+    d->m_devices.Open(DataDirectory::UserConfigDir());
     d->m_devices.SetViewSize(d->m_window->WindowSize(), d->m_window->DrawableSize());
     d->ApplySize();
     return d;
@@ -93,7 +95,9 @@ void Display::PollAndPrepare(InputState& input) {
     if (r.toggleFullscreen) m_window->SetFullscreen(!m_window->IsFullscreen());
     if (r.toggleOverlay && gui) gui->Overlay().Toggle();
     if (r.screenshot) m_screenshotRequested = true;
-    if (r.focusLost) FocusPause::Apply(world);
+    // A player whose controller dropped out (battery, cable) cannot steer: hold the game as when the
+    // window loses focus.
+    if (r.focusLost || r.controllerLost) FocusPause::Apply(world);
 
     m_window->BeginFrame();
     ApplySize();

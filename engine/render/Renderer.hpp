@@ -35,8 +35,8 @@ struct RendererSettings {
     float renderScale = 1.0f;
     // Picture textures larger than this are halved at upload until they fit (0: no cap).
     int maxTextureSize = 0;
-    // The share (0 to 1) of their configured particle counts that emitters should spawn. The renderer only
-    // keeps it; particle code reads it from here.
+    // The share (0 to 1) of their configured particle counts that emitters keep; the display hands it to
+    // ParticleSystem::SetBudget.
     float particleBudget = 1.0f;
 
     // The presets behind `--quality`. Low: a 1024 shadow map with one lookup, 40 m of shadows, FXAA only
