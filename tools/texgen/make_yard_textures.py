@@ -222,8 +222,8 @@ def paint():
     base = np.full((n, n, 3), 0.93)
     base *= (1 - (broad - 0.5) * 0.08 - grime * 0.16)[..., None]
     albedo = mix(base, base * 0.8, scuff)
-    albedo = mix(albedo, albedo * 0.7, chip_rim)
-    albedo = mix(albedo, rgb((70, 66, 62)), chips)
+    albedo = mix(albedo, albedo * 0.8, chip_rim)
+    albedo = mix(albedo, rgb((128, 124, 118)), chips)
     height = 1 - chips * 0.6 + (peel - 0.5) * 0.06
     rough = 0.42 + grime * 0.2 + scuff * 0.15 + chips * 0.05
     metal = chips * 0.85
@@ -316,9 +316,9 @@ def gravel():
     stone = smoothstep(0.5, 4.0, edge)
     tones = rng.random(900)[ident]
     hue = rng.random(900)[ident]
-    base = mix(rgb((128, 124, 118)), rgb((160, 150, 136)), hue)
+    base = mix(rgb((150, 146, 140)), rgb((182, 172, 158)), hue)
     albedo = base * (0.75 + tones * 0.4)[..., None]
-    albedo = mix(rgb((52, 50, 48))[None, None, :] * np.ones_like(albedo), albedo, stone)
+    albedo = mix(rgb((96, 92, 88))[None, None, :] * np.ones_like(albedo), albedo, stone)
     height = stone * (0.6 + tones * 0.4) - d1 / 20.0
     save("gravel", albedo, height, 2.5, levels=64)
 

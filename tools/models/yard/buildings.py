@@ -55,7 +55,8 @@ def rail_gate(b):
     for x in (x0 + 0.15, x1 - 0.15):
         b.box((x, sy / 2, z - 1.6), (0.3, sy, 3.0), "corrugated")
     # Plinth, and the beacon's bracket (the beacon light stands at (-30, 6.2, -26)).
-    b.box((cx, sy + 0.35, -26.1), (0.4, 0.1, 0.5), "steel_dark")
+    b.box((cx, sy + 0.33, -26.15), (0.4, 0.06, 0.6), "steel_dark")
+    b.cylinder((cx, 6.2 + 0.08, -26.0), 0.14, 0.22, "lamp_glow", segments=10)
 
 
 def build(b):
