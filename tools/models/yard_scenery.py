@@ -5,7 +5,7 @@ Each piece is drawn by its own module in yard/ (where its layout and its fit to 
 described); they share one mesh, so the engine draws the whole yard with one call per material.
 
 The gameplay scene shows it on the "Yard Scenery" root and switches off the plain boxes it replaces (their
-colliders stay); the colliders of the new solid pieces are built from yardlayout.py."""
+colliders stay); yard/colliders.py prints the colliders of the new solid pieces from yardlayout.py."""
 import os
 import sys
 
