@@ -171,13 +171,13 @@ def concrete():
     fine = value_noise(n, 512, rng)
     speck = (value_noise(n, 256, rng) > 0.82).astype(np.float64) * 0.5
     oil_n = fbm(n, 6, 4, rng)
-    oil = smoothstep(0.72, 0.8, oil_n)
+    oil = smoothstep(0.76, 0.84, oil_n)
     rust_n = stretched(n, 24, 3, 3, rng)
     rust = smoothstep(0.68, 0.8, rust_n) * near_joint
     base = rgb((142, 138, 130))
     lum = 1 + tone + (broad - 0.5) * 0.16 + (fine - 0.5) * 0.06 - speck * 0.12
     albedo = base[None, None, :] * lum[..., None]
-    albedo = mix(albedo, albedo * 0.7, oil * 0.7)
+    albedo = mix(albedo, albedo * 0.75, oil * 0.6)
     albedo = mix(albedo, rgb((132, 92, 60)), rust * 0.5)
     albedo = mix(albedo, rgb((92, 89, 84)), joint * 0.7)
     albedo = mix(albedo, albedo * 0.9, near_joint * 0.5)
