@@ -42,7 +42,7 @@ def main():
     core.reset()
     b = yk.Builder("Yard")
     for module, origin, ao in PIECES:
-        b.origin, b.ground_ao = origin, ao
+        b.origin, b.ground_ao, b.bottoms = origin, ao, True
         module.build(b)
     obj = b.finish(ground_ao=1.2, ao_min=0.55)
     yk.report(obj)

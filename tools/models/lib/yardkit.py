@@ -74,6 +74,7 @@ class Builder:
         self.origin = (0.0, 0.0, 0.0)  # engine offset added to every point: draw a piece in its own frame
         self.tint = None  # sRGB multiplier for the faces drawn while set (one material, many paints)
         self.ground_ao = True  # darken faces near the floor (off for decals on the floor and quay walls)
+        self.bottoms = True  # boxes keep their downward face (False for pieces standing on something)
         self.bm = bmesh.new()
         self.materials = []
         self.uv = self.bm.loops.layers.uv.new("UVMap")
@@ -109,6 +110,12 @@ class Builder:
             Matrix.Diagonal((sx, sz, sy, 1.0))
         verts = bmesh.ops.create_cube(self.bm, size=1.0, matrix=m)["verts"]
         faces = self._faces_of(verts)
+        if not self.bottoms:
+            # The face looking down is never seen on things standing on the floor; a software rasteriser
+            # still sets every triangle up, so leave it out.
+            down = [f for f in faces if f.normal_update() or f.normal.z < -0.99]
+            bmesh.ops.delete(self.bm, geom=down, context="FACES_ONLY")
+            faces = [f for f in faces if f.is_valid]
         if bevel > 0:
             mi = self._mat(mat)
             for f in faces:

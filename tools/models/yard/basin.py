@@ -46,6 +46,7 @@ def wall_x(b, z0, z1, x, facing):
 
 
 def build(b):
+    b.bottoms = False
     flat(b, 80.0, 130.0, 50.0, 60.0, TOP, "concrete")
     flat(b, 80.0, 130.0, 10.0, 20.0, TOP, "concrete")
     flat(b, 120.0, 130.0, 20.0, 50.0, TOP, "concrete")

@@ -60,6 +60,7 @@ def rail_gate(b):
 
 
 def build(b):
+    b.bottoms = False
     office(b)
     rail_gate(b)
 

@@ -86,6 +86,7 @@ def pallet(b, x, z):
 
 
 def build(b):
+    b.bottoms = False
     h = L.CONTAINER_SIZE[1]
     for x, z, yaw, paint, tier in L.CONTAINERS:
         yk.container(b, x, z, yaw, paint, y=tier * h)

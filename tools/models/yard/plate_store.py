@@ -7,6 +7,7 @@ import yardkit as yk
 
 
 def build(b):
+    b.bottoms = False
     # A-frame rack: a spine beam on A-frames every 2.3 m, plates leaning on both sides.
     for x in (-3.3, -1.1, 1.1, 3.3):
         with yk.tinted(b, yk.BLUE):

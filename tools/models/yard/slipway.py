@@ -25,11 +25,18 @@ def track(b, xs, z0, z1, sleeper_len, skip=None):
     z = z0 + 0.4
     while z < z1 - 0.2:
         if not (skip and skip[0] < z < skip[1]):
-            b.box((cx, 0.05, z), (sleeper_len, 0.1, 0.25), "timber")
+            # Top and long sides only: the ends are a few pixels and the underside is never seen.
+            x0, x1 = cx - sleeper_len / 2, cx + sleeper_len / 2
+            b.quad([(x0, 0.1, z - 0.125), (x1, 0.1, z - 0.125), (x1, 0.1, z + 0.125), (x0, 0.1, z + 0.125)], "timber",
+                   up=(0, 1, 0))
+            for dz in (-0.125, 0.125):
+                b.quad([(x0, 0.02, z + dz), (x1, 0.02, z + dz), (x1, 0.1, z + dz), (x0, 0.1, z + dz)], "timber",
+                       up=(0, 0, dz))
         z += 0.8
 
 
 def build(b):
+    b.bottoms = False
     w, h, l = RAMP
     # The ramp: a concrete berth with a deck of tarred boards on top, kerbs painted yellow at the edges.
     b.box((0, h / 2 - 0.05, 0), (w, h - 0.1, l), "concrete", bevel=0.03)
@@ -46,7 +53,7 @@ def build(b):
             if x != 0.0 and int(round(z / 1.5)) % 2:
                 continue
             b.box((x, h + 0.06, z), (wide + 0.1, 0.12, 0.9), "steel_dark")
-            layers = 3
+            layers = 2
             t = (KEEL_TOP - h - 0.12) / layers
             for k in range(layers):
                 yy = h + 0.12 + t * (k + 0.5)
