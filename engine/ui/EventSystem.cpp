@@ -321,6 +321,25 @@ std::optional<Vec2> EventSystem::FindScreenPosition(std::string_view nameOrPath)
     return std::nullopt;
 }
 
+bool EventSystem::Submit(Object& widget) {
+    Object* handler = HandlerFor(&widget);
+    const auto centre = handler ? ScreenCenterOf(*handler) : std::nullopt;
+    if (!handler || !centre) {
+        Log::Error("EventSystem::Submit: '{}' is not shown or has no button or other pointer handler", widget.name());
+        return false;
+    }
+    Slot s;
+    s.used = s.down = s.over = true;
+    s.id = kSubmitPointerId;
+    s.position = s.pressPosition = *centre;
+    Ref<Object> keep(handler);
+    Dispatch(*handler, Kind::Down, s, Vec2(0.0f));
+    if (!keep || !handler->activeInHierarchy()) return true;
+    Dispatch(*handler, Kind::Up, s, Vec2(0.0f));
+    if (keep && handler->activeInHierarchy()) Dispatch(*handler, Kind::Click, s, Vec2(0.0f));
+    return true;
+}
+
 bool EventSystem::Click(Object& widget) {
     const auto centre = ScreenCenterOf(widget);
     if (!centre) {

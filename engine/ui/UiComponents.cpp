@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/Image.hpp"
+#include "engine/ui/NavigationScope.hpp"
 #include "engine/ui/OffScreenIndicator.hpp"
 #include "engine/ui/PointerEvents.hpp"
 #include "engine/ui/RectTransform.hpp"
@@ -36,6 +37,7 @@ void RegisterUiComponents() {
     ComponentRegistry::Register<VirtualButton>("VirtualButton");
     ComponentRegistry::Register<SteeringWheel>("SteeringWheel");
     ComponentRegistry::Register<OffScreenIndicator>("OffScreenIndicator");
+    ComponentRegistry::Register<NavigationScope>("NavigationScope");
 }
 
 }  // namespace slipway

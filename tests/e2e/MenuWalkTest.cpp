@@ -22,7 +22,7 @@ TEST(MenuWalk, SplashToGameplayPauseResumeHomeLeavesTheExpectedSettingsAndEvents
     const std::string dir = mkdtemp(tmpl);
     const std::string log = dir + "/run.log";
     const std::string cmd = std::string(SLIPWAY_BINARY_DIR) + "/slipway --headless --frames 3000 --data-dir " + dir +
-                            " --script " + SLIPWAY_TEST_DATA_DIR + "/menu_walk.json > " + log + " 2>&1";
+                            " --ads cards --script " + SLIPWAY_TEST_DATA_DIR + "/menu_walk.json > " + log + " 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << Slurp(log);
     const std::string out = Slurp(log);
 
