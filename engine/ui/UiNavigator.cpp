@@ -340,6 +340,7 @@ void UiNavigator::BeginFrame() {
 
     const NavigationScope* s = m_scopeComponent.Get();
     const bool navigable = !s || s->navigable;
+    if (!navigable) m_focus.Reset();  // the keys belong to the game here; nothing is focused
 
     // Directions first: a shortcut on a direction takes it over.
     bool directionFired[4];
