@@ -1,6 +1,7 @@
 #include "engine/app/UiPainter.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <cmath>
 #include <string_view>
 
@@ -14,6 +15,7 @@
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/OffScreenIndicator.hpp"
+#include "engine/ui/RectMask.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Selectable.hpp"
 #include "engine/ui/Slider.hpp"
@@ -167,6 +169,12 @@ void UiPainter::PaintNode(const Object& object, const ui::LayoutFrame& frame, Co
         const Vec2 pivotPixels = frame.ToCanvas(frame.rect.min + frame.rect.Size() * pivot) * context.scale;
         context.transform = context.transform * Canvas2D::Rotation(-turn, pivotPixels);
     }
+    std::optional<ui::UiRect> clip;
+    if (const auto* mask = object.GetComponent<ui::RectMask>(); mask && mask->Enabled())
+        clip = mask->area ? mask->ClipRect() : std::optional<ui::UiRect>(r);
+    if (clip)
+        m_canvas.PushClip({clip->min.x * context.scale, clip->min.y * context.scale,
+                           clip->Size().x * context.scale, clip->Size().y * context.scale});
     m_canvas.SetTransform(context.transform);
     PaintGraphics(object, rect, frame, context);
 
@@ -175,6 +183,7 @@ void UiPainter::PaintNode(const Object& object, const ui::LayoutFrame& frame, Co
         if (!child->activeInHierarchy()) continue;
         PaintNode(*child, ui::RectTransform::ChildFrame(frame, *child), context);
     }
+    if (clip) m_canvas.PopClip();
 }
 
 void UiPainter::PaintGraphics(const Object& object, const Rect& rect, const ui::LayoutFrame& frame,

@@ -10,6 +10,7 @@
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/PointerHandler.hpp"
+#include "engine/ui/RectMask.hpp"
 #include "engine/ui/RectTransform.hpp"
 
 namespace slipway::ui {
@@ -250,6 +251,10 @@ void EventSystem::SortedRootCanvases() const {
 }
 
 Object* EventSystem::HitTest(const Object& node, const LayoutFrame& frame, Vec2 canvasPoint) const {
+    if (const RectMask* mask = node.GetComponent<RectMask>(); mask && mask->Enabled()) {
+        const auto clip = mask->area ? mask->ClipRect() : std::optional<UiRect>(frame.CanvasRect());
+        if (clip && !clip->Contains(canvasPoint)) return nullptr;
+    }
     for (size_t i = node.childCount(); i-- > 0;) {
         Object* child = node.GetChild(i);
         if (!child->activeInHierarchy() || LetsHitsThrough(*child)) continue;

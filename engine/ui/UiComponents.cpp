@@ -11,6 +11,7 @@
 #include "engine/ui/NavigationScope.hpp"
 #include "engine/ui/OffScreenIndicator.hpp"
 #include "engine/ui/PointerEvents.hpp"
+#include "engine/ui/RectMask.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Slider.hpp"
 #include "engine/ui/SteeringWheel.hpp"
@@ -38,6 +39,7 @@ void RegisterUiComponents() {
     ComponentRegistry::Register<SteeringWheel>("SteeringWheel");
     ComponentRegistry::Register<OffScreenIndicator>("OffScreenIndicator");
     ComponentRegistry::Register<NavigationScope>("NavigationScope");
+    ComponentRegistry::Register<RectMask>("RectMask");
 }
 
 }  // namespace slipway

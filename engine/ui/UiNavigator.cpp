@@ -13,6 +13,7 @@
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/NavigationScope.hpp"
+#include "engine/ui/RectMask.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Selectable.hpp"
 #include "engine/ui/Slider.hpp"
@@ -168,8 +169,11 @@ void UiNavigator::Collect(Object& node, Object& scopeObject) {
     if (&node != &scopeObject && ActiveScope(node)) return;  // a nested dialog keeps its own controls
     if (const CanvasGroup* g = node.GetComponent<CanvasGroup>(); g && g->Enabled() && g->alpha <= 0.0f) return;
     if (NavigableSelectable(node)) {
-        if (auto r = RectTransform::CanvasRectOf(node); r && r->Size().x > 0.0f && r->Size().y > 0.0f)
-            m_candidates.push_back({&node, *r});
+        auto r = RectTransform::CanvasRectOf(node);
+        // Wholly outside a mask over it (a card slid out of its window) is out of sight and of reach.
+        const auto clip = r ? RectMask::ClipOf(node) : std::nullopt;
+        const bool clipped = clip && RectMask::Intersect(*clip, *r).Size().x <= 0.0f;
+        if (r && r->Size().x > 0.0f && r->Size().y > 0.0f && !clipped) m_candidates.push_back({&node, *r});
     }
     for (size_t i = 0; i < node.childCount(); ++i) Collect(*node.GetChild(i), scopeObject);
 }
