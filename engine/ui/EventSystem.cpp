@@ -345,6 +345,32 @@ bool EventSystem::Submit(Object& widget) {
     return true;
 }
 
+bool EventSystem::SubmitDown(Object& widget) {
+    Object* handler = HandlerFor(&widget);
+    const auto centre = handler ? ScreenCenterOf(*handler) : std::nullopt;
+    if (!handler || !centre) return false;
+    Slot s;
+    s.used = s.down = s.over = true;
+    s.id = kSubmitPointerId;
+    s.position = s.pressPosition = *centre;
+    Dispatch(*handler, Kind::Down, s, Vec2(0.0f));
+    return true;
+}
+
+bool EventSystem::SubmitUp(Object& widget, bool click) {
+    Object* handler = HandlerFor(&widget);
+    const auto centre = handler ? ScreenCenterOf(*handler) : std::nullopt;
+    if (!handler || !centre) return false;
+    Slot s;
+    s.used = true;
+    s.id = kSubmitPointerId;
+    s.position = s.pressPosition = *centre;
+    Ref<Object> keep(handler);
+    Dispatch(*handler, Kind::Up, s, Vec2(0.0f));
+    if (click && keep && handler->activeInHierarchy()) Dispatch(*handler, Kind::Click, s, Vec2(0.0f));
+    return true;
+}
+
 bool EventSystem::Click(Object& widget) {
     const auto centre = ScreenCenterOf(widget);
     if (!centre) {

@@ -72,6 +72,10 @@ public:
     // does: the handler hears down, up and click at the widget's centre. False (logged) when it is not
     // shown or has no handler.
     bool Submit(Object& widget);
+    // The two halves of Submit, for a press held while a key is: down now, up (and the click, unless
+    // `click` is off) later. False when `widget` is not shown or has no handler.
+    bool SubmitDown(Object& widget);
+    bool SubmitUp(Object& widget, bool click);
     // Pointer id of such presses.
     static constexpr int kSubmitPointerId = 2000;
     // Centre of an object's rect in screen pixels; empty when it is not shown on a canvas.

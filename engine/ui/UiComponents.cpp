@@ -8,6 +8,8 @@
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/Image.hpp"
+#include "engine/ui/InputPress.hpp"
+#include "engine/ui/KeyHint.hpp"
 #include "engine/ui/NavigationScope.hpp"
 #include "engine/ui/OffScreenIndicator.hpp"
 #include "engine/ui/PointerEvents.hpp"
@@ -40,6 +42,9 @@ void RegisterUiComponents() {
     ComponentRegistry::Register<OffScreenIndicator>("OffScreenIndicator");
     ComponentRegistry::Register<NavigationScope>("NavigationScope");
     ComponentRegistry::Register<RectMask>("RectMask");
+    ComponentRegistry::Register<KeyHint>("KeyHint");
+    ComponentRegistry::Register<InputPress>("InputPress");
+    ComponentRegistry::Register<InputEcho>("InputEcho");
 }
 
 }  // namespace slipway
