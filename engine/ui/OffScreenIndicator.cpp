@@ -22,6 +22,7 @@ void OffScreenIndicator::Reflect(ComponentBuilder<OffScreenIndicator>& b) {
     SLIPWAY_FIELD(b, styles);
     SLIPWAY_FIELD(b, edgeMargin);
     SLIPWAY_FIELD(b, avoid);
+    SLIPWAY_FIELD(b, showWith);
 }
 
 OffScreenIndicator::FreeRect OffScreenIndicator::FreeArea(Vec2 screenSize) const {
@@ -92,6 +93,7 @@ const std::vector<IndicatorPlacement>& OffScreenIndicator::ComputePlacements(con
                                                                              Vec2 screenSize) {
     m_placements.clear();
     std::erase_if(m_targets, [](const Entry& e) { return !e.target; });
+    if (showWith && !showWith->activeInHierarchy()) return m_placements;
 
     const Canvas* canvas = Canvas::RootOf(GetObject());
     const float margin = std::max(0.0f, edgeMargin * (canvas ? canvas->ScaleFactorFor(screenSize) : 1.0f));

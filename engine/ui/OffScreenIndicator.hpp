@@ -36,6 +36,8 @@ public:
     // arrows run along shrinks past it on the side that costs least, and a target hidden behind it
     // counts as out of view.
     std::vector<Ref<Object>> avoid;
+    // When set, arrows only while this object is shown (the HUD's screen: none over a pause dialog).
+    Ref<Object> showWith;
 
     // World position -> (screen x, screen y in pixels from the bottom-left, depth in front of the
     // camera); a negative depth is behind it. The renderer's camera provides it.
