@@ -379,7 +379,8 @@ void UiNavigator::BeginFrame() {
     }
     if (ButtonDown(kSubmit) && m_focus) {
         used = true;
-        Press(m_focus.Get());
+        // A slider is set with the arrows; a press would jump it to where the pointer would be, its middle.
+        if (!m_focus->GetComponent<Slider>()) Press(m_focus.Get());
     }
     if (used) m_visible = true;
 }

@@ -161,6 +161,8 @@ TEST(UiNavigator, ArrowsMoveAFocusedSliderAndAShortcutTakesADirectionOver) {
     ASSERT_EQ(ui.Focused(), "Volume");
     ui.Key(Key::Left);
     EXPECT_NEAR(slider->value(), 0.4f, 1e-5f);
+    ui.Key(Key::Return);
+    EXPECT_NEAR(slider->value(), 0.4f, 1e-5f) << "Enter does not jump the slider to its middle";
     ui.Key(Key::Down);
     EXPECT_EQ(ui.Focused(), "Start");
     ui.Key(Key::Right);
