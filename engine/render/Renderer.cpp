@@ -1001,6 +1001,21 @@ void Renderer::Render(const RenderQueue& q, const RenderTarget& screen) {
         r.spheres[i] = items[i].mesh ? WorldSphere(*items[i].mesh, items[i].model) : glm::vec4(0.0f);
     r.ChooseLights(q);
     r.ChooseAir(q);
+    // Every material in the queue gets its variant now, also those out of view: building one takes a
+    // software rasteriser tens of milliseconds, which would otherwise land on the frame that turns to it.
+    const bool casting = r.directional && r.directional->shadows && r.directional->shadowStrength > 0.0f;
+    const Material* warmed = nullptr;
+    for (const DrawItem& item : items) {
+        const Material* m = item.material ? item.material : &r.errorMaterial;
+        if (m == warmed) continue;
+        warmed = m;
+        std::uint32_t bits = MaterialBits(*m);
+        if (!(bits & kUnlit)) {
+            if (r.fogOn) bits |= kFog;
+            if (casting) r.VariantFor(bits | (std::uint32_t(r.tapsIndex) << kTapsShift));
+        }
+        r.VariantFor(bits);
+    }
 
     // Cameras drawing into textures go first so screen cameras can show this frame's pictures.
     r.cameraOrder.resize(cameras.size());
