@@ -266,7 +266,10 @@ void main() {
     float fc = 1.0 - nv;
     float fresnel = 0.02 + 0.98 * (fc * fc) * (fc * fc) * fc;
     vec3 rr = vec3(r.x, abs(r.y), r.z);
-    vec3 body = base.rgb * (hemisphere + sunLight * max(u_toLight.y, 0.0) * 0.35);
+    // The body takes its hue from the material's colour; the texture only shades it (lighter crests,
+    // darker troughs), so a blue ripple picture does not pull a green-blue basin towards slate.
+    float shade = 0.45 + 1.1 * dot(texel.rgb, vec3(0.3, 0.5, 0.2));
+    vec3 body = u_color.rgb * v_color * shade * (hemisphere + sunLight * max(u_toLight.y, 0.0) * 0.35);
     vec3 color = mix(body, SkyGradient(rr), fresnel);
     if (u_directionalOn != 0) {
         float nl = max(dot(n, u_toLight), 0.0);
