@@ -459,8 +459,10 @@ void main() {
                      texture(u_source, v_uv + vec2(1.0, -1.0) * u_texel).rgb +
                      texture(u_source, v_uv + vec2(-1.0, 1.0) * u_texel).rgb +
                      texture(u_source, v_uv + vec2(1.0, 1.0) * u_texel).rgb);
+    // The frame holds tone-mapped colours, so what burns is what the curve has pushed near its top.
     float l = max(c.r, max(c.g, c.b));
-    o_color = vec4(c * (max(l - u_threshold, 0.0) / max(l * (1.0 - u_threshold), 1e-4)), 1.0);
+    float k = max(l - u_threshold, 0.0) / (1.0 - u_threshold);
+    o_color = vec4(c * (k * k), 1.0);
 }
 )";
 

@@ -937,15 +937,18 @@ void Renderer::Impl::PostPass(const RenderTarget& screen) {
         glDrawArrays(GL_TRIANGLES, 0, 3);
         bloomBlur.Use();
         const int step = bloomBlur.Uniform("u_step");
-        glBindFramebuffer(GL_FRAMEBUFFER, bloomB.fbo);
-        glBindTexture(GL_TEXTURE_2D, bloomA.color);
-        Shader::Set(step, glm::vec2(1.0f / float(bloomA.width), 0.0f));
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        glBindFramebuffer(GL_FRAMEBUFFER, bloomA.fbo);
-        glBindTexture(GL_TEXTURE_2D, bloomB.color);
-        Shader::Set(step, glm::vec2(0.0f, 1.0f / float(bloomA.height)));
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        stats.drawCalls += 3;
+        // Twice across and down, the second time with taps twice as far apart: a wide, soft halo.
+        for (float spread : {1.0f, 2.0f}) {
+            glBindFramebuffer(GL_FRAMEBUFFER, bloomB.fbo);
+            glBindTexture(GL_TEXTURE_2D, bloomA.color);
+            Shader::Set(step, glm::vec2(spread / float(bloomA.width), 0.0f));
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            glBindFramebuffer(GL_FRAMEBUFFER, bloomA.fbo);
+            glBindTexture(GL_TEXTURE_2D, bloomB.color);
+            Shader::Set(step, glm::vec2(0.0f, spread / float(bloomA.height)));
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+        }
+        stats.drawCalls += 5;
     }
     Shader& p = post[(settings.fxaa ? 1 : 0) | (bloom ? 2 : 0)];
     p.Use();
