@@ -355,8 +355,11 @@ void main() {
     vec3 col = SkyGradient(d);
     float cs = dot(d, u_toSun);
     float sc = max(cs, 0.0);
-    float s2 = sc * sc, s4 = s2 * s2, s8 = s4 * s4;
-    col += u_sunColor * (0.10 * s8 * s4 + 0.45 * pow(sc, 400.0));
+    // Powers by squaring: pow costs a logarithm and an exponential per pixel on a CPU rasteriser.
+    float s2 = sc * sc, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8;
+    float s64 = (s16 * s16) * (s16 * s16);
+    float s256 = (s64 * s64) * (s64 * s64);
+    col += u_sunColor * (0.10 * s8 * s4 + 0.45 * s256);
     col += u_sunColor * (40.0 * smoothstep(u_sunDisc.y, u_sunDisc.x, cs));
     if (e > 0.0) {
         // Clouds on a layer above: far ones crowd towards the horizon and fade into its haze.
@@ -386,7 +389,16 @@ void main() {
             float fc = 1.0 - max(dot(-d, n), 0.0);
             float fresnel = 0.02 + 0.98 * (fc * fc) * (fc * fc) * fc;
             vec3 sea = mix(u_seaColor, SkyGradient(vec3(r.x, abs(r.y), r.z)), fresnel);
-            sea += u_sunColor * (2.0 * pow(max(dot(r, u_toSun), 0.0), 300.0));
+            float g = max(dot(r, u_toSun), 0.0);
+            g *= g;
+            g *= g;
+            g *= g;
+            g *= g;
+            g *= g;
+            g *= g;
+            g *= g;
+            g *= g;  // to the 256th
+            sea += u_sunColor * (2.0 * g);
             col = mix(sea, u_horizonColor, FogAmount(p));
         } else {
             col = u_horizonColor;
