@@ -112,6 +112,7 @@ TEST_F(AudioGamePlaySoundsTest, ALevelEndJingleMutesMusicAndEveryOtherSoundEffec
             EXPECT_TRUE(machine->mute()) << machine->GetObject().name();
             EXPECT_TRUE(machine->isPlaying()) << "muted, not stopped";
         }
+        EXPECT_FALSE(Src(manager->ButtonClickAudioSource).mute()) << "the level-end screen's buttons still click";
         // A machine that keeps asking for its sound stays silent: starting does not unmute.
         sounds->PlayCraneOperateSound(true);
         EXPECT_TRUE(sounds->CraneOperatingAudioSource->mute());
@@ -173,7 +174,9 @@ TEST_F(AudioGamePlaySoundsTest, SceneChangesPausesAndTheAchievementReachTheDeskB
     on.boolValue = true;
     ASSERT_TRUE(LateBound::Call(world, "SoundManager", "MuteSounds", on));
     ASSERT_TRUE(LateBound::Call(world, "SoundManager", "MuteMusicSounds", on));
-    for (const SoundConfig& c : manager->_AudioSources) EXPECT_TRUE(c.m_AudioSource->mute());
+    for (const SoundConfig& c : manager->_AudioSources)
+        EXPECT_EQ(c.m_AudioSource->mute(), c.m_AudioSource != manager->ButtonClickAudioSource)
+            << c.m_AudioSource->GetObject().name() << ": everything but the click";
     EXPECT_TRUE(music->mute());
 
     ASSERT_TRUE(LateBound::Call(world, "GamePlaySoundManager", "SetAchievementSound"));

@@ -66,7 +66,10 @@ TEST_F(MenuScreenActionsTest, PauseMutesThenStopsTimeAndResumeUndoesBoth) {
 
     Click("Canvas/GameplayScreen/PauseButton");
     EXPECT_EQ(Time::timeScale(), 0.0f);
-    EXPECT_EQ(Muted().second, sources) << "every registered sound and music source";
+    EXPECT_EQ(Muted().second, sources - 1) << "every registered sound and music source but the click";
+    AudioSource* click = SoundManager::instance ? SoundManager::instance->ButtonClickAudioSource.Get() : nullptr;
+    ASSERT_NE(click, nullptr);
+    EXPECT_TRUE(click->isPlaying() && !click->mute()) << "the pause button's own click is heard";
     EXPECT_EQ(ads.calls, (std::vector<std::string>{"interstitial"}));
     EXPECT_EQ(Shown(), "Gameplay") << "the screen follows on the next frame";
     Frames(1);
@@ -104,7 +107,7 @@ TEST_F(MenuScreenActionsTest, TheObjectiveDuringPlayPausesAndItsConfirmationResu
     Play(2);
     Click("Canvas/GameplayScreen/InfoButton");
     EXPECT_EQ(Time::timeScale(), 0.0f);
-    EXPECT_EQ(Muted().second, Muted().first);
+    EXPECT_EQ(Muted().second, Muted().first - 1) << "everything but the click";
     Frames(1);
     EXPECT_EQ(Shown(), "Objective");
     Click("Canvas/ObjectiveScreen/OkButton");
