@@ -6,7 +6,10 @@
 #include "game/audio/SoundManager.hpp"
 #include "game/levels/GameController.hpp"
 #include "game/scoring/Timer.hpp"
+#include "game/flow/GameConstants.hpp"
+#include "game/flow/PrefKeys.hpp"
 #include "game/ui/DialogManager.hpp"
+#include "game/ui/ResetPanel.hpp"
 
 using namespace slipway;
 using namespace slipway::game;
@@ -35,7 +38,7 @@ struct MenuScreenActionsTest : MenuTest {
     std::string Shown() {
         std::string out;
         for (const char* s : {"Gameplay", "Pause", "Objective", "LevelComplete", "GameComplete",
-                              "TimesUpRewardedVideo", "TimesUp", "LevelFail"})
+                              "TimesUpRewardedVideo", "TimesUp", "LevelFail", "RateUs"})
             if (Active(std::string("Canvas/") + s + "Screen")) out += std::string(out.empty() ? "" : " ") + s;
         return out;
     }
@@ -253,4 +256,32 @@ TEST_F(MenuScreenActionsTest, AVideoAnsweredAfterThePlayerHasLeftGrantsNothing) 
     LogCapture log;
     held.held();
     EXPECT_FALSE(log.Contains("onRewardedVideoCompleted-LS-ISS"));
+}
+
+TEST_F(MenuScreenActionsTest, TheRateUsScreenWhenRequestedReturnsToPlayEitherWayAndLikingItOpensTheStore) {
+    Play(1);
+    for (const char* button : {"LaterButton", "LikeItButton"}) {
+        SCOPED_TRACE(button);
+        ASSERT_NE(DialogManager::instance.Get(), nullptr);
+        DialogManager::instance->ActivateScreen(ScreenName::RateUs, 0.0f);
+        Frames(1);
+        EXPECT_EQ(Shown(), "RateUs");
+        Click(std::string("Canvas/RateUsScreen/") + button);
+        Frames(1);
+        EXPECT_EQ(Shown(), "Gameplay");
+    }
+    EXPECT_EQ(opened, (std::vector<std::string>{GameConstants::kGameStoreUrl})) << "only liking it opens the page";
+    EXPECT_EQ(Prefs::GetInt(PrefKeys::RateUs), 1);
+}
+
+TEST_F(MenuScreenActionsTest, TheHandOverFlashIsAPanelThatSwitchingItsResetPanelOffHides) {
+    Play(1);
+    Object* blink = Find("Canvas/GameplayScreen/BlinkPanel");
+    ASSERT_NE(blink, nullptr);
+    auto* reset = blink->GetComponent<ResetPanel>();
+    ASSERT_NE(reset, nullptr);
+    blink->SetActive(true);
+    ASSERT_TRUE(blink->activeSelf());
+    reset->SetEnabled(false);
+    EXPECT_FALSE(blink->activeSelf());
 }
