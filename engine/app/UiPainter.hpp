@@ -21,6 +21,9 @@ class World;
 
 namespace ui {
 class Canvas;
+class Image;
+class Slider;
+class Text;
 class OffScreenIndicator;
 struct LayoutFrame;
 }  // namespace ui
@@ -42,17 +45,25 @@ private:
         const ui::Canvas* root = nullptr;
         float scale = 1.0f;  // screen pixels per canvas unit
         float alpha = 1.0f;  // canvas groups above
+        float captionShift = 0.0f;  // pixels to the right for captions beside their button's icon
         glm::mat3 transform{1.0f};
     };
     void PaintNode(const Object& object, const ui::LayoutFrame& frame, Context context);
-    void PaintGraphics(const Object& object, const Rect& rect, const ui::LayoutFrame& frame,
-                       const Context& context);
+    // Returns how far the captions on the object's children move right to make room for its icon.
+    float PaintGraphics(const Object& object, const Rect& rect, const ui::LayoutFrame& frame,
+                        const Context& context);
+    float PaintImage(const ui::Image& image, const Rect& rect, glm::vec4 tint, const Context& context);
+    float CaptionWidth(const Object& object, const Context& context);
+    void PaintText(const ui::Text& text, const Rect& rect, const ui::LayoutFrame& frame, glm::vec4 tint,
+                   const Context& context);
+    void PaintSlider(const ui::Slider& slider, const Rect& rect, glm::vec4 tint, const Context& context);
     void PaintIndicator(ui::OffScreenIndicator& indicator, const Context& context);
     const Texture* TextureFor(const std::string& path);
     Font& FontFor(const std::string& path);
 
     Canvas2D m_canvas;
     std::shared_ptr<Font> m_defaultFont;
+    std::shared_ptr<Font> m_boldFont;
     std::unordered_map<std::string, std::shared_ptr<Texture>> m_textures;
     std::unordered_map<std::string, std::shared_ptr<Font>> m_fonts;
     std::shared_ptr<Texture> m_arrow;

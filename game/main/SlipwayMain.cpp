@@ -1,6 +1,7 @@
 #include "engine/app/Application.hpp"
 #include "game/GameComponents.hpp"
 #include "game/bot/BotHooks.hpp"
+#include "game/bot/ThumbnailShooter.hpp"
 #include "game/services/ServiceHooks.hpp"
 
 int main(int argc, char** argv) {
@@ -8,5 +9,6 @@ int main(int argc, char** argv) {
     hooks.registerComponents = [] { slipway::game::RegisterGameComponents(); };
     slipway::game::InstallServiceHooks(hooks);
     slipway::game::InstallBot(hooks);
+    slipway::game::InstallThumbnails(hooks);
     return slipway::Application::Main(argc, argv, hooks);
 }

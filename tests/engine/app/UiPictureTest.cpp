@@ -197,8 +197,14 @@ TEST_F(UiPicture, FillsTintsValuesAndTurns) {
 
     const float sliderY = Px(h, {0, 70}).y;
     const float sliderLeft = float(w) / 2 - Px(h, {200, 0}).x, sliderLength = Px(h, {400, 0}).x;
-    EXPECT_GT(ToFloat(PixelAt(image, {sliderLeft + sliderLength * 0.1f, sliderY})).b, 0.7f);  // filled part
-    EXPECT_TRUE(PixelNear(image, {sliderLeft + sliderLength * 0.7f, sliderY}, {0.2f, 0.2f, 0.2f, 1}));
+    // The filled part of the groove is the controls' yellow, the rest a dark groove, the knob light.
+    const glm::vec4 filled = ToFloat(PixelAt(image, {sliderLeft + sliderLength * 0.1f, sliderY}));
+    EXPECT_GT(filled.r, 0.7f);
+    EXPECT_LT(filled.b, 0.4f);
+    EXPECT_LT(Luminance(PixelAt(image, {sliderLeft + sliderLength * 0.7f, sliderY})), 0.15f);
+    EXPECT_GT(Luminance(PixelAt(image, {sliderLeft + sliderLength * 0.25f, sliderY})), 0.7f);
+    EXPECT_TRUE(PixelNear(image, {sliderLeft + sliderLength * 0.7f, sliderY + Px(h, {0, 26}).y}, {0.2f, 0.2f, 0.2f, 1}))
+        << "the slider's own image shows around the groove";
 
     const glm::vec2 centre(float(w) / 2, float(h) / 2);
     const float reach = Px(h, {120, 0}).x;
