@@ -86,7 +86,7 @@ void Star(const Pen& p, bool filled) {
         p.c.StrokePath(pts, true, p.W(0.06f), Shade(p.color, 0.7f));
     } else {
         p.c.FillPath(pts, p.color);
-        p.c.StrokePath(pts, true, p.W(0.05f), glm::vec4(1.0f, 1.0f, 1.0f, 0.45f * p.color.a + 0.2f));
+        p.c.StrokePath(pts, true, p.W(0.05f), glm::vec4(1.0f, 1.0f, 1.0f, 0.5f * p.color.a + 0.3f));
     }
 }
 
@@ -269,6 +269,10 @@ void DrawUiIcon(Canvas2D& canvas, ui::Icon icon, const Rect& box, glm::vec4 colo
             p.Line(std::array<glm::vec2, 3>{{{-0.65f, 0.02f}, {-0.2f, -0.48f}, {0.7f, 0.55f}}}, 0.26f);
             return;
         case Icon::Logo: Logo(p); return;
+        case Icon::Grip:
+            // Three ridges across a knob, for the thumb.
+            for (float y : {-0.45f, 0.0f, 0.45f}) p.Box(-0.8f, y - 0.09f, 0.8f, y + 0.09f, 0.09f);
+            return;
     }
 }
 

@@ -80,6 +80,7 @@ float TurnOf(const Object& o) {
 constexpr const char* kBoldFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
 UiPainter::UiPainter() : m_defaultFont(Font::Load()), m_boldFont(Font::Load(kBoldFontPath)), m_arrow(MakeArrow()) {
+    m_lines.reserve(32);
     // Without the bold face titles are drawn in the regular one (Load has logged the missing file).
     if (!m_boldFont->IsValid()) m_boldFont = m_defaultFont;
 }
@@ -176,7 +177,7 @@ float UiPainter::PaintGraphics(const Object& object, const Rect& rect, const ui:
         const Component* c = object.GetComponentAt(i);
         if (!c->Enabled()) continue;
         if (const auto* image = dynamic_cast<const ui::Image*>(c)) {
-            shift = std::max(shift, PaintImage(*image, rect, tint, context));
+            shift = std::max(shift, PaintImage(*image, rect, tint, context.scale * std::fabs(frame.scale.y), context));
         } else if (const auto* text = dynamic_cast<const ui::Text*>(c)) {
             PaintText(*text, rect, frame, tint, context);
         } else if (auto* indicator = dynamic_cast<ui::OffScreenIndicator*>(object.GetComponentAt(i))) {
@@ -189,7 +190,7 @@ float UiPainter::PaintGraphics(const Object& object, const Rect& rect, const ui:
     return shift;
 }
 
-float UiPainter::CaptionWidth(const Object& object, const Context& context) {
+float UiPainter::CaptionWidth(const Object& object, float textScale) {
     for (size_t i = 0; i < object.childCount(); ++i) {
         const Object* child = object.GetChild(i);
         if (!child->activeInHierarchy()) continue;
@@ -198,7 +199,7 @@ float UiPainter::CaptionWidth(const Object& object, const Context& context) {
         const ui::TextLook& look = ui::Theme::Of(text->textStyle);
         const bool styled = text->textStyle != ui::TextStyle::None;
         Font& font = !text->font.empty() ? FontFor(text->font) : (styled ? look.bold : text->bold) ? *m_boldFont : *m_defaultFont;
-        return font.Measure(text->text, float(styled ? look.size : text->fontSize) * context.scale).x;
+        return font.Measure(text->text, float(styled ? look.size : text->fontSize) * textScale).x;
     }
     return 0.0f;
 }
@@ -209,7 +210,8 @@ glm::vec4 Faded(const Color& c, float alpha) {
 }
 }  // namespace
 
-float UiPainter::PaintImage(const ui::Image& image, const Rect& rect, glm::vec4 tint, const Context& context) {
+float UiPainter::PaintImage(const ui::Image& image, const Rect& rect, glm::vec4 tint, float textScale,
+                           const Context& context) {
     const glm::vec4 color = Mul(tint, image.color);
     if (color.a <= 0.0f) return 0.0f;
     if (image.style == ui::Style::None && image.icon == ui::Icon::None) {
@@ -290,11 +292,13 @@ float UiPainter::PaintImage(const ui::Image& image, const Rect& rect, glm::vec4 
     // On a wide button the icon leads its caption, the two centred together; the caption moves right.
     float shift = 0.0f;
     if (image.style != ui::Style::None && face.width > face.height * 1.8f) {
-        const float caption = CaptionWidth(image.GetObject(), context);
+        const float caption = CaptionWidth(image.GetObject(), textScale);
         const float gap = side * 0.35f, group = side + gap + caption;
         if (caption > 0.0f && group < face.width * 0.92f) {
             box.x = face.x + (face.width - group) * 0.5f;
             shift = (side + gap) * 0.5f;
+        } else if (caption > 0.0f) {
+            return 0.0f;  // no room beside the caption: the words alone read better than both crowded
         } else {
             box.x = face.x + face.height * 0.25f;
         }
@@ -318,30 +322,46 @@ void UiPainter::PaintText(const ui::Text& text, const Rect& rect, const ui::Layo
     const glm::vec4 shadowColor{0.0f, 0.0f, 0.0f, 0.45f * color.a};
     const int align = int(text.alignment);
     const int column = align % 3, row = align / 3;
-    const float blockHeight = font.Measure(text.text, size).y;
+    // Lines break at '\n' and, for wrapping labels, before a word that would pass the rect's right edge.
+    m_lines.clear();
+    std::string_view rest = text.text;
+    for (;;) {
+        const size_t end = rest.find('\n');
+        std::string_view paragraph = rest.substr(0, end);
+        while (text.wrap && font.Measure(paragraph, size).x > rect.width) {
+            size_t cut = 0;
+            for (size_t space = paragraph.find(' '); space != std::string_view::npos;
+                 space = paragraph.find(' ', space + 1)) {
+                if (font.Measure(paragraph.substr(0, space), size).x > rect.width) break;
+                cut = space;
+            }
+            if (cut == 0) break;  // one word longer than the line: it overhangs
+            m_lines.push_back(paragraph.substr(0, cut));
+            paragraph.remove_prefix(cut + 1);
+        }
+        m_lines.push_back(paragraph);
+        if (end == std::string_view::npos) break;
+        rest.remove_prefix(end + 1);
+    }
     const float lineHeight = font.LineHeight(size);
     const float lineBox = font.Ascent(size) + font.Descent(size);
+    const float blockHeight = lineBox + float(m_lines.size() - 1) * lineHeight;
     const float top = row == 0   ? rect.y + rect.height
                       : row == 1 ? rect.y + (rect.height + blockHeight) * 0.5f
                                  : rect.y + blockHeight;
     // Each line is aligned on its own, as labels read.
-    std::string_view rest = text.text;
-    for (int line = 0;; ++line) {
-        const size_t end = rest.find('\n');
-        const std::string_view part = rest.substr(0, end);
+    for (size_t line = 0; line < m_lines.size(); ++line) {
+        const std::string_view part = m_lines[line];
         const float width = font.Measure(part, size).x;
         const float x = context.captionShift + (column == 0   ? rect.x
                                                 : column == 1 ? rect.x + (rect.width - width) * 0.5f
                                                               : rect.x + rect.width - width);
         const float y = top - float(line) * lineHeight - lineBox;
-        if (!part.empty()) {
-            if (shadow)
-                m_canvas.DrawText(font, part, {std::round(x + shadowOffset.x), std::round(y + shadowOffset.y)}, size,
-                                  shadowColor);
-            m_canvas.DrawText(font, part, {std::round(x), std::round(y)}, size, color);
-        }
-        if (end == std::string_view::npos) break;
-        rest.remove_prefix(end + 1);
+        if (part.empty()) continue;
+        if (shadow)
+            m_canvas.DrawText(font, part, {std::round(x + shadowOffset.x), std::round(y + shadowOffset.y)}, size,
+                              shadowColor);
+        m_canvas.DrawText(font, part, {std::round(x), std::round(y)}, size, color);
     }
 }
 

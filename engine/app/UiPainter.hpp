@@ -8,6 +8,7 @@
 // holds state, the renderer only draws plain data.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -52,8 +53,10 @@ private:
     // Returns how far the captions on the object's children move right to make room for its icon.
     float PaintGraphics(const Object& object, const Rect& rect, const ui::LayoutFrame& frame,
                         const Context& context);
-    float PaintImage(const ui::Image& image, const Rect& rect, glm::vec4 tint, const Context& context);
-    float CaptionWidth(const Object& object, const Context& context);
+    // `textScale`: screen pixels per text size unit on this object (the canvas scale and the layout's).
+    float PaintImage(const ui::Image& image, const Rect& rect, glm::vec4 tint, float textScale,
+                     const Context& context);
+    float CaptionWidth(const Object& object, float textScale);
     void PaintText(const ui::Text& text, const Rect& rect, const ui::LayoutFrame& frame, glm::vec4 tint,
                    const Context& context);
     void PaintSlider(const ui::Slider& slider, const Rect& rect, glm::vec4 tint, const Context& context);
@@ -68,6 +71,7 @@ private:
     std::unordered_map<std::string, std::shared_ptr<Font>> m_fonts;
     std::shared_ptr<Texture> m_arrow;
     std::vector<ui::Canvas*> m_roots;
+    std::vector<std::string_view> m_lines;  // the label being drawn, broken into lines
     const World* m_world = nullptr;
 };
 

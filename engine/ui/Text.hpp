@@ -41,6 +41,8 @@ public:
     TextStyle textStyle = TextStyle::None;
     // Bold DejaVu Sans for a label without a text style.
     bool bold = false;
+    // Long lines break between words to stay inside the rect's width.
+    bool wrap = false;
 
     static void Reflect(ComponentBuilder<Text>& b);
     void SetText(const std::string& value) { text = value; }

@@ -18,7 +18,7 @@ std::vector<EnumValue> EnumNames<ui::Icon>::Get() {
             {"Video", 15},    {"Hook", 16},       {"Play", 17},        {"Star", 18},     {"StarEmpty", 19},
             {"SteeringWheel", 20}, {"Accelerator", 21}, {"Brake", 22}, {"Gear", 23},     {"Left", 24},
             {"Right", 25},    {"Tilt", 26},       {"Spray", 27},       {"Weld", 28},     {"Check", 29},
-            {"Logo", 30}};
+            {"Logo", 30},     {"Grip", 31}};
 }
 
 std::vector<EnumValue> EnumNames<ui::TextStyle>::Get() {

@@ -42,7 +42,7 @@ enum class Icon {
     None = 0,
     Pause, Info, Camera, SoundOn, SoundOff, MusicOn, MusicOff, Back, Next, Settings, Close, Home, Restart,
     Lock, Video, Hook, Play, Star, StarEmpty, SteeringWheel, Accelerator, Brake, Gear, Left, Right, Tilt,
-    Spray, Weld, Check, Logo,
+    Spray, Weld, Check, Logo, Grip,
 };
 
 enum class TextStyle { None = 0, Display, Title, Heading, Value, Button, Body, Label, Small };
