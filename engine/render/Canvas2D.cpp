@@ -231,11 +231,14 @@ constexpr float kPi = 3.14159265358979f;
 
 glm::vec2 Perp(glm::vec2 v) { return {v.y, -v.x}; }
 
-// Segments for an arc of `degrees` at `radius` pixels: about one per 3 pixels of length, so curves stay round
+// Segments for an arc of `degrees` at `radius` pixels: about one per 7 pixels of length (a third of a pixel
+// off the true curve at the UI's usual radii), so curves stay round
 // at every size without spending vertices on small ones.
 int ArcSegments(float radius, float degrees) {
     const float length = std::abs(glm::radians(degrees)) * std::max(radius, 0.0f);
-    return std::clamp(int(std::ceil(length / 3.0f)), 2, 96);
+    // At least one segment per 30 degrees, so small circles (a dot, a knob) stay round too.
+    const int least = std::max(2, int(std::ceil(std::abs(degrees) / 30.0f)));
+    return std::clamp(int(std::ceil(length / 7.0f)), least, 64);
 }
 
 }  // namespace
@@ -312,7 +315,7 @@ void Canvas2D::DrawRoundedImage(const Rect& rect, CornerRadii radii, const Textu
 }
 
 void Canvas2D::FillOutline(std::span<const glm::vec2> outline, const ShapePaint& paint, float feather,
-                           const Texture* texture, const Rect* uvSpan) {
+                           const Texture* texture, const Rect* uvSpan, bool ringOnly) {
     const int n = int(outline.size());
     if (!m_begun || n < 3) return;
     m_batch.SetTexture(texture);
@@ -356,15 +359,17 @@ void Canvas2D::FillOutline(std::span<const glm::vec2> outline, const ShapePaint&
     const BatchVertex middle = vertex(centre, 1.0f, centre);
     for (int begin = 0; begin < n; begin += kChunk) {
         const int end = std::min(n, begin + kChunk);
-        BatchVertex* v = m_batch.Reserve(std::size_t(end - begin) * 9);
+        BatchVertex* v = m_batch.Reserve(std::size_t(end - begin) * (ringOnly ? 6 : 9));
         for (int i = begin; i < end; ++i) {
             const int j = (i + 1) % n;
             const glm::vec2 pi = outline[size_t(i)], pj = outline[size_t(j)];
             const BatchVertex ii = vertex(m_inner[size_t(i)], 1.0f, pi), ij = vertex(m_inner[size_t(j)], 1.0f, pj);
             const BatchVertex oi = vertex(m_outer[size_t(i)], 0.0f, pi), oj = vertex(m_outer[size_t(j)], 0.0f, pj);
-            *v++ = middle;
-            *v++ = ii;
-            *v++ = ij;
+            if (!ringOnly) {
+                *v++ = middle;
+                *v++ = ii;
+                *v++ = ij;
+            }
             *v++ = ii;
             *v++ = oi;
             *v++ = oj;
@@ -451,11 +456,17 @@ void Canvas2D::DrawBox(const Rect& r, const BoxStyle& style) {
     if (style.shadowColor.a > 0.0f) {
         // The soft edge straddles the box's outline, widened by half the blur, so the shadow peeks out
         // around it and fades to nothing.
+        // Only the soft edge is drawn when the box covers the shadow's middle (an opaque fill over an offset
+        // smaller than the blur): on a software rasteriser each blended pixel costs.
         const float blur = std::max(style.shadowBlur, 1.0f);
         const float grow = blur * 0.5f;
         const Rect s{r.x + style.shadowOffset.x - grow * 0.5f, r.y + style.shadowOffset.y - grow * 0.5f,
                      r.width + grow, r.height + grow};
-        FillRoundedRect(s, style.radii + glm::vec4(grow * 0.5f), ShapePaint::Solid(style.shadowColor), blur);
+        const bool covered = std::min(style.fill.top.a, style.fill.bottom.a) >= 0.8f &&
+                             glm::length(style.shadowOffset) <= blur * 0.75f;
+        if (s.width > 0.0f && s.height > 0.0f)
+            FillOutline(RoundedRectPath(s, style.radii + glm::vec4(grow * 0.5f)), ShapePaint::Solid(style.shadowColor),
+                        blur, nullptr, nullptr, covered);
     }
     if (style.fill.bottom.a > 0.0f || style.fill.top.a > 0.0f) FillRoundedRect(r, style.radii, style.fill);
     if (style.borderWidth > 0.0f && style.borderColor.a > 0.0f) {

@@ -118,8 +118,9 @@ public:
 
 private:
     void ApplyClip();
+    // `ringOnly`: the soft edge without the middle, for a shadow whose middle the box covers anyway.
     void FillOutline(std::span<const glm::vec2> outline, const ShapePaint& paint, float feather, const Texture* texture,
-                     const Rect* uvSpan);
+                     const Rect* uvSpan, bool ringOnly = false);
     void Polygon(const glm::vec2* points, const glm::vec2* uvs, int count, glm::u8vec4 color);
     void Quad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::u8vec4 color);
 
