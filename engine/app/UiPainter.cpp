@@ -299,8 +299,6 @@ float UiPainter::PaintImage(const ui::Image& image, const Rect& rect, glm::vec4 
             shift = (side + gap) * 0.5f;
         } else if (caption > 0.0f) {
             return 0.0f;  // no room beside the caption: the words alone read better than both crowded
-        } else {
-            box.x = face.x + face.height * 0.25f;
         }
     }
     DrawUiIcon(m_canvas, image.icon, box, iconColor, cut, unit);
