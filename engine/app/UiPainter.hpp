@@ -61,6 +61,8 @@ private:
                    const Context& context);
     void PaintSlider(const ui::Slider& slider, const Rect& rect, glm::vec4 tint, const Context& context);
     void PaintIndicator(ui::OffScreenIndicator& indicator, const Context& context);
+    // The keyboard and gamepad focus: a yellow rounded outline around the focused control.
+    void PaintFocus(const Object& focus, const Context& context);
     const Texture* TextureFor(const std::string& path);
     Font& FontFor(const std::string& path);
 
@@ -70,6 +72,7 @@ private:
     std::unordered_map<std::string, std::shared_ptr<Texture>> m_textures;
     std::unordered_map<std::string, std::shared_ptr<Font>> m_fonts;
     std::shared_ptr<Texture> m_arrow;
+    std::shared_ptr<Texture> m_focusRing;
     std::vector<ui::Canvas*> m_roots;
     std::vector<std::string_view> m_lines;  // the label being drawn, broken into lines
     const World* m_world = nullptr;
