@@ -1,5 +1,6 @@
-// Every button the content builds, in every scene and prefab, carries its click: a button added
-// without a ButtonClickSoundController would be the one silent press of the game.
+// Every button the content builds, in every scene and prefab, carries its click once: a button added
+// without a ButtonClickSoundController would be the one silent press of the game, one with two would
+// click twice.
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -19,15 +20,17 @@ std::string PathOf(const Object& o) {
     return o.parent() ? PathOf(*o.parent()) + "/" + o.name() : o.name();
 }
 
-// The buttons under `roots` without their click, as "file: path" lines; `buttons` counts them all.
+// The buttons under `roots` without exactly one click, as "file: path ..." lines; `buttons` counts them all.
 std::string SilentButtons(const std::string& file, const std::vector<Object*>& roots, int& buttons) {
     std::string out;
     for (Object* root : roots) {
         if (!root) continue;
         for (ui::Button* b : root->GetComponentsInChildren<ui::Button>(true)) {
             ++buttons;
-            if (!b->GetObject().GetComponent<ButtonClickSoundController>())
-                out += file + ": " + PathOf(b->GetObject()) + "\n";
+            std::vector<ButtonClickSoundController*> clicks;
+            b->GetObject().GetComponents<ButtonClickSoundController>(clicks);
+            if (clicks.size() != 1)
+                out += file + ": " + PathOf(b->GetObject()) + (clicks.empty() ? " is silent\n" : " clicks twice\n");
         }
     }
     return out;
@@ -65,5 +68,5 @@ TEST_F(AudioButtonClicksContentTest, EveryButtonOfEverySceneAndPrefabClicks) {
     }
     EXPECT_GE(files, 10) << "the walk found the content's scenes and prefabs";
     EXPECT_GT(buttons, 60) << "the walk reached the buttons of every screen";
-    EXPECT_EQ(silent, "") << "buttons without a ButtonClickSoundController";
+    EXPECT_EQ(silent, "") << "buttons without exactly one ButtonClickSoundController";
 }
