@@ -1,0 +1,118 @@
+#include "game/cues/HookView.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+#include "engine/app/DropLine.hpp"
+#include "engine/core/MathUtil.hpp"
+#include "engine/core/Object.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/render/components/Camera.hpp"
+#include "engine/store/Prefs.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
+#include "game/cues/DropCue.hpp"
+#include "game/cues/HudPlacement.hpp"
+#include "game/flow/PrefKeys.hpp"
+#include "game/levels/GameController.hpp"
+#include "game/levels/PlayerController.hpp"
+
+namespace slipway::game {
+
+void HookView::Reflect(ComponentBuilder<HookView>& b) {
+    SLIPWAY_FIELD(b, frame);
+    SLIPWAY_FIELD(b, button);
+    SLIPWAY_FIELD(b, caption);
+    SLIPWAY_FIELD(b, avoid);
+    SLIPWAY_FIELD(b, viewWidth);
+    SLIPWAY_FIELD(b, heightAboveTool);
+    SLIPWAY_METHOD(b, Toggle);
+}
+
+bool HookView::Wanted() { return Prefs::GetInt(PrefKeys::HookView, 1) != 0; }
+
+void HookView::SetWanted(bool on) { Prefs::SetInt(PrefKeys::HookView, on ? 1 : 0); }
+
+void HookView::Toggle() { SetWanted(!Wanted()); }
+
+DropCue* HookView::CurrentCue() {
+    GameController* game = GameController::instance.Get();
+    PlayerController* players = game ? game->m_playerController.Get() : nullptr;
+    Object* machine = players ? players->m_player() : nullptr;
+    auto* cue = machine && machine->activeInHierarchy() ? machine->GetComponent<DropCue>() : nullptr;
+    return cue && cue->hookView && cue->Tool() ? cue : nullptr;
+}
+
+void HookView::Start() {
+    if (Object* f = frame.Get()) {
+        // Remember where the frame was authored: each frame it starts from there and makes way for panels.
+        const bool was = f->activeSelf();
+        if (!was) f->SetActive(true);
+        if (auto r = ui::RectTransform::CanvasRectOf(*f)) {
+            m_frameRect = *r;
+            m_haveFrameRect = true;
+        }
+        if (!was) f->SetActive(false);
+    }
+    Show(false);
+}
+
+void HookView::Update() {
+    DropCue* cue = CurrentCue();
+    if (cue && Input::GetButtonDown(kInputButton)) Toggle();
+    if (Object* b = button.Get(); b && b->activeSelf() != (cue != nullptr)) b->SetActive(cue != nullptr);
+    if (ui::Text* c = caption.Get()) {
+        const char* text = Wanted() ? "HOOK\nON" : "HOOK\nOFF";
+        if (c->text != text) c->text = text;
+    }
+}
+
+void HookView::Show(bool on) {
+    m_showing = on;
+    if (auto* camera = GetObject().GetComponent<render::Camera>(); camera && camera->Enabled() != on)
+        camera->SetEnabled(on);
+    if (Object* f = frame.Get(); f && f->activeSelf() != on) f->SetActive(on);
+}
+
+void HookView::LateUpdate() {
+    DropCue* cue = CurrentCue();
+    Object* f = frame.Get();
+    auto* camera = GetObject().GetComponent<render::Camera>();
+    const bool screenShown = f && f->parent() && f->parent()->activeInHierarchy();
+    const bool on = cue && camera && screenShown && m_haveFrameRect && Wanted();
+    Show(on);
+    if (!on) return;
+    ui::Canvas* canvas = ui::Canvas::RootOf(*f);
+    if (!canvas) return;
+    const Vec2 size = canvas->CanvasSize();
+    const ui::UiRect placed = HudPlacement::Below(m_frameRect, avoid, ui::UiRect{{0.0f, 0.0f}, size});
+    HudPlacement::Place(*f, placed);
+    // The picture fills the frame: canvas units are fractions of the canvas, as viewports are of the screen.
+    camera->viewportRect = Vec4(placed.min.x / size.x, placed.min.y / size.y, placed.Size().x / size.x,
+                                placed.Size().y / size.y);
+    Aim(*cue, *camera);
+}
+
+void HookView::Aim(DropCue& cue, render::Camera& camera) {
+    Object* tool = cue.Tool();
+    const Vec3 hook = tool->transform().position();
+    Vec3 eye = hook + Vec3(0.0f, heightAboveTool, 0.0f);
+    if (Object* view = cue.viewPoint.Get(); view && view->transform().position().y > hook.y + 1.8f)
+        eye = Vec3(hook.x, view->transform().position().y - 0.8f, hook.z);
+    // Straight down, the machine's forward at the top of the picture.
+    const Vec3 forward = cue.GetObject().transform().forward();
+    const float yaw = std::atan2(forward.x, forward.z) * 180.0f / 3.14159265f;
+    GetObject().transform().SetPositionAndRotation(eye, math::FromEuler(Vec3(90.0f, yaw, 0.0f)));
+    // Wide enough to show the ground under the hook `viewWidth` across, and never so narrow that the hook
+    // itself fills the picture.
+    float below = eye.y - hook.y + 4.0f;
+    if (DropLine* line = cue.Line(); line && line->HasHit()) below = eye.y - line->HitPoint().y;
+    const float fov = 2.0f * std::atan(0.5f * viewWidth / std::max(1.0f, below)) * 180.0f / 3.14159265f;
+    camera.fieldOfView = std::clamp(fov, 20.0f, 80.0f);
+}
+
+}  // namespace slipway::game
