@@ -30,6 +30,7 @@ void HookView::Reflect(ComponentBuilder<HookView>& b) {
     SLIPWAY_FIELD(b, avoid);
     SLIPWAY_FIELD(b, viewWidth);
     SLIPWAY_FIELD(b, heightAboveTool);
+    SLIPWAY_FIELD(b, minHeight);
     SLIPWAY_METHOD(b, Toggle);
 }
 
@@ -55,6 +56,8 @@ void HookView::Start() {
         if (auto r = ui::RectTransform::CanvasRectOf(*f)) {
             m_frameRect = *r;
             m_haveFrameRect = true;
+            // Its top is kept as a distance from the screen's top: the frame hangs from the top-left.
+            if (ui::Canvas* canvas = ui::Canvas::RootOf(*f)) m_frameTop = canvas->CanvasSize().y - r->max.y;
         }
         if (!was) f->SetActive(false);
     }
@@ -83,13 +86,22 @@ void HookView::LateUpdate() {
     Object* f = frame.Get();
     auto* camera = GetObject().GetComponent<render::Camera>();
     const bool screenShown = f && f->parent() && f->parent()->activeInHierarchy();
-    const bool on = cue && camera && screenShown && m_haveFrameRect && Wanted();
-    Show(on);
-    if (!on) return;
-    ui::Canvas* canvas = ui::Canvas::RootOf(*f);
-    if (!canvas) return;
+    ui::Canvas* canvas = f ? ui::Canvas::RootOf(*f) : nullptr;
+    const bool wanted = cue && camera && screenShown && canvas && m_haveFrameRect && Wanted();
+    std::optional<ui::UiRect> place;
+    if (wanted) {
+        // Where the panels leave room; on a screen too full for it the picture stays away.
+        const Vec2 canvasSize = canvas->CanvasSize();
+        ui::UiRect authored = m_frameRect;
+        const float top = canvasSize.y - m_frameTop;
+        authored.min.y += top - authored.max.y;
+        authored.max.y = top;
+        place = HudPlacement::Fit(authored, avoid, ui::UiRect{{0.0f, 0.0f}, canvasSize}, minHeight);
+    }
+    Show(place.has_value());
+    if (!place) return;
     const Vec2 size = canvas->CanvasSize();
-    const ui::UiRect placed = HudPlacement::Below(m_frameRect, avoid, ui::UiRect{{0.0f, 0.0f}, size});
+    const ui::UiRect placed = *place;
     HudPlacement::Place(*f, placed);
     // The picture fills the frame: canvas units are fractions of the canvas, as viewports are of the screen.
     camera->viewportRect = Vec4(placed.min.x / size.x, placed.min.y / size.y, placed.Size().x / size.x,

@@ -13,6 +13,8 @@
 //   avoid            panels the frame must not cover
 //   viewWidth        metres of ground the picture spans across
 //   heightAboveTool  where the camera hangs when the machine names no view point
+//   minHeight        the smallest the picture shrinks to between panels before it stays away
+#include <optional>
 #include <vector>
 
 #include "engine/core/ComponentRegistry.hpp"
@@ -40,6 +42,8 @@ public:
     std::vector<Ref<Object>> avoid;
     float viewWidth = 9.0f;
     float heightAboveTool = 7.0f;
+    // The smallest the picture may shrink to (canvas units tall) to fit between the panels.
+    float minHeight = 110.0f;
 
     static void Reflect(ComponentBuilder<HookView>& b);
 
@@ -62,6 +66,7 @@ private:
     void Aim(DropCue& cue, render::Camera& camera);
 
     ui::UiRect m_frameRect;  // the frame as authored, root-canvas units
+    float m_frameTop = 0.0f; // its distance from the canvas top
     bool m_haveFrameRect = false;
     bool m_showing = false;
 };

@@ -1,6 +1,7 @@
 #include "game/cues/HudPlacement.hpp"
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/core/Object.hpp"
 #include "engine/ui/RectTransform.hpp"
@@ -37,6 +38,41 @@ ui::UiRect HudPlacement::Below(ui::UiRect rect, const std::vector<Ref<Object>>& 
         rect.max.y += up;
     }
     return rect;
+}
+
+std::optional<ui::UiRect> HudPlacement::Fit(const ui::UiRect& rect, const std::vector<Ref<Object>>& avoid,
+                                            const ui::UiRect& bounds, float minHeight, float gap) {
+    const float height = rect.Size().y, width = rect.Size().x;
+    if (!(height > 0.0f) || !(width > 0.0f)) return std::nullopt;
+    // The obstacles that share the widest x-range the rect can have.
+    std::vector<ui::UiRect> blocks;
+    for (const Ref<Object>& a : avoid)
+        if (auto r = ShownRect(a.Get()); r && r->min.x < rect.max.x && rect.min.x < r->max.x) blocks.push_back(*r);
+    // Candidate tops: where it was authored, and just under each obstacle; the highest that fits wins.
+    std::vector<float> tops{std::min(rect.max.y, bounds.max.y)};
+    for (const ui::UiRect& b : blocks)
+        if (b.min.y - gap < rect.max.y) tops.push_back(b.min.y - gap);
+    std::sort(tops.begin(), tops.end(), std::greater<>());
+    std::optional<ui::UiRect> best;
+    float bestHeight = 0.0f;
+    for (float top : tops) {
+        float floor = bounds.min.y;
+        bool blocked = false;
+        for (const ui::UiRect& b : blocks) {
+            if (b.min.y < top && top < b.max.y) blocked = true;
+            if (b.max.y <= top) floor = std::max(floor, b.max.y + gap);
+        }
+        const float room = top - floor;
+        if (blocked || room <= 0.0f) continue;
+        const float h = std::min(height, room);
+        if (h >= height) return ui::UiRect{{rect.min.x, top - height}, {rect.max.x, top}};
+        if (h > bestHeight) {
+            bestHeight = h;
+            best = ui::UiRect{{rect.min.x, top - h}, {rect.min.x + width * h / height, top}};
+        }
+    }
+    if (best && bestHeight >= minHeight) return best;
+    return std::nullopt;
 }
 
 void HudPlacement::Place(Object& o, const ui::UiRect& rect) {

@@ -20,6 +20,11 @@ public:
     // clamped to `bounds` at the bottom (then it may overlap: the screen is full).
     static ui::UiRect Below(ui::UiRect rect, const std::vector<Ref<Object>>& avoid, const ui::UiRect& bounds,
                             float gap = 12.0f);
+    // The highest place at or below `rect` where it fits between the shown rects of `avoid` (those across
+    // its width), keeping its left edge; where no gap is tall enough it shrinks about its top-left corner,
+    // keeping its shape, down to `minHeight`. Nothing when even that does not fit.
+    static std::optional<ui::UiRect> Fit(const ui::UiRect& rect, const std::vector<Ref<Object>>& avoid,
+                                         const ui::UiRect& bounds, float minHeight, float gap = 12.0f);
     static bool Overlaps(const ui::UiRect& a, const ui::UiRect& b);
     // The object's rect in root-canvas units while it is shown, else nothing.
     static std::optional<ui::UiRect> ShownRect(const Object* o);

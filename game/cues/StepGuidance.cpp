@@ -149,6 +149,17 @@ void StepGuidance::ShowPanel(const TaskInstruction& ti) {
         std::string wrapped;
         for (;; size -= 2) {
             wrapped = Wrap(ti.instruction, width - 2.0f * kPadding.x, size, &lines);
+            // Even lines read better than a long one and a stub: the narrowest width with as many lines.
+            float lo = (width - 2.0f * kPadding.x) / float(std::max(1, lines)), hi = width - 2.0f * kPadding.x;
+            for (int step = 0; lines > 1 && step < 10; ++step) {
+                const float mid = 0.5f * (lo + hi);
+                int n = 0;
+                std::string tried = Wrap(ti.instruction, mid, size, &n);
+                if (n <= lines)
+                    hi = mid, wrapped = std::move(tried);
+                else
+                    lo = mid;
+            }
             bool fits = lines <= kMaxLines;
             for (size_t a = 0, b; fits && a <= wrapped.size(); a = b + 1) {
                 b = std::min(wrapped.find('\n', a), wrapped.size());
