@@ -4,7 +4,10 @@
 #include <cmath>
 #include <memory>
 
+#include <glm/geometric.hpp>
+
 #include "engine/core/Object.hpp"
+#include "engine/core/Transform.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/render/Font.hpp"
@@ -17,6 +20,7 @@
 #include "game/levels/GameController.hpp"
 #include "game/levels/LevelsController.hpp"
 #include "game/levels/PlayerConfig.hpp"
+#include "game/levels/PlayerController.hpp"
 
 namespace slipway::game {
 namespace {
@@ -117,7 +121,7 @@ bool StepGuidance::HintShown() const {
     return hint && hint->activeSelf();
 }
 
-void StepGuidance::Update() {
+void StepGuidance::LateUpdate() {
     const bool handOver = blinkPanel && blinkPanel->activeInHierarchy();
     const bool notifying = notification && notification->activeInHierarchy();
     if (handOver) FillBanner();
@@ -136,6 +140,40 @@ void StepGuidance::Update() {
     ShowHint(notifying ? nullptr : ti);
 }
 
+StepGuidance::Layout StepGuidance::LayOut(const std::string& instruction, float canvasWidth) const {
+    Layout out;
+    out.width = std::max(120.0f, std::min(maxWidth, canvasWidth - 2.0f * kMargin));
+    out.textWidth = out.width - 2.0f * kPadding.x;
+    // The largest size at which the text fits in a few lines.
+    int size = std::max(1, fontSize), lines = 1;
+    std::string wrapped;
+    for (;; size -= 2) {
+        wrapped = Wrap(instruction, out.textWidth, size, &lines);
+        // Even lines read better than a long one and a stub: the narrowest width with as many lines.
+        float lo = out.textWidth / float(std::max(1, lines)), hi = out.textWidth;
+        for (int step = 0; lines > 1 && step < 10; ++step) {
+            const float mid = 0.5f * (lo + hi);
+            int n = 0;
+            std::string tried = Wrap(instruction, mid, size, &n);
+            if (n <= lines)
+                hi = mid, wrapped = std::move(tried);
+            else
+                lo = mid;
+        }
+        bool fits = lines <= kMaxLines;
+        for (size_t a = 0, b; fits && a <= wrapped.size(); a = b + 1) {
+            b = std::min(wrapped.find('\n', a), wrapped.size());
+            fits = MeasureWidth(wrapped.substr(a, b - a), size) <= out.textWidth;
+        }
+        if (fits || size - 2 < std::max(1, minFontSize)) break;
+    }
+    out.text = wrapped;
+    out.fontSize = size;
+    out.lines = lines;
+    out.height = float(lines) * LineHeight(size) + 2.0f * kPadding.y;
+    return out;
+}
+
 void StepGuidance::ShowPanel(const TaskInstruction& ti) {
     Object& p = *panel;
     ui::Canvas* canvas = ui::Canvas::RootOf(p);
@@ -144,35 +182,13 @@ void StepGuidance::ShowPanel(const TaskInstruction& ti) {
     const Vec2 screen = canvas->CanvasSize();
     const float width = std::max(120.0f, std::min(maxWidth, screen.x - 2.0f * kMargin));
     if (ti.instruction != m_shownText || width != m_shownWidth) {
-        // The largest size at which the text fits in a few lines.
-        int size = std::max(1, fontSize), lines = 1;
-        std::string wrapped;
-        for (;; size -= 2) {
-            wrapped = Wrap(ti.instruction, width - 2.0f * kPadding.x, size, &lines);
-            // Even lines read better than a long one and a stub: the narrowest width with as many lines.
-            float lo = (width - 2.0f * kPadding.x) / float(std::max(1, lines)), hi = width - 2.0f * kPadding.x;
-            for (int step = 0; lines > 1 && step < 10; ++step) {
-                const float mid = 0.5f * (lo + hi);
-                int n = 0;
-                std::string tried = Wrap(ti.instruction, mid, size, &n);
-                if (n <= lines)
-                    hi = mid, wrapped = std::move(tried);
-                else
-                    lo = mid;
-            }
-            bool fits = lines <= kMaxLines;
-            for (size_t a = 0, b; fits && a <= wrapped.size(); a = b + 1) {
-                b = std::min(wrapped.find('\n', a), wrapped.size());
-                fits = MeasureWidth(wrapped.substr(a, b - a), size) <= width - 2.0f * kPadding.x;
-            }
-            if (fits || size - 2 < std::max(1, minFontSize)) break;
-        }
-        text->text = wrapped;
-        text->fontSize = size;
+        const Layout layout = LayOut(ti.instruction, screen.x);
+        text->text = layout.text;
+        text->fontSize = layout.fontSize;
         m_shownText = ti.instruction;
         m_shownWidth = width;
-        m_shownSize = size;
-        m_shownHeight = float(lines) * LineHeight(size) + 2.0f * kPadding.y;
+        m_shownSize = layout.fontSize;
+        m_shownHeight = layout.height;
     }
     ui::UiRect r;
     r.min = {0.5f * (screen.x - width), screen.y - topOffset - m_shownHeight};
@@ -188,8 +204,17 @@ void StepGuidance::ShowHint(const TaskInstruction* ti) {
     Object* control = ti ? ti->hintControl.Get() : nullptr;
     bool show = control && control->activeInHierarchy() && levels && IsFirstTask(*levels) &&
                 m_hintTask.Get() != task;
-    // Moving the named control is the answer: the hint goes for the rest of the task.
-    if (show && !ti->hintAxis.empty() && std::abs(Input::GetAxis(ti->hintAxis)) > 0.3f) {
+    // Moving the named control is the answer: the hint goes for the rest of the task. The on-screen
+    // pedals of a vehicle write no axis, so a vehicle that has started to move answers too.
+    GameController* game = GameController::instance.Get();
+    PlayerController* players = game ? game->m_playerController.Get() : nullptr;
+    Object* machine = players ? players->m_player() : nullptr;
+    if (show && m_hintShownFor.Get() != task) {
+        m_hintShownFor = task;
+        m_hintMachineAt = machine ? machine->transform().position() : Vec3(0.0f);
+    }
+    const bool moved = machine && glm::distance(machine->transform().position(), m_hintMachineAt) > 0.5f;
+    if (show && ((!ti->hintAxis.empty() && std::abs(Input::GetAxis(ti->hintAxis)) > 0.3f) || moved)) {
         m_hintTask = task;
         show = false;
     }

@@ -1,7 +1,8 @@
 #pragma once
 // StepGuidance: the HUD line that says what the task in progress wants and which control does it (the
 // task's TaskInstruction), and on a level's first task a pulsing outline round the control to move,
-// until the player moves it. It gives way to the notification panel and to the task hand-over, whose
+// until the player moves it. It runs after the frame's routines, so a hand-over or a message started this
+// frame already has the floor. It gives way to the notification panel and to the task hand-over, whose
 // banner it fills with the next task's instruction. The panel sits top-centre, as wide as the screen
 // allows, below any shown panel it would cover, and the text is wrapped and sized to fit it.
 //
@@ -59,7 +60,17 @@ public:
     static float MeasureWidth(const std::string& text, int size);
     static float LineHeight(int size);
 
-    void Update() override;
+    // How an instruction is set in a panel of a screen `canvasWidth` canvas units wide.
+    struct Layout {
+        std::string text;  // with its line breaks
+        int fontSize = 0;
+        int lines = 0;
+        float width = 0.0f, height = 0.0f;  // the panel
+        float textWidth = 0.0f;             // room for a line inside it
+    };
+    Layout LayOut(const std::string& instruction, float canvasWidth) const;
+
+    void LateUpdate() override;
 
 private:
     void ShowPanel(const TaskInstruction& ti);
@@ -67,6 +78,8 @@ private:
     void FillBanner();
 
     Ref<Object> m_hintTask;    // the task whose hint the player has answered
+    Ref<Object> m_hintShownFor;  // the task the hint was put up for, and where its machine stood then
+    Vec3 m_hintMachineAt{0.0f};
     std::string m_shownText;   // what the label was laid out for
     float m_shownWidth = -1.0f;
     int m_shownSize = 0;
