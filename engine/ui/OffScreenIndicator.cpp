@@ -8,6 +8,9 @@
 #include "engine/core/Object.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/ui/Canvas.hpp"
+#include "engine/ui/RectTransform.hpp"
+
+#include <glm/geometric.hpp>
 
 namespace slipway::ui {
 
@@ -17,9 +20,24 @@ void IndicatorStyle::Reflect(TypeBuilder<IndicatorStyle>& b) {
     SLIPWAY_FIELD(b, size);
 }
 
+namespace {
+// The point furthest out along centre + d * t (t from `t` down to 0) that no avoided rect covers; the
+// centre itself when every point on the way is covered.
+template <typename Covered>
+Vec2 ClearOf(Vec2 centre, Vec2 d, float t, float pad, const Covered& covered) {
+    const float length = glm::length(d) * t;
+    if (length <= 0.0f) return centre;
+    const Vec2 step = d * (t / length) * 4.0f;  // 4 pixels at a time
+    Vec2 at = centre + d * t;
+    for (float walked = 0.0f; walked < length && covered(at, pad); walked += 4.0f) at -= step;
+    return at;
+}
+}  // namespace
+
 void OffScreenIndicator::Reflect(ComponentBuilder<OffScreenIndicator>& b) {
     SLIPWAY_FIELD(b, styles);
     SLIPWAY_FIELD(b, edgeMargin);
+    SLIPWAY_FIELD(b, avoid);
 }
 
 int OffScreenIndicator::ClampStyle(int style) {
@@ -66,12 +84,39 @@ const std::vector<IndicatorPlacement>& OffScreenIndicator::ComputePlacements(con
     const Vec2 centre = screenSize * 0.5f;
     const Vec2 half = glm::max(centre - Vec2(margin), Vec2(0.0f));
 
+    const float scale = canvas ? canvas->ScaleFactorFor(screenSize) : 1.0f;
+    m_avoidRects.clear();
+    for (const Ref<Object>& a : avoid)
+        if (const Object* o = a.Get(); o && o->activeInHierarchy())
+            if (auto r = RectTransform::ScreenRectOf(*o)) m_avoidRects.push_back(*r);
+    const auto covered = [&](Vec2 at, float pad) {
+        for (const UiRect& r : m_avoidRects)
+            if (at.x > r.min.x - pad && at.x < r.max.x + pad && at.y > r.min.y - pad && at.y < r.max.y + pad)
+                return true;
+        return false;
+    };
+
     for (const Entry& e : m_targets) {
         Object* target = e.target.Get();
         if (!target->activeInHierarchy()) continue;
         const Vec3 p = worldToScreen(target->transform().position());
         const bool behind = p.z < 0.0f;
-        if (!behind && p.x >= 0.0f && p.x <= screenSize.x && p.y >= 0.0f && p.y <= screenSize.y) continue;
+        const bool inside = !behind && p.x >= 0.0f && p.x <= screenSize.x && p.y >= 0.0f && p.y <= screenSize.y;
+        if (inside && !covered(Vec2(p.x, p.y), 0.0f)) continue;
+        const float pad = 0.5f * (styles.empty() ? 0.0f : std::max(styles[size_t(e.style)].size.x,
+                                                                      styles[size_t(e.style)].size.y)) * scale;
+        if (inside) {
+            // On screen under a panel: the arrow stands at the panel's edge, on the line from the centre.
+            Vec2 d = Vec2(p.x, p.y) - centre;
+            if (d == Vec2(0.0f)) continue;
+            IndicatorPlacement out;
+            out.target = e.target;
+            out.style = e.style;
+            out.screenPosition = ClearOf(centre, d, 1.0f, pad, covered);
+            out.angle = std::atan2(d.y, d.x) * math::kRad2Deg;
+            m_placements.push_back(out);
+            continue;
+        }
         // Behind the camera the projection comes out mirrored through the centre; mirror it back so the
         // arrow points the way the player has to turn.
         Vec2 d = behind ? centre - Vec2(p.x, p.y) : Vec2(p.x, p.y) - centre;
@@ -82,7 +127,7 @@ const std::vector<IndicatorPlacement>& OffScreenIndicator::ComputePlacements(con
         IndicatorPlacement out;
         out.target = e.target;
         out.style = e.style;
-        out.screenPosition = centre + d * std::min(tx, ty);
+        out.screenPosition = ClearOf(centre, d, std::min(tx, ty), pad, covered);
         out.angle = std::atan2(d.y, d.x) * math::kRad2Deg;
         m_placements.push_back(out);
     }

@@ -9,6 +9,7 @@
 #include "engine/core/Color.hpp"
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/Ref.hpp"
+#include "engine/ui/UiRect.hpp"
 
 namespace slipway::ui {
 
@@ -32,6 +33,10 @@ public:
     // Distance from the screen edge to the arrows' centres, in canvas units of the canvas above this
     // object (pixels when there is none).
     float edgeMargin = 48.0f;
+    // HUD parts the arrows keep off (control panels, buttons): an arrow that would land on a shown one
+    // slides back along its line towards the screen's centre until it is clear, and a target on screen
+    // but hidden under one gets an arrow at that part's edge too.
+    std::vector<Ref<Object>> avoid;
 
     // World position -> (screen x, screen y in pixels from the bottom-left, depth in front of the
     // camera); a negative depth is behind it. The renderer's camera provides it.
@@ -61,6 +66,7 @@ private:
 
     std::vector<Entry> m_targets;
     std::vector<IndicatorPlacement> m_placements;
+    std::vector<UiRect> m_avoidRects;
     bool m_reportedNoStyles = false;
 };
 

@@ -112,9 +112,14 @@ void HookView::LateUpdate() {
 void HookView::Aim(DropCue& cue, render::Camera& camera) {
     Object* tool = cue.Tool();
     const Vec3 hook = tool->transform().position();
-    Vec3 eye = hook + Vec3(0.0f, heightAboveTool, 0.0f);
-    if (Object* view = cue.viewPoint.Get(); view && view->transform().position().y > hook.y + 1.8f)
-        eye = Vec3(hook.x, view->transform().position().y - 0.8f, hook.z);
+    // From the trolley or the boom's tip, but never so close that the hook fills the picture; whatever
+    // lies between the eye and the view point's underside (the beam, the trolley, the boom) is cut away
+    // by the near plane, which always stays above the hook.
+    Object* view = cue.viewPoint.Get();
+    const float viewY = view ? view->transform().position().y : hook.y + heightAboveTool;
+    const float eyeY = std::max(viewY, hook.y + heightAboveTool);
+    const Vec3 eye(hook.x, eyeY, hook.z);
+    camera.nearClipPlane = std::clamp(eyeY - viewY + 0.6f, 0.2f, std::max(0.2f, eyeY - hook.y - 0.4f));
     // Straight down, the machine's forward at the top of the picture.
     const Vec3 forward = cue.GetObject().transform().forward();
     const float yaw = std::atan2(forward.x, forward.z) * 180.0f / 3.14159265f;

@@ -12,7 +12,7 @@
 //   caption          the button's text: "HOOK\nON" or "HOOK\nOFF"
 //   avoid            panels the frame must not cover
 //   viewWidth        metres of ground the picture spans across
-//   heightAboveTool  where the camera hangs when the machine names no view point
+//   heightAboveTool  the least height of the camera above the hook (it hangs higher under a high view point)
 //   minHeight        the smallest the picture shrinks to between panels before it stays away
 #include <optional>
 #include <vector>
@@ -41,7 +41,7 @@ public:
     Ref<ui::Text> caption;
     std::vector<Ref<Object>> avoid;
     float viewWidth = 9.0f;
-    float heightAboveTool = 7.0f;
+    float heightAboveTool = 5.0f;
     // The smallest the picture may shrink to (canvas units tall) to fit between the panels.
     float minHeight = 110.0f;
 

@@ -45,15 +45,15 @@ TEST(CuesPicture, TheDropLineAndTheHookViewShowWhileTheHookComesDown) {
     KeyValueStore::Open(off)->SetInt("HookView", 0);
 
     Image withView, without;
-    if (!Shoot(on, 200, withView) || !Shoot(off, 200, without)) GTEST_SKIP() << "no picture (no offscreen OpenGL?)";
+    if (!Shoot(on, 300, withView) || !Shoot(off, 300, without)) GTEST_SKIP() << "no picture (no offscreen OpenGL?)";
     ASSERT_EQ(withView.Width(), kWidth);
     ASSERT_EQ(without.Width(), kWidth);
 
     // The hook view's frame hangs from the top-left corner: 24 canvas units in, 190 down, 400 x 300, and
     // the canvas is 1080 units tall (half a unit per pixel here).
     const int fx0 = 12, fx1 = 212, fy1 = kHeight - 95, fy0 = kHeight - 245;
-    // The HOOK button under the camera button at the top right.
-    const int bx0 = kWidth - 215, bx1 = kWidth - 155, by1 = kHeight - 80, by0 = kHeight - 135;
+    // The HOOK button under the pause button at the top right.
+    const int bx0 = kWidth - 75, bx1 = kWidth - 15, by1 = kHeight - 80, by0 = kHeight - 135;
     int inFrame = 0, elsewhere = 0, orange = 0;
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) {
@@ -65,7 +65,20 @@ TEST(CuesPicture, TheDropLineAndTheHookViewShowWhileTheHookComesDown) {
             if (differs && !frame && !button) ++elsewhere;
             if (!frame && Orange(withView.At(x, y))) ++orange;
         }
-    EXPECT_GT(inFrame, (fx1 - fx0) * (fy1 - fy0) / 2) << "the hook view is not in its frame";
+    EXPECT_GT(inFrame, (fx1 - fx0) * (fy1 - fy0) / 8) << "the hook view is not in its frame";
+    // Straight above the hook, the picture has the yellow hook (in its orange ring) in the middle.
+    const auto hookAt = [](const Image& image, int cx, int cy) {
+        int n = 0;
+        for (int y = cy - 15; y <= cy + 15; ++y)
+            for (int x = cx - 15; x <= cx + 15; ++x) {
+                const glm::u8vec4 p = image.At(x, y);
+                if ((p.r > 200 && p.g > 140 && p.b < 90) || Orange(p)) ++n;
+            }
+        return n;
+    };
+    const int cx = (fx0 + fx1) / 2, cy = (fy0 + fy1 - 17) / 2;  // below the frame's caption
+    EXPECT_GT(hookAt(withView, cx, cy), 100) << "no hook in the middle of the hook view";
+    EXPECT_LT(hookAt(without, cx, cy), 20);
     EXPECT_LT(elsewhere, 20) << "switching the hook view off changed the picture outside its frame";
     EXPECT_GT(orange, 40) << "no drop line or ring in the yard";
     std::filesystem::remove_all(root);

@@ -106,3 +106,43 @@ TEST(OffScreenArrows, MarginIsInCanvasUnitsUnderACanvas) {
 }
 
 }  // namespace
+
+TEST(OffScreenArrows, KeepOffTheHudPartsTheyAreToldToAvoid) {
+    UiScene ui;  // 1920 x 1080: canvas units are pixels
+    Object& holder = ui.world.CreateObject("Indicator");
+    auto* ind = holder.AddComponent<OffScreenIndicator>();
+    ind->styles.resize(1);
+    ind->styles[0].size = {60, 60};
+    ind->edgeMargin = 40;
+    // A control panel in the bottom-right corner and a button at the top that is switched off.
+    Object& panel = ui.Box("Panel", {1620, 270}, {600, 540});  // x 1320 … 1920, y 0 … 540
+    Object& hidden = ui.Box("Hidden", {960, 1000}, {400, 160});
+    hidden.SetActive(false);
+    ind->avoid = {Ref<Object>(&panel), Ref<Object>(&hidden)};
+
+    Object& right = ui.world.CreateObject("right, low");  // would sit on the panel's edge strip
+    right.transform().SetPosition({3000, 340, 5});
+    Object& under = ui.world.CreateObject("under the panel");  // on screen, but the panel hides it
+    under.transform().SetPosition({1700, 200, 5});
+    Object& up = ui.world.CreateObject("above");  // under the switched-off button: left alone
+    up.transform().SetPosition({960, 5000, 5});
+    Object& free = ui.world.CreateObject("in the free area");
+    free.transform().SetPosition({600, 600, 5});
+    for (Object* o : {&right, &under, &up, &free}) ind->AddTarget(*o, 0);
+
+    const auto& out = ind->ComputePlacements(kFlat, {1920, 1080});
+    ASSERT_EQ(out.size(), 3u);
+    for (const IndicatorPlacement& p : out) {
+        // Clear of the panel by half an arrow, and still on the line from the centre towards the target.
+        const bool onPanel = p.screenPosition.x > 1320 - 30 && p.screenPosition.y < 540 + 30;
+        EXPECT_FALSE(onPanel) << p.target->name() << " at " << p.screenPosition.x << ", " << p.screenPosition.y;
+        const Vec3 t = p.target->transform().position();
+        const Vec2 toTarget = glm::normalize(Vec2(t.x, t.y) - Vec2(960, 540));
+        const Vec2 toArrow = glm::normalize(p.screenPosition - Vec2(960, 540));
+        EXPECT_NEAR(glm::dot(toTarget, toArrow), 1.0f, 1e-3f) << p.target->name();
+    }
+    EXPECT_EQ(out[0].target->name(), "right, low");
+    EXPECT_EQ(out[1].target->name(), "under the panel");
+    EXPECT_EQ(out[2].target->name(), "above");
+    EXPECT_NEAR(out[2].screenPosition.y, 1040.0f, 1e-2f) << "a hidden part is not in the way";
+}
