@@ -64,6 +64,7 @@ void DropCue::Reflect(ComponentBuilder<DropCue>& b) {
     SLIPWAY_FIELD(b, hookView);
     SLIPWAY_FIELD(b, insideColor);
     SLIPWAY_FIELD(b, outsideColor);
+    SLIPWAY_FIELD(b, outlineMargin);
 }
 
 DropLine* DropCue::Line() const { return GetObject().GetComponent<DropLine>(); }
@@ -140,7 +141,9 @@ void DropCue::ShowLanding(DropLine& line, Object& load) {
         line.ClearLandingOutline();
         return;
     }
-    line.SetLandingOutline(f.centre, f.along, f.size, Inside(*targetBox, f.centre) ? insideColor : outsideColor);
+    // A little wider than the load, so that the rim shows round the load hanging right above it.
+    line.SetLandingOutline(f.centre, f.along, f.size + Vec2(2.0f * outlineMargin),
+                           Inside(*targetBox, f.centre) ? insideColor : outsideColor);
 }
 
 }  // namespace slipway::game

@@ -11,6 +11,7 @@
 //   hookView         whether this machine offers the hook view
 //   insideColor      the landing outline when the load would land inside the target
 //   outsideColor     the landing outline while the load hangs over the target but not yet inside
+//   outlineMargin    metres the outline stands out round the load's footprint
 #include "engine/core/Color.hpp"
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/routines/Behaviour.hpp"
@@ -26,8 +27,9 @@ class DropCue : public Behaviour {
 public:
     Ref<Object> viewPoint;
     bool hookView = true;
-    Color insideColor{0.25f, 0.95f, 0.4f, 0.95f};
+    Color insideColor{0.15f, 1.0f, 0.35f, 1.0f};
     Color outsideColor{1.0f, 0.65f, 0.2f, 0.9f};
+    float outlineMargin = 0.3f;
 
     static void Reflect(ComponentBuilder<DropCue>& b);
 

@@ -27,6 +27,7 @@ void HookView::Reflect(ComponentBuilder<HookView>& b) {
     SLIPWAY_FIELD(b, frame);
     SLIPWAY_FIELD(b, button);
     SLIPWAY_FIELD(b, caption);
+    SLIPWAY_FIELD(b, blinkPanel);
     SLIPWAY_FIELD(b, avoid);
     SLIPWAY_FIELD(b, viewWidth);
     SLIPWAY_FIELD(b, heightAboveTool);
@@ -87,7 +88,8 @@ void HookView::LateUpdate() {
     auto* camera = GetObject().GetComponent<render::Camera>();
     const bool screenShown = f && f->parent() && f->parent()->activeInHierarchy();
     ui::Canvas* canvas = f ? ui::Canvas::RootOf(*f) : nullptr;
-    const bool wanted = cue && camera && screenShown && canvas && m_haveFrameRect && Wanted();
+    const bool handOver = blinkPanel && blinkPanel->activeInHierarchy();
+    const bool wanted = cue && camera && screenShown && canvas && m_haveFrameRect && !handOver && Wanted();
     std::optional<ui::UiRect> place;
     if (wanted) {
         // Where the panels leave room; on a screen too full for it the picture stays away.

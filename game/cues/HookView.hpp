@@ -10,6 +10,7 @@
 //   frame            the inset's frame on the gameplay screen (its border images; the picture shows inside)
 //   button           the HOOK toggle button, shown while a lifting machine is in use
 //   caption          the button's text: "HOOK\nON" or "HOOK\nOFF"
+//   blinkPanel       the task hand-over panel: the picture makes way for its banner
 //   avoid            panels the frame must not cover
 //   viewWidth        metres of ground the picture spans across
 //   heightAboveTool  the least height of the camera above the hook (it hangs higher under a high view point)
@@ -39,6 +40,7 @@ public:
     Ref<Object> frame;
     Ref<Object> button;
     Ref<ui::Text> caption;
+    Ref<Object> blinkPanel;
     std::vector<Ref<Object>> avoid;
     float viewWidth = 9.0f;
     float heightAboveTool = 5.0f;

@@ -58,6 +58,7 @@ void StepGuidance::Reflect(ComponentBuilder<StepGuidance>& b) {
     SLIPWAY_FIELD(b, notification);
     SLIPWAY_FIELD(b, blinkPanel);
     SLIPWAY_FIELD(b, bannerNext);
+    SLIPWAY_FIELD(b, bannerTitle);
     SLIPWAY_FIELD(b, avoid);
     SLIPWAY_FIELD(b, topOffset);
     SLIPWAY_FIELD(b, maxWidth);
@@ -249,6 +250,13 @@ void StepGuidance::FillBanner() {
     while (lines > 2 && size > std::max(1, minFontSize)) wrapped = Wrap(line, width, size -= 2, &lines);
     next->text = wrapped;
     next->fontSize = size;
+    // The title keeps to one line: as large as authored, or as large as fits.
+    if (ui::Text* title = bannerTitle.Get()) {
+        if (m_titleFontSize == 0) m_titleFontSize = std::max(1, title->fontSize);
+        int titleSize = m_titleFontSize;
+        while (titleSize > std::max(1, minFontSize) && MeasureWidth(title->text, titleSize) > width) titleSize -= 2;
+        title->fontSize = titleSize;
+    }
 }
 
 }  // namespace slipway::game

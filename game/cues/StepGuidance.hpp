@@ -12,6 +12,7 @@
 //   notification           the notification panel; guidance hides while it is shown
 //   blinkPanel             the hand-over panel; guidance hides while it is shown
 //   bannerNext             the hand-over banner's second line (the next task's instruction)
+//   bannerTitle            its title ("TASK COMPLETE"), made smaller where the screen is too narrow for it
 //   avoid                  panels the guidance must not cover (the timer, the top buttons ...)
 //   topOffset, maxWidth    where the panel starts below the screen's top, and its widest width
 //   fontSize, minFontSize  the text's size, and the smallest it may shrink to so as to fit
@@ -38,6 +39,7 @@ public:
     Ref<Object> notification;
     Ref<Object> blinkPanel;
     Ref<ui::Text> bannerNext;
+    Ref<ui::Text> bannerTitle;
     std::vector<Ref<Object>> avoid;
     float topOffset = 170.0f;
     float maxWidth = 960.0f;
@@ -86,6 +88,7 @@ private:
     float m_shownHeight = 0.0f;
     Ref<Object> m_bannerTask;  // the task the banner was filled for
     int m_bannerFontSize = 0;  // the banner line's authored size
+    int m_titleFontSize = 0;   // and the title's
     std::vector<ui::Image*> m_images;
 };
 
