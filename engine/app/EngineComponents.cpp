@@ -5,6 +5,7 @@
 #include "engine/app/DropLine.hpp"
 #include "engine/app/MeshColliderSource.hpp"
 #include "engine/audio/AudioRegistration.hpp"
+#include "engine/model/ModelAssets.hpp"
 #include "engine/physics/PhysicsRegistration.hpp"
 #include "engine/render/RenderComponents.hpp"
 #include "engine/ui/UiComponents.hpp"
@@ -20,6 +21,7 @@ void RegisterEngineComponents() {
     RegisterPhysicsComponents();
     RegisterVehicleComponents();
     RegisterRenderComponents();
+    ModelAssets::RegisterLoaders();
     InstallMeshColliderSource();
     // Ground cues: rays through the physics scene drawn by the renderer.
     ComponentRegistry::Register<ContactShadow>("ContactShadow");

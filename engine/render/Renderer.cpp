@@ -282,11 +282,42 @@ void Renderer::Impl::DrawParticles(const ParticleItem& p, const Camera& camera) 
     SetBlend(p.additive ? Blend::Additive : Blend::Alpha);
     batch.SetTexture(p.texture ? p.texture : LensFlare::GlowTexture().get());
     const glm::vec3 right = camera.Right(), up = camera.Up();
+    const float streak = p.system->Settings().streak;
     for (const Particle& particle : p.system->Particles()) {
         const float h = p.system->SizeOf(particle) * 0.5f;
-        const glm::vec3 c = particle.position, r = right * h, u = up * h;
+        const glm::vec3 c = particle.position;
+        const glm::u8vec4 color = SpriteBatch::Pack(p.system->ColorOf(particle) * p.tint);
+        // A streak runs from where the particle was `streak` seconds ago to where it is, as wide as the
+        // particle, turned about its own axis to face the camera; too short to see, it stays round.
+        const glm::vec3 trail = particle.velocity * streak;
+        const glm::vec3 toCamera = camera.projection == Projection::Orthographic ? -camera.Forward() : camera.position - c;
+        glm::vec3 side = glm::cross(trail, toCamera);
+        const float sideLength = glm::length(side);
+        if (streak > 0.0f && glm::length(trail) > h && sideLength > 1e-6f) {
+            // A capsule: round caps from the glow's two halves, and between them the glow's middle
+            // column stretched, so the whole length is as bright as the spark, fading towards the tail.
+            side *= h / sideLength;
+            const glm::vec3 along = glm::normalize(trail) * h;
+            const glm::vec3 stations[4] = {c - trail - along, c - trail, c, c + along};
+            glm::u8vec4 faded = color;
+            faded.a = std::uint8_t(color.a / 4);
+            const glm::u8vec4 shades[4] = {faded, faded, color, color};
+            const float us[4] = {0.0f, 0.5f, 0.5f, 1.0f};
+            for (int part = 0; part < 3; ++part) {
+                BatchVertex* v = batch.Reserve(6);
+                const glm::vec3 a = stations[part], b = stations[part + 1];
+                const BatchVertex corners[4] = {{a - side, {us[part], 0.0f}, shades[part]},
+                                                {b - side, {us[part + 1], 0.0f}, shades[part + 1]},
+                                                {b + side, {us[part + 1], 1.0f}, shades[part + 1]},
+                                                {a + side, {us[part], 1.0f}, shades[part]}};
+                const int order[6] = {0, 3, 2, 0, 2, 1};
+                for (int i = 0; i < 6; ++i) v[i] = corners[order[i]];
+            }
+            continue;
+        }
+        const glm::vec3 r = right * h, u = up * h;
         const glm::vec3 corners[4] = {c - r - u, c + r - u, c + r + u, c - r + u};
-        batch.Quad(corners, {0, 0}, {1, 1}, SpriteBatch::Pack(p.system->ColorOf(particle) * p.tint));
+        batch.Quad(corners, {0, 0}, {1, 1}, color);
     }
 }
 

@@ -406,6 +406,41 @@ TEST_F(Picture, SpritesParticlesAndFlares) {
     EXPECT_TRUE(PixelNear(Draw(), Screen(camera, {0, -1.5f, 10}), kBackground, 0.02f));
 }
 
+TEST_F(Picture, FastSparksDrawAsBrightStreaksAlongTheirVelocity) {
+    const Camera camera = LookingForward({0, 0, -6});
+    // One spark flying along +X at 10 per second: a tenth of a second of its path is drawn behind it.
+    ParticleSettings settings;
+    settings.speed = 10.0f;
+    settings.coneAngle = 0.0f;
+    settings.lifetime = 10.0f;
+    settings.startSize = settings.endSize = 0.12f;
+    settings.color.keys = {{{0.0f, glm::vec4(1.0f, 0.9f, 0.6f, 1.0f)}, {1.0f, glm::vec4(1.0f, 0.9f, 0.6f, 1.0f)}}};
+    settings.streak = 0.1f;
+    ParticleSystem streaked(settings, 5);
+    streaked.SetPose({-1, 1, 0}, glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+    streaked.Emit(1);
+    streaked.Update(0.05f);  // head at (-0.5, 1), tail at (-1.5, 1)
+    // The same spark without a streak, lower down.
+    settings.streak = 0.0f;
+    ParticleSystem round(settings, 5);
+    round.SetPose({-1, -1, 0}, glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+    round.Emit(1);
+    round.Update(0.05f);
+    queue.Add(camera);
+    queue.Add(ParticleItem{&streaked, nullptr, glm::vec4(1.0f), true, 0});
+    queue.Add(ParticleItem{&round, nullptr, glm::vec4(1.0f), true, 0});
+
+    const Image image = Draw();
+    std::string error;
+    image.WritePng(OutputPath("spark-streaks.png"), error);
+    EXPECT_GT(Luminance(PixelAt(image, Screen(camera, {-1.0f, 1, 0}))), 0.5f) << "the middle of the streak";
+    EXPECT_GT(Luminance(PixelAt(image, Screen(camera, {-0.6f, 1, 0}))), 0.2f) << "near its head";
+    EXPECT_TRUE(PixelNear(image, Screen(camera, {-1.0f, 1.25f, 0}), kBackground, 0.05f)) << "no wider than the spark";
+    EXPECT_TRUE(PixelNear(image, Screen(camera, {0.0f, 1, 0}), kBackground, 0.05f)) << "nothing ahead of the spark";
+    EXPECT_GT(Luminance(PixelAt(image, Screen(camera, {-0.5f, -1, 0}))), 0.5f) << "the round spark";
+    EXPECT_TRUE(PixelNear(image, Screen(camera, {-1.0f, -1, 0}), kBackground, 0.05f)) << "no trail behind a round spark";
+}
+
 TEST_F(Picture, MissingTextureShowsMagentaAndImageFilesKeepTheirTopUp) {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() /
                                       ("slipway-render-textures-" + std::to_string(getpid()));

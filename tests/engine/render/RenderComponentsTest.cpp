@@ -9,11 +9,14 @@
 #include "engine/render/RenderAssets.hpp"
 #include "engine/render/components/Camera.hpp"
 #include "engine/render/components/Light.hpp"
+#include "engine/render/components/LightFlicker.hpp"
 #include "engine/render/components/MeshRenderer.hpp"
 #include "engine/render/components/ParticleEmitter.hpp"
 #include "engine/scene/SceneLoader.hpp"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace slipway::test {
 namespace {
@@ -280,6 +283,49 @@ TEST(RenderScene, SpritesParticlesFlaresAndLightsReachTheQueue) {
     EXPECT_EQ(queue.Flares()[0].brightness, 0.5f);
     EXPECT_TRUE(queue.Flares()[1].directional);
     EXPECT_EQ(queue.Flares()[1].brightness, 0.0f);  // below zero reads as hidden
+}
+
+// An emitter's object switched off ends its particles and switched on starts it afresh with its burst
+// (the welding sparks and the paint spray are switched this way); a middle colour key reaches the system;
+// a flickering light stays within its range and changes.
+TEST(RenderScene, EmittersRestartWithTheirObjectAndLightsFlicker) {
+    RegisterRenderComponents();
+    Time::Reset();
+    World world;
+    LoadReport report;
+    SceneLoader::LoadFromString(world, R"({ "objects": [
+        { "name": "Torch", "active": false, "components": [
+            { "type": "ParticleEmitter", "rate": 0, "burst": 12, "lifetime": 5, "midColor": [1, 0.5, 0, 1],
+              "midColorTime": 0.3, "streak": 0.05 },
+            { "type": "Light", "lightType": "Point" },
+            { "type": "LightFlicker", "minIntensity": 1, "maxIntensity": 3, "rate": 30 } ] } ] })",
+                                "torch", report);
+    ASSERT_TRUE(report.Ok()) << report.Errors()[0].ToString();
+    Object& torch = *world.FindObject("Torch", true);
+    auto* emitter = torch.GetComponent<render::ParticleEmitter>();
+    torch.SetActive(true);
+    EXPECT_EQ(emitter->System().Particles().size(), 12u);
+    const ColorOverLife& colors = emitter->System().Settings().color;
+    ASSERT_EQ(colors.count, 3);
+    EXPECT_EQ(colors.Evaluate(0.3f), glm::vec4(1, 0.5f, 0, 1));
+    EXPECT_FLOAT_EQ(emitter->System().Settings().streak, 0.05f);
+
+    std::vector<float> levels;
+    for (int i = 0; i < 30; ++i) {
+        world.RunFrame(1.0f / 60.0f);
+        levels.push_back(torch.GetComponent<render::Light>()->intensity);
+    }
+    for (float l : levels) {
+        EXPECT_GE(l, 1.0f);
+        EXPECT_LE(l, 3.0f);
+    }
+    EXPECT_GT(*std::max_element(levels.begin(), levels.end()) - *std::min_element(levels.begin(), levels.end()), 0.5f);
+
+    EXPECT_EQ(emitter->System().Particles().size(), 12u);
+    torch.SetActive(false);
+    EXPECT_TRUE(emitter->System().Particles().empty());
+    torch.SetActive(true);
+    EXPECT_EQ(emitter->System().Particles().size(), 12u);
 }
 
 }  // namespace
