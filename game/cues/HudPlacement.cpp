@@ -45,11 +45,15 @@ std::optional<ui::UiRect> HudPlacement::Fit(const ui::UiRect& rect, const std::v
     const float height = rect.Size().y, width = rect.Size().x;
     if (!(height > 0.0f) || !(width > 0.0f)) return std::nullopt;
     // The obstacles that share the widest x-range the rect can have.
-    std::vector<ui::UiRect> blocks;
+    // Placed every frame: the lists keep their storage (the HUD runs on the main thread only).
+    static thread_local std::vector<ui::UiRect> blocks;
+    static thread_local std::vector<float> tops;
+    blocks.clear();
+    tops.clear();
     for (const Ref<Object>& a : avoid)
         if (auto r = ShownRect(a.Get()); r && r->min.x < rect.max.x && rect.min.x < r->max.x) blocks.push_back(*r);
     // Candidate tops: where it was authored, and just under each obstacle; the highest that fits wins.
-    std::vector<float> tops{std::min(rect.max.y, bounds.max.y)};
+    tops.push_back(std::min(rect.max.y, bounds.max.y));
     for (const ui::UiRect& b : blocks)
         if (b.min.y - gap < rect.max.y) tops.push_back(b.min.y - gap);
     std::sort(tops.begin(), tops.end(), std::greater<>());
