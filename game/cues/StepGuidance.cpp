@@ -188,7 +188,6 @@ void StepGuidance::ShowPanel(const TaskInstruction& ti) {
         text->fontSize = layout.fontSize;
         m_shownText = ti.instruction;
         m_shownWidth = width;
-        m_shownSize = layout.fontSize;
         m_shownHeight = layout.height;
     }
     ui::UiRect r;

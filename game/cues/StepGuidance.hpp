@@ -84,7 +84,6 @@ private:
     Vec3 m_hintMachineAt{0.0f};
     std::string m_shownText;   // what the label was laid out for
     float m_shownWidth = -1.0f;
-    int m_shownSize = 0;
     float m_shownHeight = 0.0f;
     Ref<Object> m_bannerTask;  // the task the banner was filled for
     int m_bannerFontSize = 0;  // the banner line's authored size
