@@ -47,7 +47,7 @@ void ContactShadow::LateUpdate() {
     const Vec3 at = from->transform().position();
     m_forward = from->transform().right();
     m_hasGround = GroundProbe::Down(GetWorld(), at + Vec3(0.0f, kStartAbove, 0.0f), fadeHeight + kStartAbove,
-                                    GroundProbe::MaskOf(layerMask), &GetObject(), m_hit, m_scratch);
+                                    GroundProbe::MaskOf(layerMask), &GetObject(), m_hit);
     m_height = m_hasGround ? std::max(0.0f, m_hit.distance - kStartAbove) : 0.0f;
 }
 

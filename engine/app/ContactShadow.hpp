@@ -3,8 +3,6 @@
 // `origin`), fading out and spreading as the point rises. It is drawn whether or not the sun casts
 // shadows, because players judge how high a hook or a load hangs by it. The ray skips this object's own
 // subtree, so a machine's shadow lands on the yard, not on the machine.
-#include <vector>
-
 #include "engine/core/Color.hpp"
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/physics/RaycastResult.hpp"
@@ -43,7 +41,6 @@ public:
 
 private:
     RaycastResult m_hit;
-    std::vector<RaycastResult> m_scratch;
     Vec3 m_forward{1.0f, 0.0f, 0.0f};  // the origin's right: the blob's width runs along it
     float m_height = 0.0f;
     bool m_hasGround = false;

@@ -60,8 +60,7 @@ void DropLine::LateUpdate() {
         return;
     }
     m_top = from->transform().position();
-    m_hasHit = GroundProbe::Down(GetWorld(), m_top, maxDistance, GroundProbe::MaskOf(layerMask), &GetObject(), m_hit,
-                                 m_scratch);
+    m_hasHit = GroundProbe::Down(GetWorld(), m_top, maxDistance, GroundProbe::MaskOf(layerMask), &GetObject(), m_hit);
     m_pixel = 0.0f;
     if (const render::Camera* camera = m_hasHit ? render::Camera::Main(GetWorld()) : nullptr) {
         const slipway::Camera view = camera->Describe();

@@ -4,8 +4,6 @@
 // target from any camera. Optionally the outline of a load's footprint on that surface (the landing
 // outline), which game code sets each frame. The ray skips this object's own subtree (the machine and
 // what it carries).
-#include <vector>
-
 #include "engine/core/Color.hpp"
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/physics/RaycastResult.hpp"
@@ -58,7 +56,6 @@ public:
 
 private:
     RaycastResult m_hit;
-    std::vector<RaycastResult> m_scratch;
     Vec3 m_top{0.0f};
     float m_pixel = 0.0f;  // metres per pixel of the main camera at the line's foot
     bool m_hasHit = false;

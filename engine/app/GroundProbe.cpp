@@ -38,14 +38,25 @@ std::uint32_t GroundProbe::MaskOf(int layerMask) {
 }
 
 bool GroundProbe::Down(World& world, const Vec3& from, float maxDistance, std::uint32_t mask, const Object* ignore,
-                       RaycastResult& hit, std::vector<RaycastResult>& scratch) {
+                       RaycastResult& hit) {
     PhysicsSystem* physics = world.GetSystem<PhysicsSystem>();
     if (!physics || !(maxDistance > 0.0f)) return false;
-    physics->RaycastAll(from, Vec3(0.0f, -1.0f, 0.0f), scratch, maxDistance, mask);
-    for (const RaycastResult& r : scratch) {
-        if (!r.collider || Under(r.collider->GetObject(), ignore)) continue;
-        hit = r;
-        return true;
+    // Nearest hits one after another, stepping just past each one on the skipped subtree (the hook, the
+    // load it carries): a list of every hit would be allocated afresh on each cast, every frame.
+    constexpr float kStep = 0.01f;
+    constexpr int kMaxSkips = 16;
+    Vec3 origin = from;
+    float travelled = 0.0f;
+    for (int i = 0; i <= kMaxSkips && travelled < maxDistance; ++i) {
+        RaycastResult r;
+        if (!physics->Raycast(origin, Vec3(0.0f, -1.0f, 0.0f), r, maxDistance - travelled, mask)) return false;
+        if (r.collider && !Under(r.collider->GetObject(), ignore)) {
+            hit = r;
+            hit.distance += travelled;
+            return true;
+        }
+        travelled += r.distance + kStep;
+        origin = from - Vec3(0.0f, travelled, 0.0f);
     }
     return false;
 }

@@ -3,7 +3,6 @@
 // machine or vehicle the probe belongs to), and the flat pieces the ground cues draw on what it found.
 // Lives in the app because it joins the physics scene with the renderer's queue.
 #include <cstdint>
-#include <vector>
 
 #include "engine/core/MathUtil.hpp"
 #include "engine/physics/RaycastResult.hpp"
@@ -21,9 +20,9 @@ public:
     static std::uint32_t MaskOf(int layerMask);
 
     // The nearest solid hit below `from` within `maxDistance`, skipping colliders on `ignore` or below
-    // it. False without a physics scene or when nothing is there. `scratch` keeps the hit list's storage.
+    // it. False without a physics scene or when nothing is there. Allocates nothing.
     static bool Down(World& world, const Vec3& from, float maxDistance, std::uint32_t mask, const Object* ignore,
-                     RaycastResult& hit, std::vector<RaycastResult>& scratch);
+                     RaycastResult& hit);
 
     // A flat rectangle lying on a surface with the given normal, centred on `centre`, its width along
     // `along` (projected into the surface) and its length across it.

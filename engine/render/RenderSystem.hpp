@@ -22,6 +22,7 @@ class MeshRenderer;
 class SpriteRenderer;
 class ParticleEmitter;
 class LensFlare;
+class Sky;
 
 class RenderSystem : public WorldSystem {
 public:
@@ -54,6 +55,8 @@ public:
     void Remove(SpriteRenderer& s) { Erase(m_sprites, &s); }
     void Add(ParticleEmitter& p) { m_emitters.push_back(&p); }
     void Remove(ParticleEmitter& p) { Erase(m_emitters, &p); }
+    void Add(Sky& s) { m_skies.push_back(&s); }
+    void Remove(Sky& s) { Erase(m_skies, &s); }
     void Add(LensFlare& f) { m_flares.push_back(&f); }
     void Remove(LensFlare& f) { Erase(m_flares, &f); }
     // Asked for their items after the components', in the order they were added.
@@ -92,6 +95,7 @@ private:
     std::vector<SpriteRenderer*> m_sprites;
     std::vector<ParticleEmitter*> m_emitters;
     std::vector<LensFlare*> m_flares;
+    std::vector<Sky*> m_skies;
     std::vector<RenderContributor*> m_contributors;
     RenderQueue m_queue;
     slipway::LensFlare m_flareLook = slipway::LensFlare::Default();
