@@ -10,8 +10,6 @@
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/RectTransform.hpp"
 
-#include <glm/geometric.hpp>
-
 namespace slipway::ui {
 
 void IndicatorStyle::Reflect(TypeBuilder<IndicatorStyle>& b) {
@@ -20,24 +18,41 @@ void IndicatorStyle::Reflect(TypeBuilder<IndicatorStyle>& b) {
     SLIPWAY_FIELD(b, size);
 }
 
-namespace {
-// The point furthest out along centre + d * t (t from `t` down to 0) that no avoided rect covers; the
-// centre itself when every point on the way is covered.
-template <typename Covered>
-Vec2 ClearOf(Vec2 centre, Vec2 d, float t, float pad, const Covered& covered) {
-    const float length = glm::length(d) * t;
-    if (length <= 0.0f) return centre;
-    const Vec2 step = d * (t / length) * 4.0f;  // 4 pixels at a time
-    Vec2 at = centre + d * t;
-    for (float walked = 0.0f; walked < length && covered(at, pad); walked += 4.0f) at -= step;
-    return at;
-}
-}  // namespace
-
 void OffScreenIndicator::Reflect(ComponentBuilder<OffScreenIndicator>& b) {
     SLIPWAY_FIELD(b, styles);
     SLIPWAY_FIELD(b, edgeMargin);
     SLIPWAY_FIELD(b, avoid);
+    SLIPWAY_FIELD(b, showWith);
+}
+
+OffScreenIndicator::FreeRect OffScreenIndicator::FreeArea(Vec2 screenSize) const {
+    FreeRect free{Vec2(0.0f), screenSize};
+    const Canvas* canvas = Canvas::RootOf(GetObject());
+    const float scale = canvas ? canvas->ScaleFactorFor(screenSize) : 1.0f;
+    for (const Ref<Object>& ref : avoid) {
+        const Object* o = ref.Get();
+        if (!o || !o->activeInHierarchy()) continue;
+        const auto r = RectTransform::CanvasRectOf(*o);
+        if (!r) continue;
+        const Vec2 lo = r->min * scale, hi = r->max * scale;
+        if (hi.x <= free.min.x || lo.x >= free.max.x || hi.y <= free.min.y || lo.y >= free.max.y) continue;
+        // Cut the free rect past the object on whichever side leaves the most room.
+        const FreeRect cuts[4] = {{{free.min.x, hi.y}, free.max},
+                                  {free.min, {free.max.x, lo.y}},
+                                  {{hi.x, free.min.y}, free.max},
+                                  {free.min, {lo.x, free.max.y}}};
+        float best = -1.0f;
+        FreeRect chosen = free;
+        for (const FreeRect& c : cuts) {
+            const Vec2 size = glm::max(c.max - c.min, Vec2(0.0f));
+            if (size.x * size.y > best) {
+                best = size.x * size.y;
+                chosen = c;
+            }
+        }
+        free = chosen;
+    }
+    return free;
 }
 
 int OffScreenIndicator::ClampStyle(int style) {
@@ -78,45 +93,20 @@ const std::vector<IndicatorPlacement>& OffScreenIndicator::ComputePlacements(con
                                                                              Vec2 screenSize) {
     m_placements.clear();
     std::erase_if(m_targets, [](const Entry& e) { return !e.target; });
+    if (showWith && !showWith->activeInHierarchy()) return m_placements;
 
     const Canvas* canvas = Canvas::RootOf(GetObject());
     const float margin = std::max(0.0f, edgeMargin * (canvas ? canvas->ScaleFactorFor(screenSize) : 1.0f));
-    const Vec2 centre = screenSize * 0.5f;
-    const Vec2 half = glm::max(centre - Vec2(margin), Vec2(0.0f));
-
-    const float scale = canvas ? canvas->ScaleFactorFor(screenSize) : 1.0f;
-    m_avoidRects.clear();
-    for (const Ref<Object>& a : avoid)
-        if (const Object* o = a.Get(); o && o->activeInHierarchy())
-            if (auto r = RectTransform::ScreenRectOf(*o)) m_avoidRects.push_back(*r);
-    const auto covered = [&](Vec2 at, float pad) {
-        for (const UiRect& r : m_avoidRects)
-            if (at.x > r.min.x - pad && at.x < r.max.x + pad && at.y > r.min.y - pad && at.y < r.max.y + pad)
-                return true;
-        return false;
-    };
+    const FreeRect free = FreeArea(screenSize);
+    const Vec2 centre = (free.min + free.max) * 0.5f;
+    const Vec2 half = glm::max((free.max - free.min) * 0.5f - Vec2(margin), Vec2(0.0f));
 
     for (const Entry& e : m_targets) {
         Object* target = e.target.Get();
         if (!target->activeInHierarchy()) continue;
         const Vec3 p = worldToScreen(target->transform().position());
         const bool behind = p.z < 0.0f;
-        const bool inside = !behind && p.x >= 0.0f && p.x <= screenSize.x && p.y >= 0.0f && p.y <= screenSize.y;
-        if (inside && !covered(Vec2(p.x, p.y), 0.0f)) continue;
-        const float pad = 0.5f * (styles.empty() ? 0.0f : std::max(styles[size_t(e.style)].size.x,
-                                                                      styles[size_t(e.style)].size.y)) * scale;
-        if (inside) {
-            // On screen under a panel: the arrow stands at the panel's edge, on the line from the centre.
-            Vec2 d = Vec2(p.x, p.y) - centre;
-            if (d == Vec2(0.0f)) continue;
-            IndicatorPlacement out;
-            out.target = e.target;
-            out.style = e.style;
-            out.screenPosition = ClearOf(centre, d, 1.0f, pad, covered);
-            out.angle = std::atan2(d.y, d.x) * math::kRad2Deg;
-            m_placements.push_back(out);
-            continue;
-        }
+        if (!behind && p.x >= free.min.x && p.x <= free.max.x && p.y >= free.min.y && p.y <= free.max.y) continue;
         // Behind the camera the projection comes out mirrored through the centre; mirror it back so the
         // arrow points the way the player has to turn.
         Vec2 d = behind ? centre - Vec2(p.x, p.y) : Vec2(p.x, p.y) - centre;
@@ -127,7 +117,7 @@ const std::vector<IndicatorPlacement>& OffScreenIndicator::ComputePlacements(con
         IndicatorPlacement out;
         out.target = e.target;
         out.style = e.style;
-        out.screenPosition = ClearOf(centre, d, std::min(tx, ty), pad, covered);
+        out.screenPosition = centre + d * std::min(tx, ty);
         out.angle = std::atan2(d.y, d.x) * math::kRad2Deg;
         m_placements.push_back(out);
     }

@@ -57,6 +57,44 @@ TEST(OffScreenArrows, SitOnTheInnerBorderPointingAtTheTarget) {
     EXPECT_EQ(k, out.size());
 }
 
+TEST(OffScreenArrows, KeepOutOfTheShownPanelsAndGoWithTheirScreen) {
+    UiScene ui;
+    Object& screen = ui.Box("Screen", {960, 540}, {1920, 1080});
+    Object& topBar = ui.Panel("TopBar", {960, 1030}, {1920, 100}, &screen);     // y 980 … 1080
+    Object& panel = ui.Panel("Panel", {1420, 150}, {1000, 300}, &screen);       // x 920 …, y 0 … 300
+    Object& hidden = ui.Panel("Hidden", {200, 540}, {400, 1080}, &screen);
+    hidden.SetActive(false);
+    Object& holder = ui.world.CreateObject("Arrows", &ui.canvasObject);
+    auto* ind = holder.AddComponent<OffScreenIndicator>();
+    ind->styles.resize(1);
+    ind->edgeMargin = 0;
+    for (Object* o : {&topBar, &panel, &hidden}) ind->avoid.push_back(Ref<Object>(o));
+    ind->showWith = Ref<Object>(&screen);
+
+    // The bar cuts the top off; the panel, wider than tall, costs least cut off below (a tall one would
+    // be cut off at its side).
+    const auto free = ind->FreeArea({1920, 1080});
+    EXPECT_NEAR(free.min.y, 300, 1e-3f);
+    EXPECT_NEAR(free.max.y, 980, 1e-3f);
+    EXPECT_NEAR(free.min.x, 0, 1e-3f);
+    EXPECT_NEAR(free.max.x, 1920, 1e-3f);
+
+    Object& below = ui.world.CreateObject("Below");
+    below.transform().SetPosition({960, -500, 5});
+    Object& underPanel = ui.world.CreateObject("UnderPanel");
+    underPanel.transform().SetPosition({1700, 150, 5});  // on screen, but the panel covers it
+    ind->AddTarget(below, 0);
+    ind->AddTarget(underPanel, 0);
+    auto out = ind->ComputePlacements(kFlat, {1920, 1080});
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_NEAR(out[0].screenPosition.y, 300, 1e-2f) << "the arrow sits above the panels, not under them";
+    EXPECT_EQ(out[1].target->name(), "UnderPanel");
+    EXPECT_GE(out[1].screenPosition.y, 300 - 1e-2f);
+
+    screen.SetActive(false);  // a dialog took the screen's place
+    EXPECT_TRUE(ind->ComputePlacements(kFlat, {1920, 1080}).empty());
+}
+
 TEST(OffScreenArrows, RegisterClampsStylesAndForgetsDeadTargets) {
     UiScene ui;
     Object& holder = ui.world.CreateObject("Indicator");
@@ -106,43 +144,3 @@ TEST(OffScreenArrows, MarginIsInCanvasUnitsUnderACanvas) {
 }
 
 }  // namespace
-
-TEST(OffScreenArrows, KeepOffTheHudPartsTheyAreToldToAvoid) {
-    UiScene ui;  // 1920 x 1080: canvas units are pixels
-    Object& holder = ui.world.CreateObject("Indicator");
-    auto* ind = holder.AddComponent<OffScreenIndicator>();
-    ind->styles.resize(1);
-    ind->styles[0].size = {60, 60};
-    ind->edgeMargin = 40;
-    // A control panel in the bottom-right corner and a button at the top that is switched off.
-    Object& panel = ui.Box("Panel", {1620, 270}, {600, 540});  // x 1320 … 1920, y 0 … 540
-    Object& hidden = ui.Box("Hidden", {960, 1000}, {400, 160});
-    hidden.SetActive(false);
-    ind->avoid = {Ref<Object>(&panel), Ref<Object>(&hidden)};
-
-    Object& right = ui.world.CreateObject("right, low");  // would sit on the panel's edge strip
-    right.transform().SetPosition({3000, 340, 5});
-    Object& under = ui.world.CreateObject("under the panel");  // on screen, but the panel hides it
-    under.transform().SetPosition({1700, 200, 5});
-    Object& up = ui.world.CreateObject("above");  // under the switched-off button: left alone
-    up.transform().SetPosition({960, 5000, 5});
-    Object& free = ui.world.CreateObject("in the free area");
-    free.transform().SetPosition({600, 600, 5});
-    for (Object* o : {&right, &under, &up, &free}) ind->AddTarget(*o, 0);
-
-    const auto& out = ind->ComputePlacements(kFlat, {1920, 1080});
-    ASSERT_EQ(out.size(), 3u);
-    for (const IndicatorPlacement& p : out) {
-        // Clear of the panel by half an arrow, and still on the line from the centre towards the target.
-        const bool onPanel = p.screenPosition.x > 1320 - 30 && p.screenPosition.y < 540 + 30;
-        EXPECT_FALSE(onPanel) << p.target->name() << " at " << p.screenPosition.x << ", " << p.screenPosition.y;
-        const Vec3 t = p.target->transform().position();
-        const Vec2 toTarget = glm::normalize(Vec2(t.x, t.y) - Vec2(960, 540));
-        const Vec2 toArrow = glm::normalize(p.screenPosition - Vec2(960, 540));
-        EXPECT_NEAR(glm::dot(toTarget, toArrow), 1.0f, 1e-3f) << p.target->name();
-    }
-    EXPECT_EQ(out[0].target->name(), "right, low");
-    EXPECT_EQ(out[1].target->name(), "under the panel");
-    EXPECT_EQ(out[2].target->name(), "above");
-    EXPECT_NEAR(out[2].screenPosition.y, 1040.0f, 1e-2f) << "a hidden part is not in the way";
-}
