@@ -52,8 +52,8 @@ TEST(CuesPicture, TheDropLineAndTheHookViewShowWhileTheHookComesDown) {
     // The hook view's frame hangs from the top-left corner: 24 canvas units in, 190 down, 400 x 300, and
     // the canvas is 1080 units tall (half a unit per pixel here).
     const int fx0 = 12, fx1 = 212, fy1 = kHeight - 95, fy0 = kHeight - 245;
-    // The HOOK button under the pause button at the top right.
-    const int bx0 = kWidth - 75, bx1 = kWidth - 15, by1 = kHeight - 80, by0 = kHeight - 135;
+    // The HOOK button left of the camera button in the top row.
+    const int bx0 = kWidth - 231, bx1 = kWidth - 177, by1 = kHeight - 6, by0 = kHeight - 64;
     int inFrame = 0, elsewhere = 0, orange = 0;
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) {
