@@ -82,8 +82,15 @@ struct CuesSceneTest : UiTest {
 }  // namespace
 
 TEST_F(CuesSceneTest, EveryTaskOfEveryLevelSaysWhatToDoInALineThatFitsEveryScreen) {
-    // Canvas widths (the canvas is always 1080 units tall) of 1280x720, 1024x768, 2400x1080 and 1080x2340.
-    const float widths[] = {1920.0f, 1440.0f, 2400.0f, 1080.0f * 1080.0f / 2340.0f};
+    // The HUD canvas's width in canvas units at 1280x720, 1024x768, 2400x1080 and 1080x2340.
+    std::vector<float> widths;
+    ui::Canvas* canvas = ui::Canvas::RootOf(Find("Canvas/GameplayScreen"));
+    ASSERT_NE(canvas, nullptr);
+    for (Vec2 screen : {Vec2(1280, 720), Vec2(1024, 768), Vec2(2400, 1080), Vec2(1080, 2340)}) {
+        ui::Canvas::SetScreenSize(screen);
+        widths.push_back(canvas->CanvasSize().x);
+    }
+    ui::Canvas::SetScreenSize(ui::Canvas::kDefaultReferenceResolution);
     Object& levelsObject = levels->GetObject();
     ASSERT_EQ(levelsObject.childCount(), 9u);
     int tasks = 0;
