@@ -24,6 +24,9 @@ struct AppOptions {
     // Shadows of the scene's lights: on, off, or auto (on with a GPU, off for a software rasteriser; there
     // `on` draws them with the cheaper shadow settings).
     enum class Shadows { Auto, On, Off } shadows = Shadows::Auto;
+    // Which of the window and picture options the command line gave: those hold for the run over the
+    // player's preferences (and are never written to them); the others come from the preferences.
+    bool fullscreenGiven = false, sizeGiven = false, shadowsGiven = false;
 };
 
 }  // namespace slipway

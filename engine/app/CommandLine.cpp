@@ -20,14 +20,14 @@ ParseOutcome CommandLine::Parse(int argc, const char* const* argv, AppOptions& o
     app.add_flag("--validate", out.validate, "Check every scene and prefab, print the errors, and exit");
     std::string level = "info";
     app.add_option("--log-level", level, "info, error or off")->check(CLI::IsMember({"info", "error", "off"}));
-    app.add_flag("--fullscreen", out.fullscreen, "Start in fullscreen (F11 toggles)");
+    auto* fullscreenFlag = app.add_flag("--fullscreen", out.fullscreen, "Start in fullscreen (F11 toggles)");
     bool windowed = false;
-    app.add_flag("--windowed", windowed, "Start in a window (default)");
+    auto* windowedFlag = app.add_flag("--windowed", windowed, "Start in a window");
     std::string size;
-    app.add_option("--size", size, "Window size WxH (default 1280x720)");
+    auto* sizeOption = app.add_option("--size", size, "Window size WxH (default: the last one, else 1280x720)");
     app.add_option("--screenshot", out.screenshot, "Write a PNG of the last frame to FILE");
     std::string shadows = "auto";
-    app.add_option("--shadows", shadows, "on, off or auto (on with a GPU, off when rendering in software; there on draws cheaper shadows)")
+    auto* shadowsOption = app.add_option("--shadows", shadows, "on, off or auto (on with a GPU, off when rendering in software; there on draws cheaper shadows)")
         ->check(CLI::IsMember({"auto", "on", "off"}));
     if (extend) extend(app);
     try {
@@ -45,6 +45,9 @@ ParseOutcome CommandLine::Parse(int argc, const char* const* argv, AppOptions& o
     if (frames >= 0) out.frames = frames;
     Log::ParseLevel(level, out.logLevel);
     if (windowed) out.fullscreen = false;
+    out.fullscreenGiven = fullscreenFlag->count() > 0 || windowedFlag->count() > 0;
+    out.sizeGiven = sizeOption->count() > 0;
+    out.shadowsGiven = shadowsOption->count() > 0;
     out.shadows = shadows == "on" ? AppOptions::Shadows::On : shadows == "off" ? AppOptions::Shadows::Off : AppOptions::Shadows::Auto;
     if (!size.empty()) {
         int w = 0, h = 0;
