@@ -63,6 +63,8 @@ void OverrideFromCommandLine(UserPreferences& p, const AppOptions& o) {
         p.Override(pref::kWindowWidth, o.width);
         p.Override(pref::kWindowHeight, o.height);
     }
+    if (o.qualityGiven) p.Override(pref::kQuality, o.quality.empty() ? std::string("auto") : o.quality);
+    if (o.renderScale) p.Override(pref::kRenderScale, double(*o.renderScale));
     if (o.shadowsGiven)
         p.Override(pref::kShadows, std::string(o.shadows == AppOptions::Shadows::On    ? "on"
                                                : o.shadows == AppOptions::Shadows::Off ? "off"
@@ -133,7 +135,11 @@ bool Application::Init(const GameHooks& hooks) {
         std::string error;
         std::optional<bool> shadows;
         if (prefs.GetString(pref::kShadows) != "auto") shadows = prefs.GetString(pref::kShadows) == "on";
-        m_display = Display::Open(window, error, shadows);
+        DisplayOptions picture;
+        picture.shadows = shadows;
+        picture.quality = RendererSettings::ParseQuality(prefs.GetString(pref::kQuality));
+        picture.renderScale = float(prefs.GetFloat(pref::kRenderScale));
+        m_display = Display::Open(window, error, picture);
         if (!m_display && m_options.headless) {
             Log::Error("--screenshot {}: no offscreen OpenGL context ({}); the run goes on without pictures",
                        m_options.screenshot, error);

@@ -8,6 +8,7 @@
 #include "engine/render/components/LightFlicker.hpp"
 #include "engine/render/components/MeshRenderer.hpp"
 #include "engine/render/components/ParticleEmitter.hpp"
+#include "engine/render/components/Sky.hpp"
 #include "engine/render/components/SpriteRenderer.hpp"
 
 namespace slipway {
@@ -21,6 +22,7 @@ void RegisterRenderComponents() {
     ComponentRegistry::Register<render::SpriteRenderer>("SpriteRenderer");
     ComponentRegistry::Register<render::ParticleEmitter>("ParticleEmitter");
     ComponentRegistry::Register<render::LensFlare>("LensFlare");
+    ComponentRegistry::Register<render::Sky>("Sky");
 }
 
 }  // namespace slipway

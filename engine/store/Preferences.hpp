@@ -25,7 +25,7 @@ inline constexpr const char* kVsync = "vsync";
 // Motions of the game are applied per frame, so the cap is either of the two rates they were made for.
 inline constexpr const char* kFrameCap = "frameCap";  // 30 or 60
 // Applied at once.
-inline constexpr const char* kShadows = "shadows";  // "auto", "on", "off"
+inline constexpr const char* kShadows = "shadows";  // "auto" (on, as the quality preset draws them), "on", "off"
 inline constexpr const char* kFullscreen = "fullscreen";
 // The window's size when it was last resized or closed (windowed), used at the next start.
 inline constexpr const char* kWindowWidth = "windowWidth";
