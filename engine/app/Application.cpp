@@ -114,7 +114,7 @@ bool Application::Init(const GameHooks& hooks) {
 
     m_preferences = std::make_unique<UserPreferences>();
     Preferences::DeclareAll(*m_preferences);
-    m_preferences->Load(Preferences::DefaultPath());
+    Preferences::Load(*m_preferences, Preferences::DefaultPath());
     OverrideFromCommandLine(*m_preferences, m_options);
     const UserPreferences& prefs = *m_preferences;
 

@@ -163,8 +163,9 @@ InputMap InputBindings::Apply(InputMap map, const BindingTable& keyboard, const 
         AxisBinding& a = *ref.axis;
         if (a.gamepadHalvesPositive.empty() && a.gamepadHalvesNegative.empty()) {
             // From whole axes to halves, so the other direction keeps what it had.
-            a.gamepadHalvesPositive = Halves(a, +1);
-            a.gamepadHalvesNegative = Halves(a, -1);
+            std::vector<GamepadHalfAxis> positive = Halves(a, +1), negative = Halves(a, -1);
+            a.gamepadHalvesPositive = std::move(positive);
+            a.gamepadHalvesNegative = std::move(negative);
             a.gamepadAxis.reset();
             a.gamepadAxisNegative.reset();
         }
@@ -265,7 +266,8 @@ std::optional<std::string> BindingCapture::Poll(const InputState& state, Binding
     if (device == BindingDevice::Keyboard) {
         for (int k = 1; k < kKeyboardKeyCount && !found; ++k) {
             const Key key = Key(k);
-            if (key == Key::Escape || !state.GetKeyDown(key)) continue;
+            // Back is the phone's Escape: both cancel.
+            if (key == Key::Escape || key == Key::Back || !state.GetKeyDown(key)) continue;
             const std::string_view name = KeyName(key);
             if (!name.empty()) found = std::string(name);
         }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/core/Log.hpp"
 #include "engine/store/DataDirectory.hpp"
 
 namespace slipway {
@@ -28,6 +29,16 @@ void Preferences::DeclareAll(UserPreferences& p) {
     p.DeclareFloat(pref::kControlOpacity, 1.0, 0.3, 1.0);
     p.DeclareBindings(pref::kKeyboardBindings);
     p.DeclareBindings(pref::kGamepadBindings);
+}
+
+void Preferences::Load(UserPreferences& p, const std::string& path) {
+    p.Load(path);
+    const int cap = p.GetInt(pref::kFrameCap);
+    if (cap != pref::kFrameCapLow && cap != pref::kFrameCapHigh) {
+        Log::Error("preferences {}:/{}: expected {} or {}, got {}; using the default {}", path, pref::kFrameCap,
+                   pref::kFrameCapLow, pref::kFrameCapHigh, cap, pref::kFrameCapHigh);
+        p.Reset(pref::kFrameCap);
+    }
 }
 
 std::string Preferences::DefaultPath() {

@@ -51,6 +51,9 @@ public:
     static Preferences& For(World& world);
     // Declares every key the game has with its kind, default and range.
     static void DeclareAll(UserPreferences& prefs);
+    // Reads `path` into `prefs` (declared with DeclareAll), and holds the rules a range cannot say (the frame
+    // cap is 30 or 60): a value that breaks one is logged with the file and key and falls back to its default.
+    static void Load(UserPreferences& prefs, const std::string& path);
     // `<UserConfigDir()>/preferences.json`.
     static std::string DefaultPath();
 
