@@ -184,7 +184,8 @@ BindingTable InputBindings::Differences(const BindingTable& table, const Binding
     return out;
 }
 
-std::vector<std::string> InputBindings::Bind(BindingTable& table, const std::string& action, const std::string& name) {
+std::vector<std::string> InputBindings::Bind(BindingTable& table, const std::string& action, const std::string& name,
+                                             const ConflictTest& conflicts) {
     std::vector<std::string> swapped;
     auto& row = table[action];
     // The first binding the player can replace: mouse buttons stay (they are not captured).
@@ -197,10 +198,13 @@ std::vector<std::string> InputBindings::Bind(BindingTable& table, const std::str
     const std::optional<std::string> previous =
         primary != row.end() ? std::optional<std::string>(*primary) : std::nullopt;
     for (auto& [other, names] : table) {
-        if (other == action) continue;
+        if (other == action || (conflicts && !conflicts(other))) continue;
         auto it = std::find(names.begin(), names.end(), name);
         if (it == names.end()) continue;
-        if (previous && std::find(names.begin(), names.end(), *previous) == names.end()) *it = *previous;
+        // A button takes no stick half: then the other action only loses the name.
+        const bool isButton = other.empty() || (other.back() != '+' && other.back() != '-');
+        const bool fits = previous && !(isButton && HalfAxisFromName(*previous));
+        if (fits && std::find(names.begin(), names.end(), *previous) == names.end()) *it = *previous;
         else names.erase(it);
         swapped.push_back(other);
     }

@@ -5,6 +5,7 @@
 // buttons stay where the content put them), gamepad button names or stick halves ("leftx-", "righttrigger")
 // for the gamepad. The player's tables hold only the actions that differ from the content's defaults.
 #include <array>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -44,9 +45,13 @@ public:
     static BindingTable Differences(const BindingTable& table, const BindingTable& defaults);
 
     // Binds `name` as the first binding of `action` in `table` (a full table of one device). Any other
-    // action that had `name` gets the action's previous first binding in its place (a swap), or loses it
-    // when there was none; those actions are returned, in table order. Mouse buttons are never replaced.
-    static std::vector<std::string> Bind(BindingTable& table, const std::string& action, const std::string& name);
+    // action that had `name` and `conflicts` with it (all of them when no test is given) gets the action's
+    // previous first binding in its place (a swap), or loses it when there was none; those actions are
+    // returned, in table order. Actions that do not conflict (a menu's keys beside a machine's) keep
+    // sharing the name. Mouse buttons are never replaced.
+    using ConflictTest = std::function<bool(const std::string& other)>;
+    static std::vector<std::string> Bind(BindingTable& table, const std::string& action, const std::string& name,
+                                         const ConflictTest& conflicts = {});
 
     // A short label for the player ("W", "Left", "A", "LB", "LS left", "RT").
     static std::string Label(BindingDevice device, std::string_view name);

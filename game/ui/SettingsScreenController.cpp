@@ -17,6 +17,7 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Slider.hpp"
 #include "engine/ui/Text.hpp"
+#include "engine/ui/UiNavigator.hpp"
 #include "game/ui/MenuSingletons.hpp"
 
 namespace slipway::game {
@@ -78,6 +79,11 @@ std::string SettingsScreenController::ActionLabel(const std::string& id) {
         {"Submit", "Confirm"},               {"Cancel", "Back"},
         {"Jump", "Handbrake"},               {"Fire1", "Weld / spray"},
         {"Pause", "Pause"},                  {"HookView", "Hook view"},
+        {"Camera", "Next camera"},           {"Info", "Objective"},
+        {"NavigateUp", "Menu up"},           {"NavigateDown", "Menu down"},
+        {"NavigateLeft", "Menu left"},       {"NavigateRight", "Menu right"},
+        {"NavigateX+", "Menu right"},        {"NavigateX-", "Menu left"},
+        {"NavigateY+", "Menu up"},           {"NavigateY-", "Menu down"},
         {"accelerometer x+", "Tilt right"},  {"accelerometer x-", "Tilt left"},
         {"accelerometer y+", "Tilt ahead"},  {"accelerometer y-", "Tilt back"},
     };
@@ -85,14 +91,38 @@ std::string SettingsScreenController::ActionLabel(const std::string& id) {
     return it != kLabels.end() ? it->second : id;
 }
 
+// Which actions a key can be taken from: the menus' own keys, the tilt stand-in (which shares the
+// steering keys on purpose) and the machines' controls each keep to themselves.
+int SettingsScreenController::ContextOf(const std::string& id) {
+    if (id == "Submit" || id == "Cancel" || id.rfind("Navigate", 0) == 0) return 1;
+    if (id.rfind("accelerometer", 0) == 0) return 2;
+    return 0;
+}
+
+void SettingsScreenController::CollectActions() {
+    // A device's page lists what the content binds on that device (the menus' stick on the gamepad only).
+    const InputMap& content = PreferenceEffects::For(GetWorld()).ContentMap();
+    const BindingTable defaults = InputBindings::Current(content, Device());
+    m_actions.clear();
+    for (auto& a : InputBindings::Actions(content)) {
+        auto it = defaults.find(a.id);
+        if (it != defaults.end() && !it->second.empty()) m_actions.push_back(std::move(a));
+    }
+}
+
+void SettingsScreenController::SetPending(int action) {
+    m_pendingAction = action;
+    ui::UiNavigator::For(GetWorld()).paused = action >= 0;
+}
+
 void SettingsScreenController::OnEnable() {
-    m_actions = InputBindings::Actions(PreferenceEffects::For(GetWorld()).ContentMap());
-    m_pendingAction = -1;
+    CollectActions();
+    SetPending(-1);
     m_status.clear();
     ShowPage(m_page);
 }
 
-void SettingsScreenController::OnDisable() { m_pendingAction = -1; }
+void SettingsScreenController::OnDisable() { SetPending(-1); }
 
 void SettingsScreenController::CloseSettingsDialog() {
     CancelBind();
@@ -107,6 +137,17 @@ void SettingsScreenController::ShowPage(int page) {
     CancelBind();
     if (page != m_page) m_bindingPage = 0;
     m_page = page;
+    CollectActions();
+    // Each page says how its choices apply until an action has something to say.
+    static const char* const kNotes[PageCount] = {
+        "",
+        "(next start): applies when the game starts again.\n"
+        "At 30 FPS the machines move at half speed: their motions are steps per frame.",
+        "These apply at once.",
+        "Choose an action, then press its new key. Escape cancels.",
+        "Choose an action, then press a button or move a stick. Escape cancels.",
+    };
+    m_status = kNotes[page];
     Object& screen = GetObject();
     for (int p = 0; p < PageCount; ++p) {
         if (Object* o = screen.Find(std::string("Panel/Pages/") + PageObject(p))) o->SetActive(PageObject(p) == std::string(PageObject(page)));
@@ -308,7 +349,7 @@ void SettingsScreenController::BeginBind(int row) {
     if (m_page < KeyboardPage) return;
     const int a = m_bindingPage * kRowsPerPage + row;
     if (row < 0 || row >= kRowsPerPage || a >= int(m_actions.size())) return;
-    m_pendingAction = a;
+    SetPending(a);
     m_capture.Begin(Input::Current());
     SetStatus(fmt::format("{}: {} (Escape cancels)", ActionLabel(m_actions[size_t(a)].id),
                           Device() == BindingDevice::Keyboard ? "press the new key" : "press a button or move a stick"));
@@ -317,7 +358,7 @@ void SettingsScreenController::BeginBind(int row) {
 
 void SettingsScreenController::CancelBind() {
     if (m_pendingAction < 0) return;
-    m_pendingAction = -1;
+    SetPending(-1);
     SetStatus("Binding cancelled");
     if (m_page >= KeyboardPage) RefreshBindings();
 }
@@ -326,7 +367,7 @@ void SettingsScreenController::BindNow(int actionIndex, const std::string& name)
     if (actionIndex < 0 || actionIndex >= int(m_actions.size())) return;
     const BindingAction& action = m_actions[size_t(actionIndex)];
     const BindingDevice device = Device();
-    m_pendingAction = -1;
+    SetPending(-1);
     if (!InputBindings::Accepts(device, action, name)) {
         SetStatus(fmt::format("{} cannot work {}; use a button", InputBindings::Label(device, name), ActionLabel(action.id)));
         RefreshBindings();
@@ -343,7 +384,9 @@ void SettingsScreenController::BindNow(int actionIndex, const std::string& name)
             break;
         }
     }
-    const std::vector<std::string> swapped = InputBindings::Bind(table, action.id, name);
+    const int context = ContextOf(action.id);
+    const std::vector<std::string> swapped =
+        InputBindings::Bind(table, action.id, name, [context](const std::string& other) { return ContextOf(other) == context; });
     const BindingTable defaults = InputBindings::Current(PreferenceEffects::For(GetWorld()).ContentMap(), device);
     prefs.Get().SetBindings(BindingsKey(), InputBindings::Differences(table, defaults));
     prefs.Save();

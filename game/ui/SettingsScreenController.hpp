@@ -74,7 +74,13 @@ public:
 
     static void Reflect(ComponentBuilder<SettingsScreenController>& b);
 
+    // Actions that share keys by design (the menus', the tilt stand-in's, the machines') are apart: a new
+    // key is swapped only within its own group.
+    static int ContextOf(const std::string& id);
+
 private:
+    void CollectActions();
+    void SetPending(int action);
     void Refresh();
     void RefreshBindings();
     void SetStatus(std::string text);
