@@ -30,8 +30,6 @@ const char* PageObject(int page) {
     return page >= SettingsScreenController::KeyboardPage ? "Bindings" : kPageNames[page];
 }
 
-constexpr Color kTabShown{0.184f, 0.502f, 0.929f, 1.0f};  // the screens' blue
-constexpr Color kTabHidden{0.204f, 0.286f, 0.369f, 1.0f};
 
 std::string Upper(std::string s) {
     for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
@@ -152,7 +150,7 @@ void SettingsScreenController::ShowPage(int page) {
     for (int p = 0; p < PageCount; ++p) {
         if (Object* o = screen.Find(std::string("Panel/Pages/") + PageObject(p))) o->SetActive(PageObject(p) == std::string(PageObject(page)));
         if (Object* tab = screen.Find(std::string("Panel/Tabs/") + kPageNames[p] + "Tab"))
-            if (auto* image = tab->GetComponent<ui::Image>()) image->color = p == page ? kTabShown : kTabHidden;
+            if (auto* image = tab->GetComponent<ui::Image>()) image->style = p == page ? ui::Style::Button : ui::Style::ButtonQuiet;
     }
     Refresh();
 }
