@@ -12,7 +12,6 @@ trap 'rm -rf "$work"' EXIT
 for page in Sound Graphics Controls Keyboard Gamepad; do
   cat > "$work/$page.json" <<JSON
 { "events": [
-  { "frame": 5, "do": "pointerDown", "target": "CloseButton" }, { "frame": 6, "do": "pointerUp" },
   { "frame": 10, "do": "pointerDown", "target": "SettingsButton" }, { "frame": 11, "do": "pointerUp" },
   { "frame": 20, "do": "pointerDown", "target": "${page}Tab" }, { "frame": 21, "do": "pointerUp" } ] }
 JSON

@@ -5,7 +5,9 @@
 #include "engine/input/Input.hpp"
 #include "engine/input/InputBindings.hpp"
 #include "engine/scene/Content.hpp"
+#include "engine/core/Object.hpp"
 #include "engine/store/Preferences.hpp"
+#include "engine/ui/KeyHint.hpp"
 #include "engine/vehicles/CameraLook.hpp"
 
 namespace slipway {
@@ -49,6 +51,11 @@ void PreferenceEffects::ApplyBindings() {
     const std::string source = p.Path().empty() ? std::string("preferences") : p.Path();
     Input::Current().SetMap(InputBindings::Apply(m_content, p.GetBindings(pref::kKeyboardBindings),
                                                  p.GetBindings(pref::kGamepadBindings), source));
+    // The key hints on the on-screen controls name the new keys at once (hidden ones too, for when they show).
+    std::vector<ui::KeyHint*> hints;
+    for (size_t i = 0; i < m_attached->rootCount(); ++i)
+        if (Object* root = m_attached->GetRoot(i)) root->GetComponentsInChildren<ui::KeyHint>(hints, true);
+    for (ui::KeyHint* hint : hints) hint->Refresh();
 }
 
 void PreferenceEffects::ApplyLook() {

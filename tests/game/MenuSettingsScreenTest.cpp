@@ -8,7 +8,9 @@
 #include "engine/input/InputBindings.hpp"
 #include "engine/store/Preferences.hpp"
 #include "engine/vehicles/CameraLook.hpp"
+#include "engine/ui/AxisSlider.hpp"
 #include "engine/ui/CanvasGroup.hpp"
+#include "engine/ui/KeyHint.hpp"
 #include "game/ui/ControlsAppearance.hpp"
 #include "game/ui/SettingsScreenController.hpp"
 
@@ -124,6 +126,22 @@ TEST_F(MenuSettingsScreenTest, FromThePauseDialogTheGameStaysPausedAndCloseComes
         EXPECT_FLOAT_EQ(ui::CanvasGroup::AlphaOf(*panel), 0.5f) << panel->name();
     }
     EXPECT_EQ(TextOf(std::string(kPages) + "Controls/ControlSize/Value"), "125 %");
+    // A rebinding renames the keys on the controls' hints at once, hidden panels' too.
+    Click("Canvas/SettingsScreen/Panel/Tabs/KeyboardTab");
+    const auto& actions = Screen()->Actions();
+    const auto turn = std::find_if(actions.begin(), actions.end(), [](const BindingAction& a) { return a.id == "CraneRotate+"; });
+    ASSERT_NE(turn, actions.end());
+    Screen()->BindNow(int(turn - actions.begin()), "K");
+    int renamed = 0;
+    for (ui::KeyHint* hint : Find("Canvas")->GetComponentsInChildren<ui::KeyHint>(true)) {
+        const auto* slider = hint->GetObject().parent() ? hint->GetObject().parent()->GetComponent<ui::AxisSlider>() : nullptr;
+        if (!slider || slider->axisName != "CraneRotate") continue;
+        const auto* t = hint->GetObject().GetComponent<ui::Text>();
+        ASSERT_NE(t, nullptr);
+        EXPECT_NE(t->text.find('K'), std::string::npos) << t->text;
+        ++renamed;
+    }
+    EXPECT_GT(renamed, 0) << "the crane panels carry a hint for the turn";
     Click("Canvas/SettingsScreen/Panel/CloseButton");
     Frames(1);
     EXPECT_FALSE(Active(kScreen));
