@@ -24,7 +24,7 @@ void Preferences::DeclareAll(UserPreferences& p) {
     p.DeclareFloat(pref::kCameraSensitivity, 1.0, 0.25, 3.0);
     p.DeclareBool(pref::kInvertCameraX, false);
     p.DeclareBool(pref::kInvertCameraY, false);
-    p.DeclareBool(pref::kHookView, false);
+    p.DeclareBool(pref::kHookView, true);
     p.DeclareFloat(pref::kControlSize, 1.0, 0.75, 1.25);
     p.DeclareFloat(pref::kControlOpacity, 1.0, 0.3, 1.0);
     p.DeclareBindings(pref::kKeyboardBindings);
