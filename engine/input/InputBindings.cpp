@@ -262,11 +262,13 @@ std::string InputBindings::Label(BindingDevice device, std::string_view name) {
 }
 
 void BindingCapture::Begin(const InputState& state) {
+    m_beganFrame = state.FrameCount();
     for (int i = 0; i < kGamepadAxisCount; ++i) m_previous[size_t(i)] = state.GetGamepadAxis(GamepadAxis(i));
 }
 
 std::optional<std::string> BindingCapture::Poll(const InputState& state, BindingDevice device) {
     std::optional<std::string> found;
+    if (state.FrameCount() == m_beganFrame) return found;
     if (device == BindingDevice::Keyboard) {
         for (int k = 1; k < kKeyboardKeyCount && !found; ++k) {
             const Key key = Key(k);

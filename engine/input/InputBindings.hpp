@@ -68,11 +68,13 @@ public:
 class BindingCapture {
 public:
     void Begin(const InputState& state);
-    // The name pressed this frame on `device`, or empty.
+    // The name pressed this frame on `device`, or empty. Nothing counts in the frame of Begin: the press
+    // that started the bind (Enter or the gamepad's A on the focused row) is not its answer.
     std::optional<std::string> Poll(const InputState& state, BindingDevice device);
 
 private:
     std::array<float, kGamepadAxisCount> m_previous{};
+    int64_t m_beganFrame = -1;
 };
 
 }  // namespace slipway

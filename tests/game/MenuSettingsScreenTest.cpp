@@ -11,6 +11,7 @@
 #include "engine/ui/AxisSlider.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/KeyHint.hpp"
+#include "engine/ui/UiNavigator.hpp"
 #include "game/ui/ControlsAppearance.hpp"
 #include "game/ui/SettingsScreenController.hpp"
 
@@ -206,4 +207,22 @@ TEST_F(MenuSettingsScreenTest, AChangedSettingSurvivesARestart) {
     keys->pending.emplace_back(Key::K, true);
     Frames(1);
     EXPECT_EQ(Input::GetAxisRaw("Horizontal"), -1.0f) << "the new run steers with it";
+}
+
+TEST_F(MenuSettingsScreenTest, WithTheKeysAloneABindTakesTheArrowThatWouldHaveMovedTheFocus) {
+    OpenFromMainMenu();
+    auto& nav = ui::UiNavigator::For(world());
+    Frames(1);
+    ASSERT_TRUE(nav.Focus(*Find("Canvas/SettingsScreen/Panel/Tabs/KeyboardTab"))) << (nav.TopScopeObject() ? nav.TopScopeObject()->name() : "no scope");
+    Key(Key::Return);
+    EXPECT_EQ(Screen()->CurrentPage(), SettingsScreenController::KeyboardPage);
+    Object* row = Find(std::string(kPages) + "Bindings/Rows/Row4/Binding");  // Turn right
+    ASSERT_TRUE(nav.Focus(*row));
+    Key(Key::Return);
+    ASSERT_TRUE(Screen()->BindPending()) << "Enter on the focused row starts the bind";
+    Key(Key::Down);
+    EXPECT_FALSE(Screen()->BindPending());
+    EXPECT_EQ(Bound("CraneRotate+"), (std::vector<std::string>{"Down"}));
+    EXPECT_EQ(nav.Focused(), row) << "the arrow bound, it did not move the focus";
+    EXPECT_TRUE(Active(kScreen));
 }
