@@ -394,11 +394,16 @@ void SettingsScreenController::BindNow(int actionIndex, const std::string& name)
         SetStatus(fmt::format("{} now {}", label, ActionLabel(action.id)));
     } else {
         std::string others;
-        for (size_t i = 0; i < swapped.size(); ++i) others += (i ? ", " : "") + ActionLabel(swapped[i]);
-        SetStatus(previous.empty() || previous == name
-                      ? fmt::format("{} moved here from {}", label, others)
-                      : fmt::format("{} was on {}: swapped, that now has {}", label, others,
-                                    InputBindings::Label(device, previous)));
+        bool tookPrevious = !previous.empty();
+        for (size_t i = 0; i < swapped.size(); ++i) {
+            others += (i ? ", " : "") + ActionLabel(swapped[i]);
+            const auto& now = table[swapped[i]];
+            tookPrevious = tookPrevious && std::find(now.begin(), now.end(), previous) != now.end();
+        }
+        // A button cannot take a stick back: then the name only moved.
+        SetStatus(tookPrevious ? fmt::format("{} was on {}: swapped, that now has {}", label, others,
+                                             InputBindings::Label(device, previous))
+                               : fmt::format("{} moved here from {}", label, others));
     }
     Refresh();
 }

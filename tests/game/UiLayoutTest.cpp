@@ -270,7 +270,7 @@ TEST_F(UiLayoutTest, EverySettingsPageWithItsLongestTexts) {
             CheckAllSizes(fmt::format("settings page {} bindings {}", page, i));
         }
         settings->BeginBind(0);
-        settings->BindNow(0, page == SettingsScreenController::KeyboardPage ? "W" : "a");
+        settings->BindNow(0, page == SettingsScreenController::KeyboardPage ? "W" : "rightx+");
         EXPECT_NE(settings->Status().find("swapped"), std::string::npos) << settings->Status();
         settings->BeginBind(1);
         Frames(1);

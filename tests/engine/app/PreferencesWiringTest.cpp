@@ -14,6 +14,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/InputBindings.hpp"
+#include "engine/render/RenderSystem.hpp"
 #include "engine/store/Preferences.hpp"
 #include "engine/vehicles/CameraLook.hpp"
 
@@ -117,4 +118,15 @@ TEST_F(PreferencesWiring, WhatOneRunChangesTheNextRunReads) {
     EXPECT_EQ(InputBindings::Current(Input::Current().Map(), BindingDevice::Keyboard).at("Jump"),
               (std::vector<std::string>{"B"}));
     EXPECT_EQ(p.GetBindings(pref::kKeyboardBindings).size(), 1u) << "only the changed action is kept";
+}
+
+TEST_F(PreferencesWiring, ShadowsChangeAtOnceInAPictureRun) {
+    auto app = Start({"--screenshot", (dir + "/shot.png").c_str(), "--size", "320x240"});
+    auto& render = render::RenderSystem::For(app->GetWorld());
+    Preferences& prefs = Preferences::For(app->GetWorld());
+    EXPECT_TRUE(render.shadowsAllowed) << "auto draws them";
+    EXPECT_TRUE(prefs.Set(pref::kShadows, std::string("off")));
+    EXPECT_FALSE(render.shadowsAllowed);
+    EXPECT_TRUE(prefs.Set(pref::kShadows, std::string("auto")));
+    EXPECT_TRUE(render.shadowsAllowed);
 }
