@@ -110,7 +110,9 @@ void SettingsScreenController::CollectActions() {
 
 void SettingsScreenController::SetPending(int action) {
     m_pendingAction = action;
-    ui::UiNavigator::For(GetWorld()).paused = action >= 0;
+    // Only a waiting bind needs a navigator to hold; letting one go never makes one.
+    if (action >= 0) ui::UiNavigator::For(GetWorld()).paused = true;
+    else if (auto* nav = GetWorld().GetSystem<ui::UiNavigator>()) nav->paused = false;
 }
 
 void SettingsScreenController::OnEnable() {
