@@ -48,7 +48,7 @@ std::unique_ptr<Display> Display::Open(const WindowSettings& settings, std::stri
     if (!d->m_renderer->IsReady())
         Log::Error("render: the renderer's shaders did not build; frames stay blank");
     d->m_painter = std::make_unique<UiPainter>();
-    d->m_devices.Open();
+    d->m_devices.Open(DataDirectory::UserConfigDir());
     d->m_devices.SetViewSize(d->m_window->WindowSize(), d->m_window->DrawableSize());
     d->ApplySize();
     return d;
@@ -93,7 +93,9 @@ void Display::PollAndPrepare(InputState& input) {
     if (r.toggleFullscreen) m_window->SetFullscreen(!m_window->IsFullscreen());
     if (r.toggleOverlay && gui) gui->Overlay().Toggle();
     if (r.screenshot) m_screenshotRequested = true;
-    if (r.focusLost) FocusPause::Apply(world);
+    // A player whose controller dropped out (battery, cable) cannot steer: hold the game as when the
+    // window loses focus.
+    if (r.focusLost || r.controllerLost) FocusPause::Apply(world);
 
     m_window->BeginFrame();
     ApplySize();

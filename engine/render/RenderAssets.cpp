@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <map>
 #include <mutex>
@@ -12,6 +13,7 @@
 #include "engine/render/MeshFactory.hpp"
 #include "engine/render/ObjLoader.hpp"
 #include "engine/scene/Content.hpp"
+#include "engine/scene/ModelSource.hpp"
 
 namespace slipway {
 namespace {
@@ -77,6 +79,8 @@ std::optional<Json> ParseJson(std::string_view text, const std::string& name,
         return std::nullopt;
     }
 }
+
+std::atomic<RenderAssets::ModelMeshLoader> g_modelMeshLoader{nullptr};
 
 std::shared_ptr<Texture>* TextureSlot(Material& m, std::string_view key) {
     if (key == "mainTexture") return &m.mainTexture;
@@ -301,6 +305,13 @@ std::shared_ptr<Mesh> RenderAssets::BuiltinMesh(std::string_view name) {
 std::shared_ptr<Mesh> RenderAssets::ResolveMesh(const std::string& nameOrPath, std::string_view user) {
     if (nameOrPath.empty()) return nullptr;
     if (auto builtin = BuiltinMesh(nameOrPath)) return builtin;
+    if (ModelSource::IsModelPath(nameOrPath)) {
+        // The model loader names the file and the problem itself, and always gives something to draw.
+        if (g_modelMeshLoader.load())
+            return std::static_pointer_cast<Mesh>(AssetLoaders::Load(Mesh::kAssetType, nameOrPath));
+        Log::Error("{}: mesh '{}' is a model, but this program reads no models; nothing is drawn", user, nameOrPath);
+        return nullptr;
+    }
     if (!Content::Exists(nameOrPath)) {
         Log::Error(
             "{}: mesh '{}' is neither a primitive (box, cylinder, sphere, capsule, plane, quad) nor a "
@@ -313,6 +324,8 @@ std::shared_ptr<Mesh> RenderAssets::ResolveMesh(const std::string& nameOrPath, s
     if (!mesh) Log::Error("{}: mesh '{}' could not be read; nothing is drawn", user, nameOrPath);
     return mesh;
 }
+
+void RenderAssets::SetModelMeshLoader(ModelMeshLoader loader) { g_modelMeshLoader = loader; }
 
 void RenderAssets::RegisterLoaders() {
     AssetLoaders::Register(Texture::kAssetType, [](const std::string& path) -> std::shared_ptr<void> {
@@ -342,6 +355,10 @@ void RenderAssets::RegisterLoaders() {
     });
     AssetLoaders::Register(Mesh::kAssetType, [](const std::string& path) -> std::shared_ptr<void> {
         if (auto builtin = BuiltinMesh(path)) return builtin;
+        if (ModelSource::IsModelPath(path)) {
+            const ModelMeshLoader loader = g_modelMeshLoader.load();
+            return loader ? loader(path) : nullptr;
+        }
         const auto full = Content::Resolve(path);
         if (!full) return nullptr;
         auto mesh = ObjLoader::Load(*full);

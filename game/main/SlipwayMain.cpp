@@ -1,4 +1,7 @@
+#include <chrono>
+
 #include "engine/app/Application.hpp"
+#include "game/audio/GamePlaySoundManager.hpp"
 #include "game/GameComponents.hpp"
 #include "game/bot/BotHooks.hpp"
 #include "game/services/ServiceHooks.hpp"
@@ -8,5 +11,14 @@ int main(int argc, char** argv) {
     hooks.registerComponents = [] { slipway::game::RegisterGameComponents(); };
     slipway::game::InstallServiceHooks(hooks);
     slipway::game::InstallBot(hooks);
+    auto ready = hooks.onWorldReady;
+    hooks.onWorldReady = [ready](slipway::World& world, const slipway::AppOptions& options) {
+        if (ready) ready(world, options);
+        // A played game hears a different first jingle each session; headless runs keep the fixed
+        // seed so they stay reproducible.
+        if (!options.headless)
+            slipway::game::GamePlaySoundManager::SeedJingles(static_cast<std::uint32_t>(
+                std::chrono::system_clock::now().time_since_epoch().count()));
+    };
     return slipway::Application::Main(argc, argv, hooks);
 }

@@ -70,7 +70,7 @@ TEST_F(GameplaySceneTest, LevelOnePlaysThroughToTheLevelCompleteScreen) {
     Frames(1);  // the machine's panels follow once it has found the HUD
     EXPECT_EQ(PanelsShown(), "RoofCraneUI");
     EXPECT_TRUE(Shown("Canvas/GameplayScreen/Stars/Slot2/Lit"));
-    EXPECT_EQ(TextOf("Canvas/GameplayScreen/Timer/TimerLabel"), "03:59");
+    EXPECT_EQ(TextOf("Canvas/GameplayScreen/Timer/TimerLabel"), "01:09");  // of level 1's 70 s
     // The task's target points at itself from the screen edge while the task runs.
     ui::OffScreenIndicator* arrows = GameController::instance->m_OffScreenIndicator.Get();
     ASSERT_NE(arrows, nullptr);
