@@ -2,7 +2,7 @@
 the platform that CraneHoist runs up and down it.
 
 Parts, each around its prefab object's pivot:
-  stand     on the root      base frame and feet, the mast (box column with its running track, ladder,
+  stand     on the root      base frame and feet, the mast (lattice column with its running track, ladder,
                              head sheave and hoist rope), control box, beacon and stripes
   platform  on Platform      chequer-plate deck (the 2.2 m square of its trigger), side rails, the carriage
                              with rollers on the mast, toe boards; the loads stay on it as before
@@ -24,10 +24,11 @@ def stand():
         out.append(kit.box((0.14, 0.14, 1.4), (s * 1.35, 0.09, MZ + 0.5), O, bevel=0.02))
         out.append(kit.cyl(0.16, 0.05, (s * 1.35, 0.03, MZ + 1.15), "y", D, 12))
         out.append(kit.cyl(0.16, 0.05, (s * 1.35, 0.03, MZ - 0.3), "y", D, 12))
-    # the mast: a box column with a running track on its face and a stiffened back
-    out.append(kit.box((0.4, 7.0, 0.4), (0, 3.5 + 0.2, MZ), D, bevel=0.03))
+    # the mast: a square lattice column (the old 0.4 m box) with a machined running track on its face
+    out += parts.lattice_girder((0, 0.2, MZ), (0, 7.1, MZ), 0.36, 0.36, panel=0.6, chord=0.07, lacing=0.035, mat=Y)
     for s in (-1, 1):
-        out.append(kit.box((0.08, 6.9, 0.06), (s * 0.16, 3.6, MZ + 0.22), "chrome", bevel=0))
+        out.append(kit.box((0.05, 6.9, 0.05), (s * 0.15, 3.65, MZ + 0.2), "chrome", bevel=0))
+    out.append(kit.box((0.5, 0.12, 0.5), (0, 0.26, MZ), O, bevel=0.02))  # foot plate
     out += parts.ladder((0, 0.2, MZ - 0.42), (0, 6.6, MZ - 0.42), width=0.36, rung=0.3, mat=Y)
     # head: sheave and beacon on top, the hoist rope down the front
     out.append(kit.box((0.5, 0.25, 0.6), (0, 7.3, MZ + 0.05), O, bevel=0.03))

@@ -3,7 +3,7 @@ telescopic mast, a small glazed turret and a short boom whose rod carries the sp
 
 Parts, each around its prefab object's pivot:
   carrier  on the root          body on four wheels (the 2.6 x 1.2 x 3.4 of the old base), outrigger jacks,
-                                paint tanks with hoses, the mast sleeve (1.1 - 2.5 m), steps, lamps, stripes
+                                paint tanks with hoses behind the mast, the mast sleeve (1.1 - 2.5 m), steps, lamps, stripes
   mast     on Mast              the inner column, long enough (3.9 m) to stay in the sleeve at full height
                                 (CraneHoist runs the mast from 1.2 to 5), the slewing bearing on top
   turret   on Mast/Turret       the cab with glazing and the boom's pivot lugs
@@ -37,14 +37,14 @@ def carrier():
         out.append(kit.box((0.35, 0.04, 0.3), (s * 1.32, 0.35, 0.0), D, bevel=0.005))  # step
     out += parts.stripes((0, 0.85, 1.651), 2.3, 0.4, "z", n=8)
     out += parts.stripes((0, 0.85, -1.651), 2.3, 0.4, "-z", n=8)
-    # paint tanks up front, hoses to the mast
-    for x, col in ((-0.55, "paint_blue"), (0.0, "paint_white"), (0.55, R)):
-        out.append(kit.cyl(0.24, 0.7, (x, 1.57, 0.9), "y", col, 14))
-        out.append(kit.cyl(0.25, 0.04, (x, 1.93, 0.9), "y", D, 14))
-        out.append(kit.bar((x, 1.95, 0.9), (x * 0.3, 2.3, -0.3), 0.04, "rubber", round_=True, verts=6))
+    # paint tanks behind the mast (the turret only swings +-90 degrees, so they never block the cab's view)
+    for x, col in ((-0.75, "paint_blue"), (0.0, "paint_white"), (0.75, R)):
+        out.append(kit.cyl(0.22, 0.6, (x, 1.52, -1.3), "y", col, 14))
+        out.append(kit.cyl(0.23, 0.04, (x, 1.83, -1.3), "y", D, 14))
+        out.append(kit.bar((x, 1.85, -1.3), (x * 0.45, 1.6, -0.9), 0.04, "rubber", round_=True, verts=6))
     # the mast sleeve (the old MastSleeve box) with a collar and a guard rail round the rear deck
     out.append(kit.box((0.7, 1.4, 0.7), (0, 1.8, -0.6), D, bevel=0.04))
-    out.append(kit.box((0.8, 0.1, 0.8), (0, 2.45, -0.6), Y, bevel=0.02))
+    out.append(kit.box((0.78, 0.08, 0.78), (0, 2.46, -0.6), D, bevel=0.02))
     out += parts.railing([(-1.2, 1.22, -0.2), (-1.2, 1.22, -1.6), (1.2, 1.22, -1.6), (1.2, 1.22, -0.2)], height=0.9,
                          post_spacing=1.2, toe=False, t=0.04)
     return out
@@ -53,13 +53,14 @@ def carrier():
 def mast():
     out = [kit.box((0.5, 3.9, 0.5), (0, -1.95, 0), Y, bevel=0.04)]
     out += parts.stripes((0, -0.3, 0.251), 0.46, 0.3, "z", n=3, depth=0.006)
-    out.append(kit.cyl(0.45, 0.12, (0, 0.1, 0), "y", D, 18))
-    out.append(kit.cyl(0.5, 0.06, (0, 0.2, 0), "y", Y, 18))
+    out.append(kit.cyl(0.45, 0.1, (0, -0.05, 0), "y", D, 18))  # slewing bearing, under the cab floor
     return out
 
 
 def turret():
-    out = parts.cab((1.2, 0.8, 1.2), (0, 0, 0), R, door_side=-1, roof_light=False)
+    out = parts.cab((1.2, 0.8, 1.2), (0, 0, 0), R, door_side=-1, roof_light=False, wiper=False)
+    # a floor seen from the cab camera (seated at this origin), covering the mast head below it
+    out.append(kit.pane(1.1, 1.1, (0, -0.36, 0), (0, 1, 0), D, up=(0, 0, 1)))
     for s in (-1, 1):
         out.append(kit.prism([(0.1, 0.4), (0.6, 0.4), (0.55, 0.75), (0.4, 0.85), (0.25, 0.75)], 0.05,
                              (s * 0.2, 0, 0), "x", Y, bevel=0.01))

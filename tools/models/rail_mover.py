@@ -2,8 +2,9 @@
 cradle of keel blocks for the hull, and the track it runs on.
 
 Parts, each around its prefab object's pivot:
-  carriage  on the root   deck girder (the old 3 x 0.6 x 8 box, y 0.3 - 0.9), sole bars, axle boxes and
-                          wheels on the rails (gauge 2.4 m, rail top at 0.2), buffers, stripes, lamps
+  carriage  on Carriage   deck girder (the old 3 x 0.6 x 8 box, y 0.3 - 0.9), sole bars, axle boxes and
+                          wheels on the rails (gauge 2.4 m, rail top at 0.2), buffers, stripes, lamps; its
+                          vertices are divided by the Carriage's scale (3, 0.6, 8) so it draws true
   cradle    on Cradle     cross beams with timber keel and bilge blocks, within the old load's box
   track     on Track      two rails 44 m long on sleepers (left behind when the carriage sets off)
 The hall's door stays as it is: it belongs to the building.
@@ -70,7 +71,8 @@ def track():
 core.PALETTE.setdefault("steel_bare", ((0.55, 0.56, 0.57), 0.9, 0.35))
 core.reset()
 total = 0
-for name, make in (("carriage", carriage), ("cradle", cradle), ("track", track)):
+for name, make, pivot, scale in (("carriage", carriage, (0, 0.6, 0), (3, 0.6, 8)), ("cradle", cradle, (0, 0, 0), None),
+                                  ("track", track, (0, 0, 0), None)):
     kit.clear()
-    total += kit.export_part(make(), f"rail_mover/{name}.glb", ao_distance=0.8)[1]
+    total += kit.export_part(make(), f"rail_mover/{name}.glb", pivot, scale=scale, ao_distance=0.8)[1]
 print(f"machine rail_mover: {total} triangles")

@@ -6,7 +6,7 @@ Parts, each around its prefab object's pivot:
                          mudguards, lights (the root's box collider, 2.2 x 1.4 x 5.2 from y 0.65, bounds it)
   cab      on Cab        the cab; its first material is the body paint, which the car paint colours, and
                          its vertices are divided by the Cab's scale (2.2, 1.6, 1.5) so it draws true
-  load     on Load       a strapped stack of steel plates on a pallet (divided by the Load's scale 1.2)
+  load     on Load       the stern frame it carries, on dunnage (divided by the Load's scale 1.2)
   wheel_l / wheel_r      on the Wheel objects, turned and steered by the vehicle controller
 """
 import os
@@ -58,11 +58,12 @@ def cab():
     """Centred on the Cab object (0, 1.75, 1.75): x +-1.1, y +-0.8, z +-0.75, facing +z."""
     out = [kit.box((2.16, 1.5, 1.46), (0, -0.03, 0), BODY, bevel=0.1, segments=2)]
     out.append(kit.box((2.2, 0.1, 1.2), (0, 0.76, -0.1), BODY, bevel=0.04))  # roof
-    out.append(kit.box((1.9, 0.14, 0.2), (0, 0.72, 0.66), D, bevel=0.03))  # sun visor
-    out.append(kit.box((1.92, 0.66, 0.04), (0, 0.3, 0.735), "glass", bevel=0))  # windscreen
+    # windscreen and door windows as one-sided panes: the cab camera (y 0.75 here) looks out through them
+    out.append(kit.pane(1.92, 0.72, (0, 0.32, 0.736), (0, 0, 1)))
+    out.append(kit.box((1.96, 0.05, 0.04), (0, -0.06, 0.74), "rubber", bevel=0))
     for s in (-1, 1):
         x = s * 1.085
-        out.append(kit.box((0.04, 0.55, 0.7), (x, 0.33, 0.18), "glass", bevel=0))  # door window
+        out.append(kit.pane(0.7, 0.55, (x + s * 0.006, 0.33, 0.18), (s, 0, 0)))  # door window
         out.append(kit.box((0.02, 1.25, 0.02), (x, -0.1, -0.25), "rubber", bevel=0))  # door seam
         out.append(kit.box((0.05, 0.04, 0.16), (x + s * 0.02, -0.05, -0.1), "chrome", bevel=0))
         out.append(kit.bar((x, 0.45, 0.6), (x + s * 0.28, 0.5, 0.72), 0.035, "rubber"))  # mirror arm
@@ -79,18 +80,26 @@ def cab():
 
 
 def load():
-    """Centred on Load (0, 1.75, -0.85): a 1.2 m cube of plates on a pallet, strapped down."""
-    out = [kit.box((1.2, 0.14, 1.2), (0, -0.53, 0), "timber", bevel=0.02)]
-    for k in range(8):
-        out.append(kit.box((1.16 - 0.01 * (k % 3), 0.12, 1.16 - 0.015 * (k % 2)), (0.005 * (k % 3), -0.39 + k * 0.125, 0),
-                           "steel_plate", bevel=0.015))
+    """Centred on Load (0, 1.75, -0.85), within its 1.2 m cube: a stern frame casting in primer, upright on
+    timber dunnage and chained down."""
+    out = []
     for z in (-0.35, 0.35):
-        out.append(kit.box((1.22, 1.07, 0.06), (0, -0.06, z), "paint_orange", bevel=0.005))
+        out.append(kit.box((1.1, 0.14, 0.22), (0, -0.53, z), "timber", bevel=0.02))
+    # the frame's side outline: sole piece along the bottom, sternpost up the back, the arch over the top
+    c = [(-0.55, -0.46), (0.5, -0.46), (0.5, -0.3), (-0.32, -0.3), (-0.32, 0.3), (0.1, 0.3), (0.28, 0.2),
+         (0.3, 0.06), (0.44, 0.06), (0.44, 0.3), (0.22, 0.47), (-0.55, 0.47)]
+    out.append(kit.prism(c, 0.34, (0, 0, 0), "x", "hull_primer", bevel=0.03, segments=2))
+    out.append(kit.cyl(0.1, 0.4, (0, 0.2, -0.44), "x", "hull_primer", 12))  # gudgeon bosses
+    out.append(kit.cyl(0.1, 0.4, (0, -0.2, -0.44), "x", "hull_primer", 12))
+    for z, top in ((-0.44, 0.47), (0.3, -0.3)):  # chains over the post and the sole piece to the bed
+        for sx in (-1, 1):
+            out.append(kit.bar((sx * 0.56, -0.58, z), (sx * 0.17, top, z), 0.03, "steel_dark"))
+        out.append(kit.bar((-0.17, top + 0.01, z), (0.17, top + 0.01, z), 0.03, "steel_dark"))
     return out
 
 
 def wheel(side):
-    return parts.wheel(0.45, 0.4, (0, 0, 0), "paint_white", "rubber", lugs=14, rim_frac=0.58, outward=side,
+    return parts.wheel(0.45, 0.4, (0, 0, 0), "paint_white", "rubber", lugs=12, rim_frac=0.58, outward=side,
                        verts=18)
 
 

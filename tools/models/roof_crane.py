@@ -3,7 +3,7 @@ running on the hall's rails, an underslung trolley with its rope drum, and the h
 
 Parts, each around its prefab object's pivot:
   bridge   on Body          girder (0.8 x 1.4 like the Beam it replaces), bottom flange for the trolley's
-                            wheels, stiffeners, walkway with railing, end carriages with wheels at rail
+                            wheels, stiffeners, walkway with railing and drive shaft, end carriages with wheels at rail
                             height (the root's, 1 m below Body), drives, buffers, a control cab, lamps
   trolley  on Body/Trolley  crab frame hanging from four wheels on the flange, rope drum, hoist motor
   hook     on .../Hook      hook block with sheaves and the hook (world scale stays 1: the crane keeps it)
@@ -35,6 +35,11 @@ def bridge():
         x = -HALF + 3 + k * (SPAN - 6) / 11
         out.append(kit.bar((x, 0.42, -0.7), (x, 0.1, -1.4), 0.06, D))  # brackets
     out += parts.railing([(-HALF + 1, 0.445, -1.48), (HALF - 1, 0.445, -1.48)], post_spacing=3.0, toe=True)
+    # the long-travel drive shaft along the walkway, in bearing blocks, joining both end carriages' drives
+    out.append(kit.cyl(0.05, SPAN - 1.0, (0, 0.56, -0.82), "x", D, 8))
+    for k in range(13):
+        x = -HALF + 1.5 + k * (SPAN - 3) / 12
+        out.append(kit.box((0.16, 0.16, 0.14), (x, 0.52, -0.82), Y, bevel=0.01))
     # end carriages: the wheels stand on the rails at the root (1 m under Body)
     for s in (-1, 1):
         x = s * (HALF + 0.2)
@@ -43,7 +48,7 @@ def bridge():
         for z in (-2.2, 2.2):
             out.append(kit.cyl(0.36, 0.22, (x, -0.64, z), "x", D, 16))
             out.append(kit.cyl(0.4, 0.05, (x - 0.13, -0.64, z), "x", D, 16))  # wheel flange
-            out.append(kit.cyl(0.1, 1.1, (x, -0.64, z), "x", "chrome", 8))
+            out.append(kit.cyl(0.1, 1.1, (x, -0.64, z), "x", D, 8))
         for z in (-3.1, 3.1):
             out.append(kit.cyl(0.16, 0.3, (x, -0.3, z), "z", "rubber", 10))  # buffers
             out += parts.stripes((x, -0.2, z * 0.9675), 0.9, 0.7, "z" if z > 0 else "-z", n=4, depth=0.01)
@@ -76,7 +81,6 @@ def trolley():
     out.append(kit.cyl(0.17, 0.5, (-0.72, -0.05, -0.6), "z", Y, 12))  # hoist motor
     out += parts.stripes((0, -0.33, 0.98), 1.5, 0.12, "z", n=6, depth=0.008)
     out += parts.stripes((0, -0.33, -0.98), 1.5, 0.12, "-z", n=6, depth=0.008)
-    out += parts.lamp((0.6, -0.44, 0.5), (0, -1, 0), 0.08)
     return out
 
 

@@ -48,27 +48,30 @@ def base(body):
 
 
 def turret(body, counter):
-    """In the Turret's frame (origin on the slewing ring's top)."""
+    """In the Turret's frame (origin on the slewing ring's top). The cab camera sits at (0, 0.6, 0), on the
+    centre line under the boom: the cab and engine house stand behind it (z <= 0.15) and the cheeks have no
+    inner faces, so its view ahead stays open as it was from inside the old box cab."""
     out = [kit.cyl(0.86, 0.1, (0, 0.05, 0), "y", D, 24)]
     out.append(kit.box((1.9, 0.22, 2.3), (0, 0.2, -0.1), body, bevel=0.05))  # upper frame
     # operator's cab on the left, beside the boom
-    out += parts.cab((0.72, 1.5, 1.1), (-0.62, 1.06, 0.45), body, door_side=-1)
-    out += parts.lamp((-0.45, 1.86, 1.0), (0, -0.3, 1), 0.07)
+    out += parts.cab((0.7, 1.5, 1.05), (-0.63, 1.06, -0.37), body, door_side=-1)
+    out += parts.lamp((-0.45, 1.86, 0.17), (0, -0.3, 1), 0.07)
     # engine house on the right, louvres on its side
-    out.append(kit.box((0.6, 0.9, 1.6), (0.64, 0.75, -0.25), body, bevel=0.06, segments=2))
+    out.append(kit.box((0.6, 0.9, 1.3), (0.64, 0.75, -0.55), body, bevel=0.06, segments=2))
     for k in range(5):
-        out.append(kit.box((0.03, 0.05, 0.9), (0.955, 0.55 + k * 0.1, -0.25), D, bevel=0))
-    out.append(kit.cyl(0.05, 0.5, (0.75, 1.35, -0.7), "y", "rubber", 8))  # exhaust
+        out.append(kit.box((0.03, 0.05, 0.8), (0.955, 0.55 + k * 0.1, -0.55), D, bevel=0))
+    out.append(kit.cyl(0.05, 0.5, (0.75, 1.35, -0.9), "y", "rubber", 8))  # exhaust
     # counterweight with hazard stripes
     out.append(kit.box((1.9, 0.8, 0.5), (0, 0.7, -1.45), counter, bevel=0.08, segments=2))
     out += parts.stripes((0, 0.7, -1.7), 1.7, 0.6, "-z", n=6)
     # boom cheeks round the foot pin (y 1.5), deep enough to hide the luffing cylinder's foot
     for s in (-1, 1):
-        out.append(kit.prism([(-0.55, 0.3), (0.75, 0.3), (0.6, 1.5), (0.2, 2.05), (-0.3, 2.05), (-0.65, 1.5)],
-                             0.07, (s * 0.36, 0, 0), "x", body, bevel=0.02))
+        cheek = kit.prism([(-0.55, 0.3), (0.75, 0.3), (0.6, 1.5), (0.2, 2.05), (-0.3, 2.05), (-0.65, 1.5)],
+                          0.07, (s * 0.36, 0, 0), "x", body, bevel=0.02)
+        out.append(kit.drop_faces(cheek, (-s, 0, 0)))
     out.append(kit.cyl(0.12, 0.86, (0, 1.5, 0), "x", "chrome", 10))
     # handrail on the roof of the engine house
-    out += parts.railing([(0.38, 1.2, -1.0), (0.38, 1.2, 0.5)], height=0.6, mat=Y, toe=False, t=0.035)
+    out += parts.railing([(0.38, 1.2, -1.15), (0.38, 1.2, 0.05)], height=0.6, mat=Y, toe=False, t=0.035)
     return out
 
 

@@ -111,6 +111,36 @@ def obox(size, at, forward, up=(0, 1, 0), mat="steel_dark", bevel=0.03, segments
     return _mat(obj, mat)
 
 
+def pane(width, height, at, normal, mat="glass", up=(0, 1, 0)):
+    """A one-sided rectangle facing engine `normal` (glazing: from inside a cab it is culled, so a camera
+    seated there looks out through it). `width` runs across `up`, `height` along it."""
+    n = V(normal).normalized()
+    u = V(up)
+    u = (u - n * u.dot(n)).normalized()
+    r = u.cross(n)
+    m = Matrix((r, u, n)).transposed().to_4x4()
+    m.translation = V(at)
+    bpy.ops.mesh.primitive_plane_add(size=1)
+    obj = bpy.context.active_object
+    obj.scale = (width, height, 1)
+    bpy.ops.object.transform_apply(location=False, rotation=False, scale=True)
+    obj.matrix_world = m
+    bpy.ops.object.transform_apply(location=True, rotation=True, scale=True)
+    return _mat(obj, mat)
+
+
+def drop_faces(obj, normal, limit=0.9):
+    """Removes the faces that look along engine `normal` (a plate's inner side where a camera sits, so
+    from inside it is open while from outside it looks whole)."""
+    n = V(normal).normalized()
+    bm = bmesh.new()
+    bm.from_mesh(obj.data)
+    bmesh.ops.delete(bm, geom=[f for f in bm.faces if f.normal.dot(n) > limit], context="FACES")
+    bm.to_mesh(obj.data)
+    bm.free()
+    return obj
+
+
 def cyl(radius, length, at=(0, 0, 0), axis="x", mat="steel_dark", verts=16, bevel=0.0, r2=None):
     """Cylinder (or cone frustum with end radius r2) along engine `axis`, centred on `at`."""
     if r2 is None:
@@ -378,7 +408,7 @@ def export_part(pieces, filename, pivot=(0, 0, 0), scale=None, ao=True, ao_dista
             fl = (floor - pivot[1]) / (scale[1] if scale else 1)
         bake_ray_occlusion(obj, ao_distance / (min(scale) if scale else 1), floor=fl)
     path = core.export(filename, [obj], tangents=False)
-    glb.pack_colours(path)
+    glb.compact(path)
     tris = core.triangles([obj])
     return obj, tris
 

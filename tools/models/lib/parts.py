@@ -195,19 +195,18 @@ def cab(size, at, mat="paint_yellow", glass="glass", frame="rubber", door_side=-
     g = 0.03
     wy = at.y + sy * 0.12
     wh = sy * 0.52
-    # front
-    out.append(kit.box((sx * 0.84, wh, 0.04), at + Vector((0, sy * 0.12, sz / 2 + 0.005)), glass, bevel=0))
+    # glazing: one-sided panes just proud of the shell, so a camera seated inside looks out
+    out.append(kit.pane(sx * 0.84, wh, at + Vector((0, sy * 0.12, sz / 2 + 0.006)), (0, 0, 1), glass))
     out.append(kit.box((sx * 0.9, 0.06, 0.05), at + Vector((0, sy * 0.12 - wh / 2 - 0.03, sz / 2 + 0.01)), frame, bevel=0))
-    # sides: two panes each
     for s in (-1, 1):
-        x = at.x + s * (sx / 2 + 0.005)
-        out.append(kit.box((0.04, wh, sz * 0.36), Vector((x, wy, at.z + sz * 0.22)), glass, bevel=0))
-        out.append(kit.box((0.04, wh * (1.35 if s == door_side else 1.0), sz * 0.36),
-                           Vector((x, wy - (wh * 0.175 if s == door_side else 0), at.z - sz * 0.2)), glass, bevel=0))
+        x = at.x + s * (sx / 2 + 0.006)
+        out.append(kit.pane(sz * 0.36, wh, Vector((x, wy, at.z + sz * 0.22)), (s, 0, 0), glass))
+        tall = wh * (1.35 if s == door_side else 1.0)
+        out.append(kit.pane(sz * 0.36, tall, Vector((x, wy - (wh * 0.175 if s == door_side else 0), at.z - sz * 0.2)),
+                            (s, 0, 0), glass))
         if s == door_side:
-            out.append(kit.box((0.05, 0.04, 0.14), Vector((x + s * 0.02, at.y - sy * 0.2, at.z - sz * 0.38)), "chrome", bevel=0))
-    # back
-    out.append(kit.box((sx * 0.7, wh * 0.8, 0.04), at + Vector((0, sy * 0.16, -sz / 2 - 0.005)), glass, bevel=0))
+            out.append(kit.box((0.05, 0.04, 0.14), Vector((x + s * 0.02, at.y - sy * 0.2, at.z - sz * 0.38)), frame, bevel=0))
+    out.append(kit.pane(sx * 0.7, wh * 0.8, at + Vector((0, sy * 0.16, -sz / 2 - 0.006)), (0, 0, -1), glass))
     if wiper:
         out.append(kit.bar(at + Vector((-0.05, sy * 0.12 - wh / 2 + 0.05, sz / 2 + 0.04)),
                            at + Vector((-0.35, sy * 0.12 + wh / 3, sz / 2 + 0.04)), 0.025, frame))
@@ -253,10 +252,10 @@ def hook(at, size=1.0, mat="steel_dark", tip_mat="paint_yellow"):
     """A crane hook hanging from `at` (top of the shank), opening towards +z; `size` ~ its height."""
     at = Vector(at)
     s = size
-    out = [kit.cyl(0.07 * s, 0.25 * s, at + Vector((0, -0.12 * s, 0)), "y", mat, 10)]
+    out = [kit.cyl(0.07 * s, 0.44 * s, at + Vector((0, -0.2 * s, 0)), "y", mat, 10)]
     out.append(kit.cyl(0.11 * s, 0.1 * s, at + Vector((0, -0.28 * s, 0)), "y", mat, 10, bevel=0.01))
     # the bow: segments round a circle below the shank
-    c = at + Vector((0, -0.62 * s, 0.0))
+    c = at + Vector((0, -0.6 * s, 0.0))
     R = 0.22 * s
     prev = None
     n = 9
