@@ -47,8 +47,8 @@ def body():
         out += parts.lamp((s * 0.7, 2.68, 0.36), (0, -0.2, 1), 0.07)
         out += parts.lamp((s * 0.6, 1.7, -1.98), (0, 0, -1), 0.06, "lamp_red")
         # rear mudguards and a step
-        out.append(kit.prism([(-1.95, 1.32), (-0.65, 1.32), (-0.65, 1.25), (-1.85, 1.25)], 0.5, (s * 0.85, 0, 0),
-                             "x", Y, bevel=0.01))
+        out.append(kit.prism(parts.arc_band((-1.3, 0.6), 0.7, 0.04, 20, 160), 0.52, (s * 0.85, 0, 0), "x", Y,
+                             bevel=0.01))
         out.append(kit.box((0.3, 0.04, 0.25), (s * 0.85, 0.85, -0.25), D, bevel=0.005))
     # articulation and hitch towards the fork
     out.append(kit.box((0.5, 0.35, 0.6), (0, 1.15, 0.75), D, bevel=0.04))

@@ -57,6 +57,8 @@ def bridge():
         out.append(kit.cyl(0.2, 0.7, (x + s * 0.7, -0.3, 0.7), "z", D, 12))
         out += parts.lamp((x - s * 0.2, -0.62, -3.02), (0, 0, -1), 0.08)
         out += parts.lamp((x - s * 0.2, -0.62, 3.02), (0, 0, 1), 0.08)
+    # access ladder from the runway up to the walkway, at the cab's end
+    out += parts.ladder((HALF - 1.6, -1.0, -1.62), (HALF - 1.6, 0.4, -1.62), width=0.45, rung=0.28, mat=Y)
     # control cab hung under the walkway near one end
     out += parts.cab((1.4, 1.7, 1.4), (HALF - 4.5, -0.75, -1.6), Y, door_side=1, roof_light=False)
     out.append(kit.box((1.5, 0.4, 1.5), (HALF - 4.5, 0.2, -1.6), D, bevel=0.02))

@@ -1,6 +1,7 @@
 """Post-processing of exported .glb files without Blender, to keep models small:
 - corners that differ only by the rounding of Blender's stored custom normals are welded back into one
-  vertex (the exporter compares normals exactly, so a hardened bevel otherwise keeps a vertex per face);
+  vertex (the exporter compares normals exactly, so a hardened bevel otherwise keeps a vertex per face),
+  and vertices and triangles are put in a sorted order, so the same model always makes the same file;
 - vertex colours are packed to four normalised bytes (a glTF-allowed form of COLOR_0; the exporter writes
   shorts or floats).
 """
@@ -73,26 +74,23 @@ def compact(path, weld=True):
                 attrs["COLOR_0"] = np.clip(np.round(c * 255), 0, 255)
             indices = _read(doc, chunks, prim["indices"]).astype(np.int64)
             n = len(attrs["POSITION"])
-            if weld:
-                parts = [np.round(attrs["POSITION"] * 1e4), np.round(attrs["NORMAL"] * 200)]
-                if "TEXCOORD_0" in attrs:
-                    parts.append(np.round(attrs["TEXCOORD_0"] * 1e3))
-                if "COLOR_0" in attrs:
-                    parts.append(attrs["COLOR_0"])
-                key = np.hstack(parts).astype(np.int64)
-                _, first, inverse = np.unique(key, axis=0, return_index=True, return_inverse=True)
-                inverse = inverse.reshape(-1)
-                order = np.argsort(first)  # keep the exporter's vertex order
-                rank = np.empty_like(order)
-                rank[order] = np.arange(len(order))
-                keep = first[order]
-                remap = rank[inverse]
-            else:
-                keep = np.arange(n)
-                remap = np.arange(n)
+            # Every attribute quantised (0.1 mm, 1/200 of a unit normal, 1 mm of texture, colour bytes) and
+            # the vertices and triangles put in a sorted order: the file then depends only on the shape, not
+            # on the order Blender happened to emit it in, so rebuilding an unchanged model leaves it as is.
+            q = {"POSITION": 1e4, "NORMAL": 200.0, "TEXCOORD_0": 1e3, "COLOR_0": 1.0}
+            names = [k for k in ("POSITION", "NORMAL", "TEXCOORD_0", "COLOR_0") if k in attrs]
+            names += sorted(k for k in attrs if k not in names)
+            widths = [attrs[k].shape[1] for k in names]
+            key = np.hstack([np.round(attrs[k] * q.get(k, 1e4)) for k in names]).astype(np.int64)
+            if not weld:
+                key = np.hstack([key, np.arange(n)[:, None]])
+            unique, inverse = np.unique(key, axis=0, return_inverse=True)
+            remap = inverse.reshape(-1)
             out_attrs = {}
-            for k, v in attrs.items():
-                v = v[keep]
+            col = 0
+            for k, w in zip(names, widths):
+                v = unique[:, col:col + w].astype(np.float64) / q.get(k, 1e4)
+                col += w
                 if k == "COLOR_0":
                     out_attrs[k] = add(v.astype(np.uint8), UBYTE, "VEC4", 34962, normalized=True)
                 elif k == "NORMAL":
@@ -101,10 +99,14 @@ def compact(path, weld=True):
                 else:
                     kind = {2: "VEC2", 3: "VEC3", 4: "VEC4"}[v.shape[1]]
                     out_attrs[k] = add(v.astype(np.float32), FLOAT, kind, 34962, minmax=(k == "POSITION"))
-            idx = remap[indices]
-            itype, idt = (USHORT, np.uint16) if len(keep) < 65536 else (UINT, np.uint32)
+            tris = remap[indices].reshape(-1, 3)
+            # each triangle from its lowest corner (keeping its winding), then all of them in order
+            first = np.argmin(tris, axis=1)
+            tris = np.stack([tris[np.arange(len(tris)), (first + k) % 3] for k in range(3)], axis=1)
+            tris = tris[np.lexsort((tris[:, 2], tris[:, 1], tris[:, 0]))]
+            itype, idt = (USHORT, np.uint16) if len(unique) < 65536 else (UINT, np.uint32)
             prim["attributes"] = out_attrs
-            prim["indices"] = add(idx.astype(idt), itype, "SCALAR", 34963)
+            prim["indices"] = add(tris.reshape(-1).astype(idt), itype, "SCALAR", 34963)
     doc["accessors"] = new_accessors
     doc["bufferViews"] = new_views
     out = b""

@@ -171,9 +171,19 @@ def prism(profile, depth, at=(0, 0, 0), axis="x", mat="steel_dark", bevel=0.02, 
 
     axis "x": profile points are (z, y); axis "z": (x, y); axis "y": (x, z). Convex or concave, any winding.
     """
+    # consecutive repeats (a clipped outline has them) would make zero-length edges whose faces have no
+    # normal
+    clean = []
+    for q in profile:
+        if not clean or abs(q[0] - clean[-1][0]) > 1e-6 or abs(q[1] - clean[-1][1]) > 1e-6:
+            clean.append(q)
+    while len(clean) > 1 and abs(clean[0][0] - clean[-1][0]) < 1e-6 and abs(clean[0][1] - clean[-1][1]) < 1e-6:
+        clean.pop()
+    profile = clean
     bm = bmesh.new()
     h = depth / 2
-    vs = []
+    n = V(_AXIS[axis])
+    base = []
     for u, v in profile:
         if axis == "x":
             p = (0, v, u)
@@ -181,17 +191,22 @@ def prism(profile, depth, at=(0, 0, 0), axis="x", mat="steel_dark", bevel=0.02, 
             p = (u, v, 0)
         else:
             p = (u, 0, v)
-        vs.append(bm.verts.new(V(p) + V(at)))
-    face = bm.faces.new(vs)
-    n = V(_AXIS[axis])
-    bmesh.ops.translate(bm, verts=vs, vec=-n * h)
-    ext = bmesh.ops.extrude_face_region(bm, geom=[face])
-    new_verts = [e for e in ext["geom"] if isinstance(e, bmesh.types.BMVert)]
-    bmesh.ops.translate(bm, verts=new_verts, vec=n * depth)
+        base.append(V(p) + V(at))
+    # caps and sides made one by one, in a fixed order (an extrude orders its new faces differently from
+    # run to run, and the files must come out the same)
+    lo = [bm.verts.new(q - n * h) for q in base]
+    hi = [bm.verts.new(q + n * h) for q in base]
+    bm.faces.new(lo)
+    bm.faces.new(hi[::-1])
+    k = len(base)
+    for i in range(k):
+        j = (i + 1) % k
+        bm.faces.new((lo[j], lo[i], hi[i], hi[j]))
     bmesh.ops.recalc_face_normals(bm, faces=bm.faces)
     me = bpy.data.meshes.new("prism")
     bm.to_mesh(me)
     bm.free()
+    me.update()  # normals are cached lazily; an un-updated mesh hands out whatever was in memory
     obj = bpy.data.objects.new("prism", me)
     bpy.context.collection.objects.link(obj)
     bpy.ops.object.select_all(action="DESELECT")
@@ -221,6 +236,7 @@ def tube(outer, inner, length, at=(0, 0, 0), axis="x", mat="steel_dark", verts=1
     me = bpy.data.meshes.new("tube")
     bm.to_mesh(me)
     bm.free()
+    me.update()  # normals are cached lazily; an un-updated mesh hands out whatever was in memory
     obj = bpy.data.objects.new("tube", me)
     bpy.context.collection.objects.link(obj)
     m = _basis(axis)
@@ -313,48 +329,61 @@ def copy(objs, translate=(0, 0, 0)):
 def bake_ray_occlusion(obj, distance=1.2, rays=14, strength=0.75, floor=None):
     """Per-corner ambient occlusion by rays against the whole part (and an optional ground plane at engine
     height `floor`), into the colour attribute exported as COLOR_0. Corners of hard edges get their own
-    value, so a face against a wall darkens without bleeding round the edge."""
+    value, so a face against a wall darkens without bleeding round the edge. Reads the mesh through flat
+    arrays only (its colour layer made first), which keeps the result the same from run to run."""
+    import numpy as np
+
     me = obj.data
-    bm = bmesh.new()
-    bm.from_mesh(me)
-    bm.faces.ensure_lookup_table()
-    tree = BVHTree.FromBMesh(bm)
+    if not me.vertex_colors:
+        me.vertex_colors.new(name="Col")
+    layer = me.vertex_colors.active
+    me.calc_normals_split()
+    nv, nl, npoly = len(me.vertices), len(me.loops), len(me.polygons)
+    co = np.empty(nv * 3)
+    me.vertices.foreach_get("co", co)
+    co = co.reshape(-1, 3)
+    lnorm = np.empty(nl * 3)
+    me.loops.foreach_get("normal", lnorm)
+    lnorm = lnorm.reshape(-1, 3)
+    lvert = np.empty(nl, dtype=np.int64)
+    me.loops.foreach_get("vertex_index", lvert)
+    start = np.empty(npoly, dtype=np.int64)
+    count = np.empty(npoly, dtype=np.int64)
+    me.polygons.foreach_get("loop_start", start)
+    me.polygons.foreach_get("loop_total", count)
+    polys = [[int(lvert[k]) for k in range(st, st + c)] for st, c in zip(start, count)]
+    tree = BVHTree.FromPolygons([Vector(p) for p in co], polys, all_triangles=False)
     golden = math.pi * (3 - math.sqrt(5))
     dirs = []
     for i in range(rays):  # cosine-ish hemisphere about +Z
         z = 1 - (i + 0.5) / rays
         r = math.sqrt(max(0.0, 1 - z * z))
         dirs.append(Vector((r * math.cos(golden * i), r * math.sin(golden * i), z)))
-    if not me.vertex_colors:
-        me.vertex_colors.new(name="Col")
-    layer = me.vertex_colors.active
-    me.calc_normals_split()
     cache = {}
-    floor_z = floor  # Blender z is engine y
-    for poly in me.polygons:
-        for li in poly.loop_indices:
-            loop = me.loops[li]
-            n = loop.normal.copy()
-            key = (loop.vertex_index, round(n.x, 2), round(n.y, 2), round(n.z, 2))
-            if key in cache:
-                v = cache[key]
-            else:
-                p = me.vertices[loop.vertex_index].co + n * 0.004
-                rot = n.to_track_quat("Z", "Y").to_matrix()
-                hit = 0.0
-                for d in dirs:
-                    w = rot @ d
-                    loc, _, _, dist = tree.ray_cast(p, w, distance)
-                    if loc is not None:
-                        hit += 1.0 - 0.5 * (dist / distance)
-                    elif floor_z is not None and w.z < -1e-3:
-                        t = (floor_z - p.z) / w.z
-                        if 0 < t < distance:
-                            hit += 1.0 - 0.5 * (t / distance)
-                v = 1.0 - strength * (hit / rays)
-                cache[key] = v
-            layer.data[li].color = (v, v, v, 1.0)
-    bm.free()
+    values = np.empty(nl)
+    for li in range(nl):
+        n = Vector(lnorm[li]).normalized()
+        key = (int(lvert[li]), round(n.x, 2), round(n.y, 2), round(n.z, 2))
+        v = cache.get(key)
+        if v is None:
+            p = Vector(co[lvert[li]]) + n * 0.004
+            rot = n.to_track_quat("Z", "Y").to_matrix()
+            hit = 0.0
+            for d in dirs:
+                w = rot @ d
+                loc, _, _, dist = tree.ray_cast(p, w, distance)
+                if loc is not None:
+                    hit += 1.0 - 0.5 * (dist / distance)
+                elif floor is not None and w.z < -1e-3:  # Blender z is engine y
+                    t = (floor - p.z) / w.z
+                    if 0 < t < distance:
+                        hit += 1.0 - 0.5 * (t / distance)
+            v = 1.0 - strength * (hit / rays)
+            cache[key] = v
+        values[li] = v
+    rgba = np.repeat(values[:, None], 4, axis=1)
+    rgba[:, 3] = 1.0
+    layer.data.foreach_set("color", rgba.ravel())
 
 
 def export_part(pieces, filename, pivot=(0, 0, 0), scale=None, ao=True, ao_distance=1.2, floor=None,
@@ -366,6 +395,12 @@ def export_part(pieces, filename, pivot=(0, 0, 0), scale=None, ao=True, ao_dista
     `first_material` puts that material's sub-mesh first (code colours a renderer's first material).
     """
     pieces = [p for p in pieces if p is not None]
+    # Every piece carries custom normals before the join: where some pieces have them (hardened bevels)
+    # and others not, the join leaves the others' corners with normals that vary from run to run.
+    for p in pieces:
+        if not p.data.has_custom_normals:
+            p.data.calc_normals_split()
+            p.data.normals_split_custom_set([tuple(l.normal) for l in p.data.loops])
     obj = core.join(pieces, filename.split("/")[-1].replace(".glb", ""))
     me = obj.data
     # merge duplicate slots left by the join (one sub-mesh per material)
@@ -400,6 +435,8 @@ def export_part(pieces, filename, pivot=(0, 0, 0), scale=None, ao=True, ao_dista
     bpy.context.view_layer.objects.active = obj
     tri = obj.modifiers.new("tri", "TRIANGULATE")
     tri.keep_custom_normals = True
+    tri.quad_method = "FIXED"  # the "beauty" choice of diagonals varies from run to run; the files must not
+    tri.ngon_method = "CLIP"
     bpy.ops.object.modifier_apply(modifier=tri.name)
     uv_project(obj)
     if ao:

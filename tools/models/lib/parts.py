@@ -316,6 +316,17 @@ def stripes(center, width, height, normal="z", n=5, depth=0.012, mat="rubber", s
     return out
 
 
+def arc_band(centre, radius, thickness, a0, a1, segments=8):
+    """Outline (u, v) of a curved band (a mudguard seen from the side) round `centre` from angle a0 to a1
+    degrees, for kit.prism."""
+    cu, cv = centre
+    outer = [(cu + (radius + thickness) * math.cos(math.radians(a0 + (a1 - a0) * k / segments)),
+              cv + (radius + thickness) * math.sin(math.radians(a0 + (a1 - a0) * k / segments))) for k in range(segments + 1)]
+    inner = [(cu + radius * math.cos(math.radians(a0 + (a1 - a0) * k / segments)),
+              cv + radius * math.sin(math.radians(a0 + (a1 - a0) * k / segments))) for k in range(segments + 1)]
+    return outer + inner[::-1]
+
+
 def steps(at, width=0.5, n=2, rise=0.3, depth=0.22, mat="steel_dark"):
     """A short flight of open treads hanging under `at` (the top tread's centre), between two stringers."""
     at = Vector(at)
