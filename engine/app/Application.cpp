@@ -108,7 +108,11 @@ bool Application::Init(const GameHooks& hooks) {
         std::string error;
         std::optional<bool> shadows;
         if (m_options.shadows != AppOptions::Shadows::Auto) shadows = m_options.shadows == AppOptions::Shadows::On;
-        m_display = Display::Open(window, error, shadows);
+        DisplayOptions picture;
+        picture.shadows = shadows;
+        picture.quality = RendererSettings::ParseQuality(m_options.quality);
+        picture.renderScale = m_options.renderScale;
+        m_display = Display::Open(window, error, picture);
         if (!m_display && m_options.headless) {
             Log::Error("--screenshot {}: no offscreen OpenGL context ({}); the run goes on without pictures",
                        m_options.screenshot, error);

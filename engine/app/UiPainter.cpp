@@ -1,6 +1,7 @@
 #include "engine/app/UiPainter.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <cmath>
 #include <string_view>
 
@@ -14,10 +15,12 @@
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/OffScreenIndicator.hpp"
+#include "engine/ui/RectMask.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Selectable.hpp"
 #include "engine/ui/Slider.hpp"
 #include "engine/ui/Text.hpp"
+#include "engine/ui/UiNavigator.hpp"
 
 namespace slipway {
 namespace {
@@ -41,6 +44,29 @@ std::shared_ptr<Texture> MakeArrow() {
         }
     return Texture::FromImage(std::move(image), "indicator arrow",
                               {TextureFilter::Bilinear, TextureWrap::Clamp});
+}
+
+// A rounded ring for the keyboard focus, drawn nine-sliced around the focused control.
+constexpr int kFocusRingSize = 64;
+constexpr float kFocusRingRadius = 22.0f;
+constexpr float kFocusRingThickness = 6.0f;
+constexpr glm::vec4 kFocusColor{1.0f, 0.82f, 0.1f, 1.0f};
+
+std::shared_ptr<Texture> MakeFocusRing() {
+    constexpr int size = kFocusRingSize;
+    Image image(size, size, {255, 255, 255, 0});
+    const float half = size * 0.5f;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            // Signed distance to a rounded square filling the texture, then a band inside its edge.
+            const float px = std::fabs(float(x) + 0.5f - half), py = std::fabs(float(y) + 0.5f - half);
+            const float qx = px - (half - kFocusRingRadius), qy = py - (half - kFocusRingRadius);
+            const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f);
+            const float d = outside - kFocusRingRadius;  // < 0 inside the rounded square
+            const float coverage = std::clamp(0.5f - d, 0.0f, 1.0f) * std::clamp(d + kFocusRingThickness + 0.5f, 0.0f, 1.0f);
+            image.Set(x, y, {255, 255, 255, uint8_t(std::lround(coverage * 255.0f))});
+        }
+    return Texture::FromImage(std::move(image), "focus ring", {TextureFilter::Bilinear, TextureWrap::Clamp});
 }
 
 FillMethod ToFillMethod(ui::ImageFillMethod m) {
@@ -75,7 +101,7 @@ float TurnOf(const Object& o) {
 }
 }  // namespace
 
-UiPainter::UiPainter() : m_defaultFont(Font::Load()), m_arrow(MakeArrow()) {}
+UiPainter::UiPainter() : m_defaultFont(Font::Load()), m_arrow(MakeArrow()), m_focusRing(MakeFocusRing()) {}
 UiPainter::~UiPainter() = default;
 
 const Texture* UiPainter::TextureFor(const std::string& path) {
@@ -114,12 +140,15 @@ void UiPainter::Paint(const World& world, const RenderTarget& target) {
             std::swap(m_roots[j - 1], m_roots[j]);
     if (m_roots.empty()) return;
 
+    const ui::UiNavigator* navigator = world.GetSystem<ui::UiNavigator>();
+    const Object* focus = navigator ? navigator->FocusToDraw() : nullptr;
     m_canvas.Begin(target);
     for (const ui::Canvas* root : m_roots) {
         Context context;
         context.root = root;
         context.scale = root->ScaleFactor();
         PaintNode(root->GetObject(), root->RootFrame(), context);
+        if (focus && ui::Canvas::RootOf(*focus) == root) PaintFocus(*focus, context);
     }
     m_canvas.SetTransform(glm::mat3(1.0f));
     m_canvas.End();
@@ -140,6 +169,12 @@ void UiPainter::PaintNode(const Object& object, const ui::LayoutFrame& frame, Co
         const Vec2 pivotPixels = frame.ToCanvas(frame.rect.min + frame.rect.Size() * pivot) * context.scale;
         context.transform = context.transform * Canvas2D::Rotation(-turn, pivotPixels);
     }
+    std::optional<ui::UiRect> clip;
+    if (const auto* mask = object.GetComponent<ui::RectMask>(); mask && mask->Enabled())
+        clip = mask->area ? mask->ClipRect() : std::optional<ui::UiRect>(r);
+    if (clip)
+        m_canvas.PushClip({clip->min.x * context.scale, clip->min.y * context.scale,
+                           clip->Size().x * context.scale, clip->Size().y * context.scale});
     m_canvas.SetTransform(context.transform);
     PaintGraphics(object, rect, frame, context);
 
@@ -148,6 +183,7 @@ void UiPainter::PaintNode(const Object& object, const ui::LayoutFrame& frame, Co
         if (!child->activeInHierarchy()) continue;
         PaintNode(*child, ui::RectTransform::ChildFrame(frame, *child), context);
     }
+    if (clip) m_canvas.PopClip();
 }
 
 void UiPainter::PaintGraphics(const Object& object, const Rect& rect, const ui::LayoutFrame& frame,
@@ -238,6 +274,18 @@ void UiPainter::PaintGraphics(const Object& object, const Rect& rect, const ui::
         m_canvas.DrawRect(fill, tint * glm::vec4(0.35f, 0.65f, 0.95f, 0.9f));
         m_canvas.DrawRect(knob, tint * glm::vec4(0.95f, 0.95f, 0.95f, 1.0f));
     }
+}
+
+void UiPainter::PaintFocus(const Object& focus, const Context& context) {
+    const auto r = ui::RectTransform::CanvasRectOf(focus);
+    if (!r) return;
+    // Just outside the control, so the outline never hides its caption.
+    const float pad = 10.0f * context.scale + kFocusRingThickness * 0.5f;
+    const Rect rect{r->min.x * context.scale - pad, r->min.y * context.scale - pad,
+                    (r->max.x - r->min.x) * context.scale + 2.0f * pad, (r->max.y - r->min.y) * context.scale + 2.0f * pad};
+    m_canvas.SetTransform(glm::mat3(1.0f));
+    const float border = kFocusRingRadius + kFocusRingThickness;
+    m_canvas.DrawImageSliced(rect, m_focusRing.get(), kFocusColor, glm::vec4(border));
 }
 
 void UiPainter::PaintIndicator(ui::OffScreenIndicator& indicator, const Context& context) {

@@ -48,6 +48,8 @@ private:
     void PaintGraphics(const Object& object, const Rect& rect, const ui::LayoutFrame& frame,
                        const Context& context);
     void PaintIndicator(ui::OffScreenIndicator& indicator, const Context& context);
+    // The keyboard and gamepad focus: a yellow rounded outline around the focused control.
+    void PaintFocus(const Object& focus, const Context& context);
     const Texture* TextureFor(const std::string& path);
     Font& FontFor(const std::string& path);
 
@@ -56,6 +58,7 @@ private:
     std::unordered_map<std::string, std::shared_ptr<Texture>> m_textures;
     std::unordered_map<std::string, std::shared_ptr<Font>> m_fonts;
     std::shared_ptr<Texture> m_arrow;
+    std::shared_ptr<Texture> m_focusRing;
     std::vector<ui::Canvas*> m_roots;
     const World* m_world = nullptr;
 };

@@ -732,6 +732,11 @@ std::shared_ptr<Model> Reader::Run() {
     model->meshes.resize(m_m.meshes.size());
     for (size_t i = 0; i < m_m.meshes.size(); ++i) model->meshes[i] = ReadMesh(int(i));
     ReadNodes(*model);
+    // A mesh is named by the path that finds it again ("file#node" of the first node drawing it), so a
+    // renderer given the mesh in code can be copied and resolved from its name.
+    for (int i = int(model->nodes.size()) - 1; i >= 0; --i)
+        if (const int mesh = model->nodes[size_t(i)].mesh; mesh >= 0)
+            model->meshes[size_t(mesh)]->SetName(m_path + "#" + model->nodes[size_t(i)].name);
     Flatten(*model);
     for (const std::string& uri : m_files.rejected)
         Error("", fmt::format("'{}' is not a plain relative file inside the content folder (no absolute paths, "

@@ -34,6 +34,31 @@ bool Image::Load(const std::string& path, Image& out, std::string& error) {
     return Decode(bytes, path, out, error);
 }
 
+bool Image::ReadSize(const std::string& path, int& width, int& height, std::string& error) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        error = path + ": no such file";
+        return false;
+    }
+    std::ifstream file(path, std::ios::binary);
+    // Headers sit at the start of the file; a JPEG's size may follow a long metadata block, so take more.
+    std::vector<unsigned char> head(256 * 1024);
+    file.read(reinterpret_cast<char*>(head.data()), std::streamsize(head.size()));
+    head.resize(size_t(file.gcount()));
+    if (head.empty()) {
+        error = path + ": file is empty";
+        return false;
+    }
+    int channels = 0;
+    if (!stbi_info_from_memory(head.data(), int(head.size()), &width, &height, &channels) || width <= 0 ||
+        height <= 0) {
+        const char* reason = stbi_failure_reason();
+        error = path + ": not a readable image (" + (reason ? reason : "unknown format") + ")";
+        return false;
+    }
+    return true;
+}
+
 bool Image::Decode(std::span<const unsigned char> bytes, std::string_view name, Image& out, std::string& error) {
     out = Image();
     if (bytes.empty()) {

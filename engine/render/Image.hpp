@@ -20,6 +20,8 @@ public:
     // On failure `out` is left empty and `error` says what went wrong with which file.
     static bool Load(const std::string& path, Image& out, std::string& error);
     static bool Decode(std::span<const unsigned char> bytes, std::string_view name, Image& out, std::string& error);
+    // The picture's size from its header, without decoding it; false (with `error`) like Load.
+    static bool ReadSize(const std::string& path, int& width, int& height, std::string& error);
     bool WritePng(const std::string& path, std::string& error) const;
 
     int Width() const { return m_width; }

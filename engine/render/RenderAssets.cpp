@@ -172,8 +172,12 @@ bool RenderAssets::ParseMaterial(std::string_view text, const std::string& name,
             } else {
                 auto texture =
                     std::static_pointer_cast<Texture>(AssetLoaders::Load(Texture::kAssetType, path));
-                if (texture)
+                if (texture) {
+                    // Data maps are used as stored; only colour maps are sRGB.
+                    if (key == "normalTexture" || key == "metallicRoughnessTexture" || key == "occlusionTexture")
+                        texture->SetColorSpace(ColorSpace::Linear);
                     *slot = std::move(texture);
+                }
                 else
                     errors.push_back(
                         fmt::format("{}:/{}: '{}' could not be read as an image", name, key, path));
@@ -225,6 +229,11 @@ bool RenderAssets::ParseMaterial(std::string_view text, const std::string& name,
                 out.lit = value.get<bool>();
             else
                 bad(key, "true or false", value);
+        } else if (key == "water") {
+            if (value.is_boolean())
+                out.water = value.get<bool>();
+            else
+                bad(key, "true or false", value);
         } else if (key == "doubleSided") {
             if (value.is_boolean())
                 out.doubleSided = value.get<bool>();
@@ -233,7 +242,7 @@ bool RenderAssets::ParseMaterial(std::string_view text, const std::string& name,
         } else {
             errors.push_back(
                 fmt::format("{}:/{}: no material property '{}' (color, mainTexture, offset, scale, "
-                            "transparent, renderMode, alphaCutoff, lit, doubleSided, metallic, roughness, "
+                            "transparent, renderMode, alphaCutoff, lit, doubleSided, water, metallic, roughness, "
                             "normalTexture, normalScale, metallicRoughnessTexture, occlusionTexture, "
                             "occlusionStrength, emissive, emissiveStrength, emissiveTexture)",
                             name, key, key));

@@ -16,7 +16,9 @@ namespace slipway {
 // Material files (content/materials/*.json), every key optional:
 //   { "color": [r, g, b, a] | "#rrggbb(aa)", "mainTexture": "textures/deck.png", "offset": [x, y],
 //     "scale": [x, y], "transparent": false, "renderMode": "Opaque|Cutout|Transparent|Additive",
-//     "alphaCutoff": 0.5, "lit": true, "doubleSided": false }
+//     "alphaCutoff": 0.5, "lit": true, "doubleSided": false, "water": false, "metallic": 0, "roughness": 0.7,
+//     "normalTexture": "...", "normalScale": 1, "metallicRoughnessTexture": "...", "occlusionTexture": "...",
+//     "occlusionStrength": 1, "emissive": "#rrggbb", "emissiveStrength": 1, "emissiveTexture": "..." }
 // "transparent": true is short for renderMode Transparent. A main texture may also name a render texture
 // file, whose picture the material then shows.
 // Render texture files (*.rendertexture.json): { "width": 512, "height": 512 }.

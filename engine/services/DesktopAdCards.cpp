@@ -9,6 +9,7 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
+#include "engine/ui/NavigationScope.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 
@@ -69,7 +70,9 @@ std::string DesktopAdCards::CountdownText(bool rewarded, float secondsLeft) {
 
 void DesktopAdCards::Sync(World& world, DesktopAdService* ads) {
     Kind wanted = Kind::None;
-    if (ads && ads->RewardedShowing())
+    if (ads && ads->BonusShowing())
+        wanted = Kind::Bonus;
+    else if (ads && ads->RewardedShowing())
         wanted = Kind::Rewarded;
     else if (ads && ads->InterstitialShowing())
         wanted = Kind::Interstitial;
@@ -78,7 +81,7 @@ void DesktopAdCards::Sync(World& world, DesktopAdService* ads) {
         if (wanted != Kind::None) Build(world, wanted);
         m_kind = wanted;
     }
-    if (m_kind == Kind::None || !ads) return;
+    if (m_kind == Kind::None || m_kind == Kind::Bonus || !ads) return;
     const bool rewarded = m_kind == Kind::Rewarded;
     if (ui::Text* t = m_countdown.Get())
         t->SetText(
@@ -101,11 +104,16 @@ void DesktopAdCards::Remove() {
 }
 
 void DesktopAdCards::Build(World& world, Kind kind) {
+    if (kind == Kind::Bonus) {
+        BuildBonus(world);
+        return;
+    }
     const bool rewarded = kind == Kind::Rewarded;
     // Built detached and adopted whole, so that every widget wakes with its fields set.
     auto root = world.NewDetached(rewarded ? kRewardedName : kInterstitialName);
     auto* canvas = root->AddComponent<ui::Canvas>();
     canvas->sortingOrder = kSortingOrder;
+    canvas->scaleMode = ui::CanvasScaleMode::Expand;
     Fill(*root, kBackdrop);  // covers the whole screen and swallows presses
 
     Object& panel = Child(world, *root, "Panel");
@@ -153,7 +161,7 @@ void DesktopAdCards::Build(World& world, Kind kind) {
     }
 
     Object& close = Child(world, panel, kCloseButtonName);
-    Place(close, Vec2(1.0f, 1.0f), Vec2(-60.0f, -60.0f), Vec2(84.0f, 84.0f));
+    Place(close, Vec2(1.0f, 1.0f), Vec2(-70.0f, -70.0f), Vec2(100.0f, 100.0f));
     Fill(close, kDim);
     auto* button = close.AddComponent<ui::Button>();
     button->onClick.AddListener([rewarded] {
@@ -168,9 +176,50 @@ void DesktopAdCards::Build(World& world, Kind kind) {
     Stretch(cross);
     Label(cross, "X", 48, kWhite);
 
+    Adopt(world, std::move(root), close);
+}
+
+void DesktopAdCards::Adopt(World& world, std::unique_ptr<Object> root, Object& button) {
+    // Keys and the gamepad work the card too: its button is focused, and Escape or B presses it.
+    auto* scope = root->AddComponent<ui::NavigationScope>();
+    scope->firstSelected = Ref<Object>(&button);
+    scope->cancelButton = Ref<Object>(&button);
     Object& card = world.Adopt(std::move(root));
     world.DontDestroyOnLoad(card);
     m_card = Ref<Object>(&card);
+}
+
+void DesktopAdCards::BuildBonus(World& world) {
+    auto root = world.NewDetached(kBonusName);
+    auto* canvas = root->AddComponent<ui::Canvas>();
+    canvas->sortingOrder = kSortingOrder;
+    canvas->scaleMode = ui::CanvasScaleMode::Expand;
+    Fill(*root, kBackdrop);
+
+    Object& panel = Child(world, *root, "Panel");
+    Place(panel, Vec2(0.5f), Vec2(0.0f), Vec2(1000.0f, 520.0f));
+    Fill(panel, kPanel);
+
+    Object& title = Child(world, panel, "Title");
+    Place(title, Vec2(0.5f, 1.0f), Vec2(0.0f, -110.0f), Vec2(900.0f, 110.0f));
+    Label(title, "BONUS", 80, kAccent);
+
+    Object& message = Child(world, panel, "Message");
+    Place(message, Vec2(0.5f), Vec2(0.0f, 20.0f), Vec2(900.0f, 120.0f));
+    Label(message, "No video to watch here.\nYour reward is yours anyway.", 40, kWhite);
+
+    Object& ok = Child(world, panel, kCloseButtonName);
+    Place(ok, Vec2(0.5f, 0.0f), Vec2(0.0f, 100.0f), Vec2(320.0f, 110.0f));
+    Fill(ok, kAccent);
+    auto* button = ok.AddComponent<ui::Button>();
+    button->onClick.AddListener([] {
+        if (DesktopAdService* ads = CurrentDesktop()) ads->CloseRewarded();
+    });
+    Object& caption = Child(world, ok, "Caption");
+    Stretch(caption);
+    Label(caption, "OK", 48, kDark);
+
+    Adopt(world, std::move(root), ok);
 }
 
 }  // namespace slipway

@@ -112,12 +112,16 @@ TEST(GameplayPicture, FirstLevelShowsTheMachineTheTimerAndTheControlPanel) {
     ASSERT_TRUE(labelRect);
     EXPECT_GT(BrightPixels(image, *labelRect), 100) << "no timer text";
 
-    // The roof crane's panel: dark, with a slider knob in its colour in the middle of each of its sliders.
+    // The roof crane's panel: a translucent dark pane that darkens the yard behind it, with a slider knob
+    // in its colour in the middle of each of its sliders.
     const Object* panel = world.FindByPath("Canvas/GameplayScreen/ControlPanels/RoofCraneUI");
     ASSERT_TRUE(panel);
     const auto panelRect = ui::RectTransform::ScreenRectOf(*panel);
     ASSERT_TRUE(panelRect);
-    EXPECT_LT(test::Luminance(test::PixelAt(image, panelRect->min + glm::vec2(6.0f))), 0.25f);
+    const float inside = test::Luminance(test::PixelAt(image, panelRect->min + glm::vec2(6.0f)));
+    const float beside = test::Luminance(test::PixelAt(image, panelRect->min + glm::vec2(-12.0f, 6.0f)));
+    EXPECT_LT(inside, beside - 0.08f) << "the panel does not show over the yard";
+    EXPECT_GT(inside, 0.05f) << "the panel hides the yard behind it";
     int knobs = 0;
     for (size_t i = 0; i < panel->childCount(); ++i) {
         const Object* slider = panel->GetChild(i);

@@ -221,6 +221,7 @@ TEST_F(LifecycleTest, ClearingASceneFreesRootsInOrderAndLookUpsSeeOnlyTheLiving)
     struct Watcher : Component {
         std::vector<std::string>* seen = nullptr;
         void OnDestroy() override {
+            if (!seen) return;  // the keeper outlives the test's list: the fixture's world destroys it later
             World& w = GetWorld();
             std::string s = GetObject().name() + ":";
             for (const char* n : {"first", "second", "third", "keeper"}) s += w.FindObject(n, true) ? n[0] : '-';
@@ -241,4 +242,5 @@ TEST_F(LifecycleTest, ClearingASceneFreesRootsInOrderAndLookUpsSeeOnlyTheLiving)
     ASSERT_EQ(world.rootCount(), 2u);
     EXPECT_EQ(world.GetRoot(0)->name(), "keeper");
     EXPECT_EQ(world.GetRoot(1)->name(), "late");
+    world.GetRoot(0)->GetComponent<Watcher>()->seen = nullptr;
 }

@@ -8,6 +8,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
 #include "engine/render/Material.hpp"
+#include "engine/render/RenderAssets.hpp"
 #include "engine/render/components/Light.hpp"
 #include "engine/render/components/MeshRenderer.hpp"
 #include "engine/scene/Content.hpp"
@@ -90,8 +91,11 @@ TEST_F(ModelScene, AMeshRendererDrawsTheFilesOwnMaterialsUnlessTheListOverridesT
     ASSERT_EQ(hook->GetMesh()->SubMeshCount(), 1u);
     // Its own frame: the node's move is not applied.
     EXPECT_NEAR(hook->GetMesh()->LocalBounds().max.y, 1.0f, 1e-5f);
-    // All three share one read of the file.
+    // All three share one read of the file, and each mesh's name finds it again.
     EXPECT_EQ(whole->GetMesh()->SubMeshes()[1].material, hook->GetMesh()->SubMeshes()[0].material);
+    EXPECT_EQ(hook->GetMesh()->Name(), "models/crane.glb#Hook");
+    EXPECT_EQ(whole->GetMesh()->Name(), "models/crane.glb");
+    EXPECT_EQ(RenderAssets::ResolveMesh(hook->GetMesh()->Name(), "test"), hook->GetMesh());
 }
 
 TEST_F(ModelScene, BadModelsLogOnceAndShowAMagentaBox) {
