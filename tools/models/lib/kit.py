@@ -381,6 +381,9 @@ def bake_ray_occlusion(obj, distance=1.2, rays=14, strength=0.75, floor=None):
             v = 1.0 - strength * (hit / rays)
             cache[key] = v
         values[li] = v
+    # the engine reads vertex colours as sRGB and turns them linear before they multiply the surface: store
+    # the occlusion factor encoded, so a corner darkens by what was baked and no more
+    values = np.where(values <= 0.0031308, values * 12.92, 1.055 * np.power(np.maximum(values, 0.0), 1 / 2.4) - 0.055)
     rgba = np.repeat(values[:, None], 4, axis=1)
     rgba[:, 3] = 1.0
     layer.data.foreach_set("color", rgba.ravel())
@@ -395,12 +398,6 @@ def export_part(pieces, filename, pivot=(0, 0, 0), scale=None, ao=True, ao_dista
     `first_material` puts that material's sub-mesh first (code colours a renderer's first material).
     """
     pieces = [p for p in pieces if p is not None]
-    # Every piece carries custom normals before the join: where some pieces have them (hardened bevels)
-    # and others not, the join leaves the others' corners with normals that vary from run to run.
-    for p in pieces:
-        if not p.data.has_custom_normals:
-            p.data.calc_normals_split()
-            p.data.normals_split_custom_set([tuple(l.normal) for l in p.data.loops])
     obj = core.join(pieces, filename.split("/")[-1].replace(".glb", ""))
     me = obj.data
     # merge duplicate slots left by the join (one sub-mesh per material)
