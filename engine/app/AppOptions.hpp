@@ -21,6 +21,7 @@ struct AppOptions {
     bool fullscreen = false;
     int width = 1280, height = 720;
     std::string screenshot;  // write a PNG after the last frame
+    bool pictures = false;   // a headless run draws its frames even without --screenshot (offscreen)
     // Shadows of the scene's lights: on, off, or auto (on, with the quality preset's settings).
     enum class Shadows { Auto, On, Off } shadows = Shadows::Auto;
     // The picture's quality preset: low, medium, high, or empty for auto (low on a software rasteriser,
@@ -28,6 +29,9 @@ struct AppOptions {
     std::string quality;
     // The 3D pass's size as a fraction of the frame (0.5 to 1); empty: the preset's (1).
     std::optional<float> renderScale;
+    // Which of the window and picture options the command line gave: those hold for the run over the
+    // player's preferences (and are never written to them); the others come from the preferences.
+    bool fullscreenGiven = false, sizeGiven = false, shadowsGiven = false, qualityGiven = false;
 };
 
 }  // namespace slipway
