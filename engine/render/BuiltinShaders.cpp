@@ -179,7 +179,11 @@ vec3 EnvironmentBrdf(vec3 f0, float roughness, float nv) {
 }
 
 void main() {
+#ifdef MAIN_TEXTURE
     vec4 texel = texture(u_mainTexture, v_uv);
+#else
+    const vec4 texel = vec4(1.0);
+#endif
 #ifdef UNLIT
     o_color = texel * u_color;
 #ifdef CUTOUT

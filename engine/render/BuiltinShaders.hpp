@@ -10,6 +10,7 @@ struct BuiltinShaders {
     // distance and height fog, then the filmic tone map with exposure and the sRGB encode.
     // Variants are chosen with defines inserted after the #version line:
     //   SHADOW_TAPS 0|1|4|9   filtered shadow lookups a pixel makes (0: no shadow code at all)
+    //   MAIN_TEXTURE          the material has a main texture (without, no lookup is made)
     //   UNLIT                 colour x texture as stored, no light, tone map or fog
     //   CUTOUT                texels below the alpha cut-off are dropped (the only variant that discards)
     //   NORMAL_MAP, METALLIC_ROUGHNESS_MAP, OCCLUSION_MAP, EMISSIVE, EMISSIVE_MAP

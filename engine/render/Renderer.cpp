@@ -79,11 +79,14 @@ enum VariantBit : std::uint32_t {
     kEmissiveMap = 1u << 6,
     kWater = 1u << 7,
     kFog = 1u << 8,
-    kTapsShift = 9,  // two bits: 0, 1, 4 or 9 lookups
+    kMainTexture = 1u << 9,
+    kTapsShift = 10,  // two bits: 0, 1, 4 or 9 lookups
 };
 
 std::uint32_t MaterialBits(const Material& m) {
-    std::uint32_t bits = 0;
+    // Most of the yard's surfaces are plain colours: they skip the texture lookup, one of a software
+    // rasteriser's dearest operations.
+    std::uint32_t bits = m.mainTexture ? std::uint32_t(kMainTexture) : 0u;
     if (m.renderMode == RenderMode::Cutout) bits |= kCutout;
     if (!m.lit) return bits | kUnlit;
     if (m.normalTexture) bits |= kNormalMap;
@@ -103,7 +106,8 @@ std::string VariantDefines(std::uint32_t bits) {
     const std::pair<std::uint32_t, const char*> names[] = {
         {kUnlit, "UNLIT"},       {kCutout, "CUTOUT"},     {kNormalMap, "NORMAL_MAP"},
         {kMetallicRoughnessMap, "METALLIC_ROUGHNESS_MAP"}, {kOcclusionMap, "OCCLUSION_MAP"},
-        {kEmissive, "EMISSIVE"}, {kEmissiveMap, "EMISSIVE_MAP"}, {kWater, "WATER"}, {kFog, "FOG"}};
+        {kEmissive, "EMISSIVE"}, {kEmissiveMap, "EMISSIVE_MAP"}, {kWater, "WATER"}, {kFog, "FOG"},
+        {kMainTexture, "MAIN_TEXTURE"}};
     for (const auto& [bit, name] : names)
         if (bits & bit) d += std::string("#define ") + name + "\n";
     return d;
@@ -366,7 +370,8 @@ bool Renderer::Impl::Build() {
         Shader::Set(post[i].Uniform("u_bloom"), 1);
     }
     // The variants every scene uses, so the first frame does not stall on them.
-    for (std::uint32_t bits : {0u, std::uint32_t(kUnlit), std::uint32_t(tapsIndex) << kTapsShift})
+    for (std::uint32_t bits : {0u, std::uint32_t(kUnlit), std::uint32_t(tapsIndex) << kTapsShift,
+                               std::uint32_t(kMainTexture)})
         if (!VariantFor(bits)) return false;
     color.Use();
     Shader::Set(color.Uniform("u_mainTexture"), kMainTextureUnit);
@@ -534,7 +539,7 @@ void Renderer::Impl::SetBlend(Blend b) {
 
 void Renderer::Impl::ApplyMaterial(const Material& m) {
     const Uniforms& u = current->u;
-    (m.mainTexture ? m.mainTexture.get() : Texture::White().get())->Bind(kMainTextureUnit);
+    if (current->bits & kMainTexture) m.mainTexture->Bind(kMainTextureUnit);
     if (current->bits & kUnlit) {
         Shader::Set(u.color, m.color);
     } else {
