@@ -24,6 +24,8 @@ struct BuiltinShaders {
     static const char* const StandardFragment;
     // Full-screen sky: gradient, sun disc and glow, clouds, sea to the horizon, hills and a town line,
     // drawn at the far plane after the opaque meshes so covered pixels are skipped by the depth test.
+    // Built twice, with SKY_PART 1 (above the horizon: gradient, sun, clouds, hills, town) and 2 (below:
+    // the sea), each clipped to its half.
     static const char* const SkyVertex;
     static const char* const SkyFragment;
     // Post: a full-screen pass from the scene buffer to the frame (upscaling when the 3D pass is drawn

@@ -266,7 +266,7 @@ struct Renderer::Impl {
         int lastPointMask = -1, lastDirectionalOn = -1, lastShadowOn = -1;
     };
     std::vector<std::unique_ptr<Variant>> variants;
-    Shader color, depth, sky, post[4], bloomBright, bloomBlur;
+    Shader color, depth, sky, seaSky, post[4], bloomBright, bloomBlur;
     int colorViewProjection = -1;
     int depthModel = -1, depthViewProjection = -1;
     unsigned emptyVao = 0;
@@ -356,7 +356,10 @@ bool Renderer::Impl::Build() {
     const std::string noDefines;
     if (!color.Build("color", BuiltinShaders::ColorVertex, BuiltinShaders::ColorFragment) ||
         !depth.Build("depth", BuiltinShaders::DepthVertex, BuiltinShaders::DepthFragment) ||
-        !sky.Build("sky", BuiltinShaders::SkyVertex, WithDefines(BuiltinShaders::SkyFragment, BuiltinShaders::Common)) ||
+        !sky.Build("sky", WithDefines(BuiltinShaders::SkyVertex, "#define SKY_PART 1\n"),
+                   WithDefines(BuiltinShaders::SkyFragment, std::string("#define SKY_PART 1\n") + BuiltinShaders::Common)) ||
+        !seaSky.Build("sky below the horizon", WithDefines(BuiltinShaders::SkyVertex, "#define SKY_PART 2\n"),
+                      WithDefines(BuiltinShaders::SkyFragment, std::string("#define SKY_PART 2\n") + BuiltinShaders::Common)) ||
         !bloomBright.Build("bloom bright pass", BuiltinShaders::PostVertex, BuiltinShaders::BloomBrightFragment) ||
         !bloomBlur.Build("bloom blur", BuiltinShaders::PostVertex, BuiltinShaders::BloomBlurFragment))
         return false;
@@ -604,44 +607,50 @@ void Renderer::Impl::BindEmptyVao() {
 
 void Renderer::Impl::DrawSky(const Camera& camera, const glm::mat4& inverseViewProjection) {
     batch.Flush();
-    sky.Use();
     program = Program::None;
     current = nullptr;
+    SetBlend(Blend::None);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_CLIP_DISTANCE0);
+    BindEmptyVao();
     const Atmosphere& a = *air;
-    const auto u = [&](const char* n) { return sky.Uniform(n); };
-    Shader::Set(u("u_inverseViewProjection"), inverseViewProjection);
-    Shader::Set(u("u_cameraPosition"), camera.position);
-    Shader::Set(u("u_exposure"), exposure);
     const glm::vec3 skyZenith = Linear(a.zenithColor), skyHorizon = Linear(a.horizonColor);
-    Shader::Set(u("u_zenithColor"), skyZenith);
-    Shader::Set(u("u_horizonColor"), skyHorizon);
-    Shader::Set(u("u_fog"), glm::vec4(std::max(a.fogDensity, 0.0f), std::max(a.fogHeightFalloff, 0.0f), a.fogBaseHeight, 0.0f));
     glm::vec3 toSun(0.0f, 1.0f, 0.0f), sunColor(0.0f);
     if (directional && glm::length(directional->direction) > 1e-6f) {
         toSun = -glm::normalize(directional->direction);
         sunColor = Linear(directional->color) * directional->intensity;
     }
-    Shader::Set(u("u_toSun"), toSun);
-    Shader::Set(u("u_sunColor"), sunColor);
     const float radius = glm::radians(std::clamp(a.sunSize, 0.05f, 20.0f));
-    Shader::Set(u("u_sunDisc"), glm::vec2(std::cos(radius), std::cos(radius * 1.25f)));
     const float drift = a.cloudSpeed * time / 700.0f;
-    Shader::Set(u("u_clouds"), glm::vec4(std::clamp(a.cloudCover, 0.0f, 1.0f), drift, drift * 0.4f, 0.0f));
-    Shader::Set(u("u_cloudColor"), glm::mix(skyHorizon, glm::vec3(1.0f), 0.6f) * 0.8f + sunColor * 0.25f);
-    Shader::Set(u("u_sea"), glm::vec4(a.sea ? 1.0f : 0.0f, a.seaLevel, 0.0f, 0.0f));
-    Shader::Set(u("u_seaColor"), Linear(a.seaColor) * (0.3f + 0.5f * std::max(toSun.y, 0.0f)));
-    Shader::Set(u("u_hillColor"), Linear(a.hillColor));
-    Shader::Set(u("u_townColor"), Linear(a.townColor));
-    Shader::Set(u("u_backdrop"), glm::vec4(a.hills ? 1.0f : 0.0f, a.town ? 1.0f : 0.0f, glm::radians(a.townAzimuth),
-                                           glm::radians(std::clamp(a.townWidth, 0.0f, 360.0f)) * 0.5f));
-    Shader::Set(u("u_time"), time);
-    SetBlend(Blend::None);
-    glDisable(GL_CULL_FACE);
-    glDepthMask(GL_FALSE);
-    BindEmptyVao();
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    // Above the horizon, then below it.
+    for (Shader* part : {&sky, &seaSky}) {
+        part->Use();
+        const auto u = [&](const char* n) { return part->Uniform(n); };
+        Shader::Set(u("u_inverseViewProjection"), inverseViewProjection);
+        Shader::Set(u("u_cameraPosition"), camera.position);
+        Shader::Set(u("u_exposure"), exposure);
+        Shader::Set(u("u_zenithColor"), skyZenith);
+        Shader::Set(u("u_horizonColor"), skyHorizon);
+        Shader::Set(u("u_fog"), glm::vec4(std::max(a.fogDensity, 0.0f), std::max(a.fogHeightFalloff, 0.0f),
+                                          a.fogBaseHeight, 0.0f));
+        Shader::Set(u("u_toSun"), toSun);
+        Shader::Set(u("u_sunColor"), sunColor);
+        Shader::Set(u("u_sunDisc"), glm::vec2(std::cos(radius), std::cos(radius * 1.25f)));
+        Shader::Set(u("u_clouds"), glm::vec4(std::clamp(a.cloudCover, 0.0f, 1.0f), drift, drift * 0.4f, 0.0f));
+        Shader::Set(u("u_cloudColor"), glm::mix(skyHorizon, glm::vec3(1.0f), 0.6f) * 0.8f + sunColor * 0.25f);
+        Shader::Set(u("u_sea"), glm::vec4(a.sea ? 1.0f : 0.0f, a.seaLevel, 0.0f, 0.0f));
+        Shader::Set(u("u_seaColor"), Linear(a.seaColor) * (0.3f + 0.5f * std::max(toSun.y, 0.0f)));
+        Shader::Set(u("u_hillColor"), Linear(a.hillColor));
+        Shader::Set(u("u_townColor"), Linear(a.townColor));
+        Shader::Set(u("u_backdrop"), glm::vec4(a.hills ? 1.0f : 0.0f, a.town ? 1.0f : 0.0f, glm::radians(a.townAzimuth),
+                                               glm::radians(std::clamp(a.townWidth, 0.0f, 360.0f)) * 0.5f));
+        Shader::Set(u("u_time"), time);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats.drawCalls;
+    }
+    glDisable(GL_CLIP_DISTANCE0);
     glDepthMask(GL_TRUE);
-    ++stats.drawCalls;
 }
 
 void Renderer::Impl::DrawSprite(const SpriteItem& s) {
@@ -985,7 +994,7 @@ Renderer::~Renderer() {
 
 bool Renderer::IsReady() const {
     return !m->variants.empty() && m->variants.front()->shader.IsValid() && m->color.IsValid() &&
-           m->depth.IsValid() && m->sky.IsValid() && m->post[3].IsValid();
+           m->depth.IsValid() && m->sky.IsValid() && m->seaSky.IsValid() && m->post[3].IsValid();
 }
 
 const RendererSettings& Renderer::Settings() const { return m->settings; }
