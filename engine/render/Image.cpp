@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -93,6 +94,44 @@ bool Image::WritePng(const std::string& path, std::string& error) const {
         return false;
     }
     return true;
+}
+
+bool Image::WriteJpg(const std::string& path, int quality, std::string& error) const {
+    if (Empty()) {
+        error = path + ": nothing to write, the image is empty";
+        return false;
+    }
+    // JPEG has no alpha and stb's writer takes rows top first: repack once.
+    std::vector<std::uint8_t> rgb(std::size_t(m_width) * std::size_t(m_height) * 3);
+    for (int y = 0; y < m_height; ++y)
+        for (int x = 0; x < m_width; ++x) {
+            const glm::u8vec4 p = At(x, m_height - 1 - y);
+            std::uint8_t* out = &rgb[(std::size_t(y) * std::size_t(m_width) + std::size_t(x)) * 3];
+            out[0] = p.r;
+            out[1] = p.g;
+            out[2] = p.b;
+        }
+    if (!stbi_write_jpg(path.c_str(), m_width, m_height, 3, rgb.data(), std::clamp(quality, 1, 100))) {
+        error = path + ": JPEG could not be written (is the folder there and writable?)";
+        return false;
+    }
+    return true;
+}
+
+Image Image::Downscaled(int maxWidth) const {
+    if (Empty() || maxWidth <= 0 || m_width <= maxWidth) return *this;
+    const int w = maxWidth, h = std::max(1, int(std::lround(double(m_height) * w / m_width)));
+    Image out(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int x0 = x * m_width / w, x1 = std::max(x0 + 1, (x + 1) * m_width / w);
+            const int y0 = y * m_height / h, y1 = std::max(y0 + 1, (y + 1) * m_height / h);
+            glm::uvec4 sum(0);
+            for (int sy = y0; sy < y1; ++sy)
+                for (int sx = x0; sx < x1; ++sx) sum += glm::uvec4(At(sx, sy));
+            out.Set(x, y, glm::u8vec4(sum / unsigned((x1 - x0) * (y1 - y0))));
+        }
+    return out;
 }
 
 glm::u8vec4 Image::At(int x, int y) const {

@@ -4,6 +4,7 @@
 #include "game/audio/GamePlaySoundManager.hpp"
 #include "game/GameComponents.hpp"
 #include "game/bot/BotHooks.hpp"
+#include "game/bot/ThumbnailShooter.hpp"
 #include "game/services/ServiceHooks.hpp"
 
 int main(int argc, char** argv) {
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
     hooks.registerComponents = [] { slipway::game::RegisterGameComponents(); };
     slipway::game::InstallServiceHooks(hooks);
     slipway::game::InstallBot(hooks);
+    slipway::game::InstallThumbnails(hooks);
     auto ready = hooks.onWorldReady;
     hooks.onWorldReady = [ready](slipway::World& world, const slipway::AppOptions& options) {
         if (ready) ready(world, options);

@@ -72,6 +72,7 @@ struct Widget {
 
 struct LayoutCheck {
     Font& font;
+    Font& bold;
     std::vector<std::string> problems;
     std::string where;
 
@@ -149,8 +150,14 @@ struct LayoutCheck {
     }
 
     void CheckText(const Widget& w, const ui::Text& text, const std::vector<Widget>& widgets) {
-        const Vec2 size = font.Measure(text.text, float(text.fontSize) * w.textScale);
-        if (size.x > w.rect.Size().x + 2.0f * kSlack || size.y > w.rect.Size().y + 2.0f * kSlack)
+        // At the size and weight it is drawn in: a text style's, or its own.
+        const bool styled = text.textStyle != ui::TextStyle::None;
+        const ui::TextLook& look = ui::Theme::Of(text.textStyle);
+        Font& face = (styled ? look.bold : text.bold) ? bold : font;
+        const Vec2 size = face.Measure(text.text, float(styled ? look.size : text.fontSize) * w.textScale);
+        // A wrapping label breaks its lines to its width; only its height can run out.
+        const bool tooWide = !text.wrap && size.x > w.rect.Size().x + 2.0f * kSlack;
+        if (tooWide || (!text.wrap && size.y > w.rect.Size().y + 2.0f * kSlack))
             Fail(fmt::format("text '{}' of {} needs {:.0f} x {:.0f} but has {:.0f} x {:.0f}", text.text, Path(*w.object),
                              size.x, size.y, w.rect.Size().x, w.rect.Size().y));
         // Its panel: the nearest image above it; beside a control, the control's own panel.
@@ -192,6 +199,8 @@ struct UiLayoutTest : MenuTest {
         MenuTest::SetUp();
         font = Font::Load();
         ASSERT_TRUE(font && font->IsValid());
+        bold = Font::Load("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
+        ASSERT_TRUE(bold && bold->IsValid());
     }
     void TearDown() override {
         ui::Canvas::SetScreenSize(ui::Canvas::kDefaultReferenceResolution);
@@ -201,7 +210,7 @@ struct UiLayoutTest : MenuTest {
     void CheckAllSizes(const std::string& state) {
         for (Vec2 size : kSizes) {
             ui::Canvas::SetScreenSize(size);
-            LayoutCheck check{*font, {}, fmt::format("{} at {:.0f}x{:.0f}", state, size.x, size.y)};
+            LayoutCheck check{*font, *bold, {}, fmt::format("{} at {:.0f}x{:.0f}", state, size.x, size.y)};
             check.Check(world());
             for (const std::string& p : check.problems) ADD_FAILURE() << p;
         }
@@ -220,7 +229,7 @@ struct UiLayoutTest : MenuTest {
     void Show(const std::string& path, bool on) {
         if (Object* o = Find(path)) o->SetActive(on);
     }
-    std::shared_ptr<Font> font;
+    std::shared_ptr<Font> font, bold;
 };
 
 }  // namespace

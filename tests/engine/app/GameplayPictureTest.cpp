@@ -128,7 +128,13 @@ TEST(GameplayPicture, FirstLevelShowsTheMachineTheTimerAndTheControlPanel) {
         if (!slider->GetComponent<ui::AxisSlider>()) continue;
         const auto r = ui::RectTransform::ScreenRectOf(*slider);
         ASSERT_TRUE(r);
-        EXPECT_TRUE(test::PixelNear(image, r->Center(), {0.94f, 0.71f, 0.16f, 1}, 0.1f)) << slider->name();
+        // Beside the grip's ridges in the knob's middle, the knob's own yellow.
+        const Object* knob = slider->GetComponent<ui::AxisSlider>()->handle.Get();
+        ASSERT_TRUE(knob);
+        const auto k = ui::RectTransform::ScreenRectOf(*knob);
+        ASSERT_TRUE(k);
+        EXPECT_TRUE(test::PixelNear(image, {k->min.x + k->Size().x * 0.85f, r->Center().y}, {0.94f, 0.71f, 0.16f, 1}, 0.1f))
+            << slider->name();
         ++knobs;
     }
     EXPECT_EQ(knobs, 3);
