@@ -317,6 +317,8 @@ struct Renderer::Impl {
 
     // This camera's state.
     bool shadowsOn = false;
+    bool shadowMapDrawn = false;  // this frame, by an earlier camera drawing into shadowMapTarget
+    unsigned shadowMapTarget = 0;
     glm::mat4 shadowMatrix{1.0f};
     float shadowNormalBias = 0.0f;
     std::uint32_t cameraStamp = 0;
@@ -878,7 +880,14 @@ void Renderer::Impl::RenderCamera(const RenderQueue& q, const Camera& camera, co
         shadowsOn = false;
         for (OpaqueEntry& e : opaque) e.variant &= ~(3u << kTapsShift);
     }
-    if (shadowsOn) ShadowPass(q, camera, aspect);
+    // A small inset view (a picture-in-picture of the hook) looks at what the main view's shadow box
+    // already holds: it reuses that map rather than drawing the casters again (outside the box it is lit).
+    const bool inset = float(rect.z) * float(rect.w) < 0.25f * float(size.x) * float(size.y);
+    if (shadowsOn && !(inset && shadowMapDrawn && shadowMapTarget == target.framebuffer)) {
+        ShadowPass(q, camera, aspect);
+        shadowMapDrawn = true;
+        shadowMapTarget = target.framebuffer;
+    }
 
     glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
     glViewport(rect.x, rect.y, rect.z, rect.w);
@@ -1021,6 +1030,7 @@ void Renderer::Render(const RenderQueue& q, const RenderTarget& screen) {
         r.spheres[i] = items[i].mesh ? WorldSphere(*items[i].mesh, items[i].model) : glm::vec4(0.0f);
     r.ChooseLights(q);
     r.ChooseAir(q);
+    r.shadowMapDrawn = false;
     // Every material in the queue gets its variant now, also those out of view: building one takes a
     // software rasteriser tens of milliseconds, which would otherwise land on the frame that turns to it.
     const bool casting = r.directional && r.directional->shadows && r.directional->shadowStrength > 0.0f;
