@@ -205,7 +205,11 @@ void main() {
 #endif
     float ao = 1.0;
 #ifdef OCCLUSION_MAP
+#if defined(OCCLUSION_IN_MR) && defined(METALLIC_ROUGHNESS_MAP)
+    ao = mix(1.0, mr.r, u_surface.w);
+#else
     ao = mix(1.0, texture(u_occlusionTexture, v_uv).r, u_surface.w);
+#endif
 #endif
 #ifdef WATER
 #ifdef NORMAL_MAP

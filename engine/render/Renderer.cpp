@@ -81,17 +81,25 @@ enum VariantBit : std::uint32_t {
     kFog = 1u << 8,
     kMainTexture = 1u << 9,
     kTapsShift = 10,  // two bits: 0, 1, 4 or 9 lookups
+    kOcclusionInMetallicRoughness = 1u << 12,
 };
 
-std::uint32_t MaterialBits(const Material& m) {
+// `surfaceMaps` false leaves normal, metallic-roughness and occlusion maps out (their factors stay).
+std::uint32_t MaterialBits(const Material& m, bool surfaceMaps = true) {
     // Most of the yard's surfaces are plain colours: they skip the texture lookup, one of a software
     // rasteriser's dearest operations.
     std::uint32_t bits = m.mainTexture ? std::uint32_t(kMainTexture) : 0u;
     if (m.renderMode == RenderMode::Cutout) bits |= kCutout;
     if (!m.lit) return bits | kUnlit;
-    if (m.normalTexture) bits |= kNormalMap;
-    if (m.metallicRoughnessTexture) bits |= kMetallicRoughnessMap;
-    if (m.occlusionTexture && m.occlusionStrength > 0.0f) bits |= kOcclusionMap;
+    if (surfaceMaps || m.water) {
+        if (m.normalTexture) bits |= kNormalMap;
+        if (m.metallicRoughnessTexture) bits |= kMetallicRoughnessMap;
+        if (m.occlusionTexture && m.occlusionStrength > 0.0f) {
+            bits |= kOcclusionMap;
+            // One picture often holds occlusion, roughness and metallic (R, G, B): read it once.
+            if (m.occlusionTexture == m.metallicRoughnessTexture) bits |= kOcclusionInMetallicRoughness;
+        }
+    }
     if (m.emissiveStrength > 0.0f && (m.emissiveTexture || m.emissive != glm::vec3(0.0f))) {
         bits |= kEmissive;
         if (m.emissiveTexture) bits |= kEmissiveMap;
@@ -107,7 +115,7 @@ std::string VariantDefines(std::uint32_t bits) {
         {kUnlit, "UNLIT"},       {kCutout, "CUTOUT"},     {kNormalMap, "NORMAL_MAP"},
         {kMetallicRoughnessMap, "METALLIC_ROUGHNESS_MAP"}, {kOcclusionMap, "OCCLUSION_MAP"},
         {kEmissive, "EMISSIVE"}, {kEmissiveMap, "EMISSIVE_MAP"}, {kWater, "WATER"}, {kFog, "FOG"},
-        {kMainTexture, "MAIN_TEXTURE"}};
+        {kMainTexture, "MAIN_TEXTURE"}, {kOcclusionInMetallicRoughness, "OCCLUSION_IN_MR"}};
     for (const auto& [bit, name] : names)
         if (bits & bit) d += std::string("#define ") + name + "\n";
     return d;
@@ -207,6 +215,9 @@ RendererSettings RendererSettings::ForQuality(RenderQuality quality, bool softwa
             s.fxaa = !software;
             s.maxTextureSize = 512;
             s.particleBudget = 0.5f;
+            // Each picture read is one of a software rasteriser's dearest per-pixel steps: low keeps the
+            // colour pictures and lights surfaces from their factors there.
+            s.surfaceMaps = !software;
             break;
         case RenderQuality::Medium:
             s.shadowResolution = 2048;
@@ -430,7 +441,7 @@ Renderer::Impl::Variant* Renderer::Impl::VariantFor(std::uint32_t bits) {
 }
 
 std::uint32_t Renderer::Impl::BitsFor(const Material& m) const {
-    std::uint32_t bits = MaterialBits(m);
+    std::uint32_t bits = MaterialBits(m, settings.surfaceMaps);
     if (bits & kUnlit) return bits;
     if (fogOn) bits |= kFog;
     if (shadowsOn) bits |= std::uint32_t(tapsIndex) << kTapsShift;
@@ -1039,7 +1050,7 @@ void Renderer::Render(const RenderQueue& q, const RenderTarget& screen) {
         const Material* m = item.material ? item.material : &r.errorMaterial;
         if (m == warmed) continue;
         warmed = m;
-        std::uint32_t bits = MaterialBits(*m);
+        std::uint32_t bits = MaterialBits(*m, r.settings.surfaceMaps);
         if (!(bits & kUnlit)) {
             if (r.fogOn) bits |= kFog;
             if (casting) r.VariantFor(bits | (std::uint32_t(r.tapsIndex) << kTapsShift));

@@ -38,6 +38,9 @@ struct RendererSettings {
     // The share (0 to 1) of their configured particle counts that emitters keep; the display hands it to
     // ParticleSystem::SetBudget.
     float particleBudget = 1.0f;
+    // Normal, metallic-roughness and occlusion maps (off: surfaces keep their colour pictures and are lit
+    // from their factors; water keeps its waves).
+    bool surfaceMaps = true;
 
     // The presets behind `--quality`. Low: a 1024 shadow map with one lookup, 40 m of shadows, FXAA only
     // with a GPU (a software rasteriser draws straight into the frame), textures capped at 512 px, half
