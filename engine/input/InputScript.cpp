@@ -1,7 +1,7 @@
 #include "engine/input/InputScript.hpp"
 
 #include "engine/core/Log.hpp"
-#include "engine/input/ContentJson.hpp"
+#include "engine/content/ContentJson.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -110,12 +110,12 @@ private:
 
     void Error(std::string_view ptr, std::string_view expected, const json& got) {
         ++m_errors;
-        Log::Error("{}: {}: expected {}, got {}", m_file, ptr.empty() ? "/" : ptr, expected,
+        Log::Error("{}:{}: expected {}, got {}", m_file, ptr.empty() ? "/" : ptr, expected,
                    ContentJson::Describe(got));
     }
     void ErrorText(std::string_view ptr, std::string_view text) {
         ++m_errors;
-        Log::Error("{}: {}: {}", m_file, ptr, text);
+        Log::Error("{}:{}: {}", m_file, ptr.empty() ? "/" : ptr, text);
     }
 
     bool Number(const json& e, const std::string& ptr, const char* field, double& out) {
@@ -260,10 +260,11 @@ private:
 void InputScript::SetTargetResolver(TargetResolver resolver) { Resolver() = std::move(resolver); }
 
 std::optional<InputScript> InputScript::Load(const std::string& path, const InputMap* map) {
-    std::string error;
-    auto root = ContentJson::Read(path, error);
-    if (!root) {
-        Log::Error("{}; input script refused", error);
+    LoadReport report;
+    auto root = ContentJson::Read(path, report);
+    // Any error refuses a script, an out-of-range number as much as a syntax error.
+    if (!root || !report.Ok()) {
+        Log::Error("{}: input script refused", path);
         return std::nullopt;
     }
     return InputScriptReader::Build(*root, path, map);
@@ -271,10 +272,11 @@ std::optional<InputScript> InputScript::Load(const std::string& path, const Inpu
 
 std::optional<InputScript> InputScript::Parse(std::string_view text, std::string_view fileName,
                                               const InputMap* map) {
-    std::string error;
-    auto root = ContentJson::Parse(text, fileName, error);
-    if (!root) {
-        Log::Error("{}; input script refused", error);
+    LoadReport report;
+    const std::string name(fileName);
+    auto root = ContentJson::Parse(text, name, report);
+    if (!root || !report.Ok()) {
+        Log::Error("{}: input script refused", name);
         return std::nullopt;
     }
     return InputScriptReader::Build(*root, fileName, map);
@@ -330,7 +332,7 @@ void InputScript::ApplyEntry(const Entry& e, InputState& state, double elapsed) 
         std::optional<glm::vec2> found = resolve ? resolve(e.target) : std::nullopt;
         if (!found) {
             ++m_runtimeErrors;
-            Log::Error("{}: {}/target: {} \"{}\" at {:.3f} s (frame {}); pointer event skipped", m_fileName,
+            Log::Error("{}:{}/target: {} \"{}\" at {:.3f} s (frame {}); pointer event skipped", m_fileName,
                        e.jsonPointer, resolve ? "no UI target is shown under the name" : "no UI target resolver "
                        "is installed to find", e.target, elapsed, m_frame);
             return;
@@ -338,7 +340,7 @@ void InputScript::ApplyEntry(const Entry& e, InputState& state, double elapsed) 
         position = *found;
     } else if (!m_pointerKnown[id]) {
         ++m_runtimeErrors;
-        Log::Error("{}: {}: pointer {} has no position yet (no earlier pointerDown); pointer event skipped",
+        Log::Error("{}:{}: pointer {} has no position yet (no earlier pointerDown); pointer event skipped",
                    m_fileName, e.jsonPointer, e.pointer);
         return;
     }

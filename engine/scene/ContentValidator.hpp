@@ -1,7 +1,7 @@
 #pragma once
 // ContentValidator: loads every scene of the build list and every prefab, resolves everything, and
 // reports all errors without running any component code (`slipway --validate`).
-#include "engine/scene/LoadReport.hpp"
+#include "engine/content/LoadReport.hpp"
 
 namespace slipway {
 

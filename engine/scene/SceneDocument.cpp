@@ -2,30 +2,14 @@
 
 #include <fmt/format.h>
 
+#include "engine/content/ContentJson.hpp"
 #include "engine/scene/Content.hpp"
 
 namespace slipway {
 
 nlohmann::json ParseJsonWithComments(const std::string& text, const std::string& file, LoadReport& report) {
-    try {
-        return nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
-    } catch (const nlohmann::json::parse_error& e) {
-        // Turn the byte offset into a line and column a person can find.
-        size_t line = 1, col = 1;
-        for (size_t i = 0; i < e.byte && i < text.size(); ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                col = 1;
-            } else {
-                ++col;
-            }
-        }
-        report.Add(file, "", fmt::format("not valid JSON at line {}, column {}: {}", line, col, e.what()));
-        return nlohmann::json(nlohmann::json::value_t::discarded);
-    } catch (const nlohmann::json::exception& e) {  // e.g. a number too large for any type
-        report.Add(file, "", fmt::format("not valid JSON: {}", e.what()));
-        return nlohmann::json(nlohmann::json::value_t::discarded);
-    }
+    auto parsed = ContentJson::Parse<nlohmann::json>(text, file, report);
+    return parsed ? std::move(*parsed) : nlohmann::json(nlohmann::json::value_t::discarded);
 }
 
 std::shared_ptr<SceneDocument> SceneDocument::Load(const std::string& contentPath, LoadReport& report,
