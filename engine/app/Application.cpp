@@ -181,6 +181,7 @@ int Application::Run(const GameHooks& hooks) {
         if (m_options.frames && frame >= *m_options.frames) break;
         m_world->RunFrame(windowed ? windowDelta : m_paced ? float(framePeriod.count()) : m_options.dt);
         m_audio->AdvanceTo(Time::unscaledTime());  // the play-state clock, once a frame, listener or not
+        if (m_store) m_store->Retry();              // writes a lock held back, a few ms at most
         ++frame;
         std::optional<int> hookExit;
         if (hooks.checkExit) hookExit = hooks.checkExit(*m_world);
