@@ -10,6 +10,7 @@
 #include "engine/content/ContentJson.hpp"
 #include "engine/core/Asset.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/render/Font.hpp"
 #include "engine/render/MeshFactory.hpp"
 #include "engine/render/ObjLoader.hpp"
 #include "engine/scene/Content.hpp"
@@ -342,6 +343,13 @@ void RenderAssets::RegisterLoaders() {
         // A material with mistakes still loads: the broken properties keep their defaults and say so.
         for (const auto& e : errors) Log::Error("material {}", e);
         return material;
+    });
+    // Fonts are drawn by the UI painter, which keeps its own; this loader is how --validate checks them.
+    AssetLoaders::Register("Font", [](const std::string& path) -> std::shared_ptr<void> {
+        const auto full = Content::Resolve(path);
+        if (!full) return nullptr;
+        auto font = Font::Load(*full);
+        return font->IsValid() ? font : nullptr;
     });
     AssetLoaders::Register(Mesh::kAssetType, [](const std::string& path) -> std::shared_ptr<void> {
         if (auto builtin = BuiltinMesh(path)) return builtin;

@@ -25,23 +25,21 @@ bool Inside(const std::filesystem::path& path, const std::filesystem::path& root
 void Content::SetRoot(std::string directory) { RootRef() = std::move(directory); }
 const std::string& Content::Root() { return RootRef(); }
 
-std::optional<std::string> Content::Resolve(std::string_view relative) {
+std::optional<std::string> Content::Resolve(std::string_view relative, std::string* why) {
     namespace fs = std::filesystem;
+    auto refuse = [&](std::string message) -> std::optional<std::string> {
+        if (why) *why = std::move(message);
+        else Log::Error("{}", message);
+        return std::nullopt;
+    };
     fs::path rel(relative);
-    if (relative.empty() || rel.is_absolute()) {
-        Log::Error("content path '{}' must be relative to the content folder", relative);
-        return std::nullopt;
-    }
+    if (relative.empty() || rel.is_absolute())
+        return refuse(fmt::format("content path '{}' must be relative to the content folder", relative));
     for (const auto& part : rel.lexically_normal())
-        if (part == "..") {
-            Log::Error("content path '{}' leaves the content folder", relative);
-            return std::nullopt;
-        }
+        if (part == "..") return refuse(fmt::format("content path '{}' leaves the content folder", relative));
     const fs::path joined = fs::path(RootRef()) / rel.lexically_normal();
-    if (!ResolvesInside(joined.string())) {
-        Log::Error("content path '{}' leads out of the content folder through a symbolic link", relative);
-        return std::nullopt;
-    }
+    if (!ResolvesInside(joined.string()))
+        return refuse(fmt::format("content path '{}' leads out of the content folder (through a symbolic link)", relative));
     return joined.string();
 }
 
@@ -62,16 +60,17 @@ bool Content::Exists(std::string_view relative) {
     return p && ContentFile::IsRegular(*p);
 }
 
-std::optional<std::string> Content::ReadText(std::string_view relative) {
-    return ReadFile(relative, ContentFile::kMaxJsonBytes);
+std::optional<std::string> Content::ReadText(std::string_view relative, std::string* why) {
+    return ReadFile(relative, ContentFile::kMaxJsonBytes, why);
 }
 
-std::optional<std::string> Content::ReadFile(std::string_view relative, size_t maxBytes) {
-    auto p = Resolve(relative);
+std::optional<std::string> Content::ReadFile(std::string_view relative, size_t maxBytes, std::string* why) {
+    auto p = Resolve(relative, why);
     if (!p) return std::nullopt;
     std::string text, error;
     if (!ContentFile::Read(*p, maxBytes, text, error)) {
-        Log::Error("{}: {}", *p, error);
+        if (why) *why = "the file " + error;
+        else Log::Error("{}: {}", *p, error);
         return std::nullopt;
     }
     return text;

@@ -16,12 +16,13 @@ public:
     static const std::string& Root();
     // Absolute path for a content-relative one; nullopt (with a log line) if it is absolute or
     // escapes the content folder with "..".
-    static std::optional<std::string> Resolve(std::string_view relative);
+    // With `why`, the reason goes there instead of the log.
+    static std::optional<std::string> Resolve(std::string_view relative, std::string* why = nullptr);
     static bool Exists(std::string_view relative);
     // Reads a whole content file; nullopt with a log line when it cannot be read.
     // JSON and other text: at most ContentFile::kMaxJsonBytes.
-    static std::optional<std::string> ReadText(std::string_view relative);
-    static std::optional<std::string> ReadFile(std::string_view relative, size_t maxBytes);
+    static std::optional<std::string> ReadText(std::string_view relative, std::string* why = nullptr);
+    static std::optional<std::string> ReadFile(std::string_view relative, size_t maxBytes, std::string* why = nullptr);
     // True when the file-system path, with every symbolic link followed, lies inside the content folder.
     static bool ResolvesInside(const std::string& path);
 };

@@ -14,9 +14,10 @@ nlohmann::json ParseJsonWithComments(const std::string& text, const std::string&
 
 std::shared_ptr<SceneDocument> SceneDocument::Load(const std::string& contentPath, LoadReport& report,
                                                    const std::function<void(float)>& progress) {
-    auto text = Content::ReadText(contentPath);
+    std::string why;
+    auto text = Content::ReadText(contentPath, &why);
     if (!text) {
-        report.Add(contentPath, "", "file is missing or unreadable");
+        report.Add(contentPath, "", "cannot be read: " + why);
         return nullptr;
     }
     if (progress) progress(0.3f);
@@ -51,9 +52,10 @@ void SceneDocument::LoadPrefabsOf(const nlohmann::json& node, const std::string&
                     prefabs[prefabPath] = nullptr;
                 } else {
                     prefabs[prefabPath] = nullptr;  // marks it in progress, which also stops cycles
-                    auto text = Content::ReadText(prefabPath);
+                    std::string why;
+                    auto text = Content::ReadText(prefabPath, &why);
                     if (!text) {
-                        report.Add(file, pointer + "/prefab", fmt::format("prefab '{}' is missing or unreadable", prefabPath));
+                        report.Add(file, pointer + "/prefab", fmt::format("prefab '{}' cannot be read: {}", prefabPath, why));
                     } else {
                         auto parsed = ParseJsonWithComments(*text, prefabPath, report);
                         if (!parsed.is_discarded()) {

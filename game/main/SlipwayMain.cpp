@@ -1,5 +1,6 @@
 #include "engine/app/Application.hpp"
 #include "game/GameComponents.hpp"
+#include "game/flow/GameConstants.hpp"
 #include "game/bot/BotHooks.hpp"
 #include "game/services/ServiceHooks.hpp"
 
@@ -8,5 +9,6 @@ int main(int argc, char** argv) {
     hooks.registerComponents = [] { slipway::game::RegisterGameComponents(); };
     slipway::game::InstallServiceHooks(hooks);
     slipway::game::InstallBot(hooks);
+    hooks.validateContent = [](slipway::LoadReport&) { slipway::game::GameConstants::LoadLinks(); };
     return slipway::Application::Main(argc, argv, hooks);
 }

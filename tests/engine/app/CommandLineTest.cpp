@@ -54,7 +54,8 @@ TEST(CommandLine, RefusesBadInputWithExitCodeTwo) {
         {"--bogus"},           {"--frames", "abc"},      {"--frames", "-3"},      {"--dt", "0"},
         {"--dt", "banana"},    {"--scene", "-1"},        {"--log-level", "loud"}, {"--size", "800"},
         {"--size", "10x10"},   {"--script", "/no/such/file.json"},                {"stray"},
-        {"--shadows", "some"},
+        {"--shadows", "some"}, {"--dt", "nan"},        {"--dt", "inf"},         {"--dt", "-nan"},
+        {"--data-dir", ""},
     };
     for (const auto& args : bad) {
         AppOptions o;
