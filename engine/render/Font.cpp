@@ -131,15 +131,23 @@ Font::Font() : m(std::make_unique<Impl>()) {}
 Font::~Font() = default;
 
 std::shared_ptr<Font> Font::Load(const std::string& path) {
-    std::shared_ptr<Font> font(new Font());
-    font->m_path = path;
-    std::string bytes, error, notes;
+    std::string bytes, error;
     if (!ContentFile::Read(path, ContentFile::kMaxFontBytes, bytes, error)) {
+        std::shared_ptr<Font> font(new Font());
+        font->m_path = path;
         Log::Error("font {}: {}; text in it will not be drawn", path, error);
         return font;
     }
+    return FromBytes(std::vector<unsigned char>(bytes.begin(), bytes.end()), path);
+}
+
+std::shared_ptr<Font> Font::FromBytes(std::vector<unsigned char> bytes, const std::string& name) {
+    std::shared_ptr<Font> font(new Font());
+    font->m_path = name;
+    const std::string& path = name;
+    std::string error, notes;
     auto& d = font->m->data;
-    d.assign(bytes.begin(), bytes.end());
+    d = std::move(bytes);
     // stb_truetype trusts every offset in the file: it only sees fonts whose tables were checked.
     if (!FontFile::Check(d, error, notes) || !stbtt_InitFont(&font->m->info, d.data(), 0)) {
         Log::Error("font {}: {}; text in it will not be drawn", path, error.empty() ? "not a TrueType font" : error);

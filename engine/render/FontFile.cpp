@@ -159,7 +159,7 @@ private:
                     const uint32_t offset = U16(rangeOffsets + 2 * i);
                     if (offset == 0 || start > last) continue;
                     const uint64_t at = rangeOffsets + 2 * uint64_t(i) + offset + 2 * uint64_t(last - start);
-                    if (!In(at, 2)) return Fail("a 'cmap' format 4 segment points past the end of the file");
+                    if (at + 2 > end) return Fail("a 'cmap' format 4 segment points outside 'cmap'");
                 }
                 return true;
             }

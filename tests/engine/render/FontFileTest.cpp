@@ -1,0 +1,167 @@
+// Fonts are checked against their own size before stb_truetype reads them: each corruption below would
+// make it read outside the file. The real UI font is the base; each case breaks one thing in a copy.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.hpp"
+#include "engine/render/Font.hpp"
+#include "engine/render/FontFile.hpp"
+
+using namespace slipway;
+
+namespace {
+using Bytes = std::vector<unsigned char>;
+
+Bytes Dejavu() {
+    std::ifstream in(Font::kDefaultPath, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+uint32_t U16(const Bytes& b, size_t o) { return uint32_t(b[o]) << 8 | b[o + 1]; }
+uint32_t U32(const Bytes& b, size_t o) { return U16(b, o) << 16 | U16(b, o + 2); }
+void Put16(Bytes& b, size_t o, uint32_t v) {
+    b[o] = uint8_t(v >> 8);
+    b[o + 1] = uint8_t(v);
+}
+void Put32(Bytes& b, size_t o, uint32_t v) {
+    Put16(b, o, v >> 16);
+    Put16(b, o + 2, v & 0xffff);
+}
+// The directory record of a table.
+size_t Record(const Bytes& b, const char* tag) {
+    for (uint32_t i = 0; i < U16(b, 4); ++i)
+        if (std::memcmp(&b[12 + 16 * i], tag, 4) == 0) return 12 + 16 * i;
+    ADD_FAILURE() << "no table " << tag;
+    return 0;
+}
+size_t Offset(const Bytes& b, const char* tag) { return U32(b, Record(b, tag) + 8); }
+// Where the format 4 cmap subtable starts.
+size_t Format4(const Bytes& b) {
+    const size_t cmap = Offset(b, "cmap");
+    for (uint32_t i = 0; i < U16(b, cmap + 2); ++i) {
+        const size_t sub = cmap + U32(b, cmap + 4 + 8 * i + 4);
+        if (U16(b, sub) == 4) return sub;
+    }
+    ADD_FAILURE() << "no format 4 cmap";
+    return 0;
+}
+// The first composite glyph (made of other glyphs).
+size_t FirstComposite(const Bytes& b, uint32_t& index) {
+    const size_t loca = Offset(b, "loca"), glyf = Offset(b, "glyf");
+    const bool longLoca = U16(b, Offset(b, "head") + 50) == 1;
+    for (uint32_t g = 0; g < U16(b, Offset(b, "maxp") + 4); ++g) {
+        const size_t at = glyf + (longLoca ? U32(b, loca + 4 * g) : 2 * U16(b, loca + 2 * g));
+        const size_t next = glyf + (longLoca ? U32(b, loca + 4 * g + 4) : 2 * U16(b, loca + 2 * g + 2));
+        if (next > at && int16_t(U16(b, at)) < 0) {
+            index = g;
+            return at;
+        }
+    }
+    ADD_FAILURE() << "no composite glyph";
+    return 0;
+}
+}  // namespace
+
+TEST(FontFile, TheUiFontPassesAsItIs) {
+    Bytes font = Dejavu();
+    ASSERT_GT(font.size(), 100000u);
+    const Bytes before = font;
+    std::string error, notes;
+    EXPECT_TRUE(FontFile::Check(font, error, notes)) << error;
+    EXPECT_TRUE(notes.empty()) << notes;
+    EXPECT_TRUE(font == before) << "a good font is not changed";
+}
+
+TEST(FontFile, FilesThatWouldBeReadOutOfBoundsAreRefused) {
+    const struct Case {
+        const char* what;
+        std::function<void(Bytes&)> damage;
+        const char* error;
+    } cases[] = {
+        {"cut to its header", [](Bytes& b) { b.resize(11); }, "too short"},
+        {"cut in the middle", [](Bytes& b) { b.resize(b.size() / 2); }, "runs past the end of the file"},
+        {"more tables than bytes", [](Bytes& b) { Put16(b, 4, 0xffff); }, "more than the file holds"},
+        {"a table beyond the end", [](Bytes& b) { Put32(b, Record(b, "hmtx") + 8, uint32_t(b.size()) - 4); },
+         "'hmtx' runs past the end"},
+        {"no glyph table", [](Bytes& b) { std::memcpy(&b[Record(b, "glyf")], "xxxx", 4); }, "no 'glyf' table"},
+        {"CFF outlines", [](Bytes& b) { Put32(b, 0, 0x4F54544F); }, "CFF outlines"},
+        {"a collection", [](Bytes& b) { Put32(b, 0, 0x74746366); }, "collection"},
+        {"more glyphs than 'loca'", [](Bytes& b) { Put16(b, Offset(b, "maxp") + 4, 0xffff); }, "'loca' is shorter"},
+        {"a glyph past 'glyf'",
+         [](Bytes& b) {
+             const size_t loca = Offset(b, "loca");
+             const bool longLoca = U16(b, Offset(b, "head") + 50) == 1;
+             if (longLoca) Put32(b, loca + 4 * 10, 0x7fffffff);
+             else Put16(b, loca + 2 * 10, 0xffff);
+         },
+         "outside 'glyf'"},
+        {"more metrics than 'hmtx'", [](Bytes& b) { Put16(b, Offset(b, "hhea") + 34, 0); }, "impossible count"},
+        {"a cmap search header that reads past the segments",
+         [](Bytes& b) { Put16(b, Format4(b) + 12, 0xfffe); }, "wrong search header"},
+        {"a cmap segment pointing outside its table",
+         [](Bytes& b) {
+             const size_t sub = Format4(b);
+             const uint32_t segs = U16(b, sub + 6) / 2;
+             Put16(b, sub + 16 + 6 * segs, 0xfffe);  // the first segment's idRangeOffset
+             Put16(b, sub + 16 + 2 * segs, 0);       // covering from 0
+             Put16(b, sub + 14, 0xfffe);             // up to U+FFFE
+         },
+         "points outside 'cmap'"},
+        {"a composite glyph made of itself",
+         [](Bytes& b) {
+             uint32_t g = 0;
+             const size_t at = FirstComposite(b, g);
+             Put16(b, at + 12, g);
+         },
+         "made of itself"},
+        {"a glyph with more points than coordinates",
+         [](Bytes& b) {
+             const size_t loca = Offset(b, "loca"), glyf = Offset(b, "glyf");
+             const bool longLoca = U16(b, Offset(b, "head") + 50) == 1;
+             for (uint32_t g = 1;; ++g) {
+                 const size_t at = glyf + (longLoca ? U32(b, loca + 4 * g) : 2 * U16(b, loca + 2 * g));
+                 if (int16_t(U16(b, at)) > 0) {
+                     const uint32_t contours = U16(b, at);
+                     Put16(b, at + 10 + 2 * (contours - 1), 0xfff0);  // the last contour ends at point 65520
+                     return;
+                 }
+             }
+         },
+         "fewer"},
+    };
+    for (const Case& c : cases) {
+        Bytes font = Dejavu();
+        c.damage(font);
+        std::string error, notes;
+        EXPECT_FALSE(FontFile::Check(font, error, notes)) << c.what;
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.what << ": " << error;
+        // Through the loader: refused with a line naming the file, never read.
+        LogCapture log;
+        const auto loaded = Font::FromBytes(font, "damaged.ttf");
+        EXPECT_FALSE(loaded->IsValid()) << c.what;
+        EXPECT_TRUE(log.Contains("font damaged.ttf: ")) << c.what;
+        EXPECT_EQ(loaded->Measure("Ab", 20.0f), glm::vec2(0.0f)) << c.what;
+    }
+}
+
+TEST(FontFile, BrokenKerningIsSwitchedOffAndTheFontStillDraws) {
+    Bytes font = Dejavu();
+    const size_t gpos = Offset(font, "GPOS");
+    Put16(font, gpos + 8, 0xfff0);  // the lookup list lies outside the table
+    Bytes checked = font;
+    std::string error, notes;
+    EXPECT_TRUE(FontFile::Check(checked, error, notes)) << error;
+    EXPECT_EQ(std::memcmp(&checked[Record(checked, "GPO_")], "GPO_", 4), 0) << "renamed, so not read";
+    EXPECT_NE(notes.find("'GPOS' points outside itself; it is ignored"), std::string::npos) << notes;
+    LogCapture log;
+    const auto loaded = Font::FromBytes(font, "kerning.ttf");
+    EXPECT_TRUE(loaded->IsValid());
+    EXPECT_GT(loaded->Measure("AVA", 20.0f).x, 0.0f);
+    EXPECT_TRUE(log.Contains("font kerning.ttf: 'GPOS'"));
+}
