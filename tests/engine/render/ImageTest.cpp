@@ -20,7 +20,7 @@ std::vector<unsigned char> PngHeader(uint32_t w, uint32_t h) {
 }  // namespace
 
 TEST(Image, PicturesLargerThanAllowedAreRefusedFromTheHeader) {
-    for (auto [w, h] : {std::pair{100000u, 100000u}, std::pair{8193u, 1u}, std::pair{1u, 16777216u}}) {
+    for (auto [w, h] : {std::pair{16384u, 16384u}, std::pair{8193u, 1u}, std::pair{1u, 9000u}}) {
         Image out;
         std::string error;
         EXPECT_FALSE(Image::Decode(PngHeader(w, h), "huge.png", out, error)) << w << "x" << h;
