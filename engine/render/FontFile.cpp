@@ -44,6 +44,10 @@ public:
         if (!need("cmap", 4, cmap) || !need("head", 54, head) || !need("hhea", 36, hhea) || !need("hmtx", 0, hmtx) ||
             !need("maxp", 6, maxp) || !need("loca", 0, loca) || !need("glyf", 0, m_glyf))
             return false;
+        // Every size is divided by these: zero (or nonsense) would make the scale infinite.
+        const uint32_t unitsPerEm = U16(head.offset + 18);
+        if (unitsPerEm < 16 || unitsPerEm > 16384) return Fail(fmt::format("'head' gives {} units per em (16 to 16384 expected)", unitsPerEm));
+        if (S16(hhea.offset + 4) - S16(hhea.offset + 6) <= 0) return Fail("'hhea' gives no height between ascent and descent");
         m_numGlyphs = U16(maxp.offset + 4);
         if (m_numGlyphs == 0) return Fail("has no glyphs");
         m_longLoca = U16(head.offset + 50);

@@ -101,6 +101,8 @@ TEST(FontFile, FilesThatWouldBeReadOutOfBoundsAreRefused) {
              else Put16(b, loca + 2 * 10, 0xffff);
          },
          "outside 'glyf'"},
+        {"no units per em", [](Bytes& b) { Put16(b, Offset(b, "head") + 18, 0); }, "units per em"},
+        {"no height", [](Bytes& b) { Put16(b, Offset(b, "hhea") + 6, U16(b, Offset(b, "hhea") + 4)); }, "no height"},
         {"more metrics than 'hmtx'", [](Bytes& b) { Put16(b, Offset(b, "hhea") + 34, 0); }, "impossible count"},
         {"a cmap search header that reads past the segments",
          [](Bytes& b) { Put16(b, Format4(b) + 12, 0xfffe); }, "wrong search header"},
