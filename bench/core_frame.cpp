@@ -1,8 +1,10 @@
-// Frame-loop cost: nanoseconds per trivial Update call for 1k, 10k and 100k behaviours, the heap
-// allocations of a frame with nothing to do, and the time to build a 10k-object scene from its file.
+// Frame-loop cost: nanoseconds per trivial Update call and per spinning `Rotate` for 1k, 10k and 100k
+// behaviours, the heap allocations of a frame with nothing to do, the time to build a 10k-object scene
+// from its file, and the time to load and to clear scenes of 1k, 10k and 100k roots.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <new>
 #include <string>
@@ -14,6 +16,7 @@
 #include "engine/routines/RoutineRunner.hpp"
 #include "engine/scene/SceneDocument.hpp"
 #include "engine/scene/SceneLoader.hpp"
+#include "game/machines/effects/Rotate.hpp"
 
 namespace {
 std::atomic<long long> g_allocations{0};
@@ -56,6 +59,22 @@ void BM_UpdateCalls(benchmark::State& state) {
         benchmark::Counter(double(state.iterations()) * count, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_UpdateCalls)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+void BM_RotateCalls(benchmark::State& state) {
+    const int count = int(state.range(0));
+    World world;
+    RoutineRunner::For(world);
+    for (int i = 0; i < count; ++i) {
+        auto* r = world.CreateObject("o").AddComponent<game::Rotate>();
+        r->coordinateAxis = game::CoordinateAxis::y;
+        r->speed = 1.5f;
+    }
+    world.RunFrame(1.0f / 60);
+    for (auto _ : state) world.RunFrame(1.0f / 60);
+    state.counters["per_call"] =
+        benchmark::Counter(double(state.iterations()) * count, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RotateCalls)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 void BM_IdleFrameAllocations(benchmark::State& state) {
     World world;
@@ -102,8 +121,36 @@ void BM_InstantiateScene10k(benchmark::State& state) {
 }
 BENCHMARK(BM_InstantiateScene10k)->Unit(benchmark::kMillisecond);
 
+// Loading (building from a parsed file) and clearing a scene of N roots: both should grow linearly.
+void BM_LoadAndClearScene(benchmark::State& state) {
+    const int count = int(state.range(0));
+    const std::string text = MakeSceneText(count);
+    Log::SetLevel(LogLevel::Error);
+    LoadReport parsed;
+    auto doc = SceneDocument::FromString(text, "bench.json", parsed);
+    double loadSeconds = 0, clearSeconds = 0;
+    for (auto _ : state) {
+        World world;
+        LoadReport report;
+        const auto t0 = std::chrono::steady_clock::now();
+        auto roots = SceneLoader::Instantiate(world, *doc, report);
+        const auto t1 = std::chrono::steady_clock::now();
+        world.ClearScene();
+        const auto t2 = std::chrono::steady_clock::now();
+        loadSeconds += std::chrono::duration<double>(t1 - t0).count();
+        clearSeconds += std::chrono::duration<double>(t2 - t1).count();
+        if (roots.size() != size_t(count)) state.SkipWithError("scene did not load");
+    }
+    state.counters["load_ms"] = 1e3 * loadSeconds / double(state.iterations());
+    state.counters["clear_ms"] = 1e3 * clearSeconds / double(state.iterations());
+}
+BENCHMARK(BM_LoadAndClearScene)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 struct Registrar {
-    Registrar() { ComponentRegistry::Register<Spinner>("Spinner"); }
+    Registrar() {
+        ComponentRegistry::Register<Spinner>("Spinner");
+        ComponentRegistry::Register<game::Rotate>("Rotate");
+    }
 } g_registrar;
 }  // namespace
 

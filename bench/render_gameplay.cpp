@@ -1,10 +1,10 @@
 // Frame time of the real gameplay scene (level 1) drawn at 1280x720 through SDL's offscreen driver, as a
-// headless picture run draws it (software rendering, llvmpipe, on machines without a GPU), with shadows
-// off, on, and as `--shadows auto` (the default) leaves them; and how each
-// frame splits between drawing (the cameras' passes, then the UI and GUI over them; the GPU is waited for
-// after each, so its work is counted where it was caused), physics, the GUI pass and the rest of the game
-// logic. Reported as counters: median_ms, p90_ms, and the render (of it: scene), logic, physics and gui
-// shares of the summed frame time.
+// headless picture run draws it (software rendering, llvmpipe, on machines without a GPU), for each
+// quality preset (`--quality low`, `medium`, `high`; shadows on as by default); and how each frame splits
+// between drawing (the cameras' passes, then the UI and GUI over them; the GPU is waited for after each,
+// so its work is counted where it was caused), physics, the GUI pass and the rest of the game logic.
+// Reported as counters: median_ms, p99_ms, and the render (of it: scene), logic, physics and gui shares
+// of the summed frame time.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -39,10 +39,10 @@ void BM_GameplayFrame(benchmark::State& state) {
         o.screenshot = dir + "/last.png";  // a picture run is what opens the offscreen frame
         o.dataDir = dir + "/data";
         o.logLevel = LogLevel::Error;
-        // Second argument: 0 `--shadows off`, 1 `--shadows on`, 2 `--shadows auto`.
-        constexpr AppOptions::Shadows kShadows[] = {AppOptions::Shadows::Off, AppOptions::Shadows::On,
-                                                    AppOptions::Shadows::Auto};
-        o.shadows = kShadows[std::clamp<std::int64_t>(state.range(1), 0, 2)];
+        // Second argument: 0 `--quality low`, 1 `medium`, 2 `high`.
+        constexpr const char* kQuality[] = {"low", "medium", "high"};
+        o.quality = kQuality[std::clamp<std::int64_t>(state.range(1), 0, 2)];
+        state.SetLabel(o.quality);
         // Another content folder can be measured, e.g. a copy with a scene changed to compare its cost.
         if (const char* content = std::getenv("SLIPWAY_BENCH_CONTENT")) o.contentDir = content;
         GameHooks hooks;
@@ -79,7 +79,7 @@ void BM_GameplayFrame(benchmark::State& state) {
         std::sort(totals.begin(), totals.end());
         state.SetIterationTime(sum.total);
         state.counters["median_ms"] = totals[totals.size() / 2] * 1e3;
-        state.counters["p90_ms"] = totals[totals.size() * 9 / 10] * 1e3;
+        state.counters["p99_ms"] = totals[std::min(totals.size() - 1, totals.size() * 99 / 100)] * 1e3;
         state.counters["render_share"] = sum.render / sum.total;
         state.counters["scene_share"] = sum.renderScene / sum.total;  // of which the cameras' passes
         state.counters["physics_share"] = sum.physics / sum.total;
@@ -90,7 +90,7 @@ void BM_GameplayFrame(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_GameplayFrame)
-    ->ArgNames({"frames", "shadows"})
+    ->ArgNames({"frames", "quality"})
     ->Args({300, 0})
     ->Args({300, 1})
     ->Args({300, 2})

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Lets the bot play every level headless, one after another: sets up and builds (if needed) like run.sh,
-# then runs `slipway --headless --autoplay --level N` for N = 1..9. Prints the bot's lines as it goes,
+# Lets the bot play every level headless, one after another, at each pace (fast, then human: a careful
+# person's pace): sets up and builds (if needed) like run.sh, then runs
+# `slipway --headless --autoplay PACE --level N` for N = 1..9. Prints the bot's lines as it goes,
 # each level's outcome (and the task a failed level stopped at), and at the end how much game time was
 # played against the wall-clock time it took.
 #
@@ -8,12 +9,16 @@
 # Exit status: 0 when every level was completed, 1 when any failed.
 #
 # Environment: SLIPWAY_BUILD_DIR (default build), SLIPWAY_LEVELS (default "1 2 3 4 5 6 7 8 9"),
+# SLIPWAY_PACES (default "fast human"),
 # SLIPWAY_MAX_FRAMES (a run that has not ended after this many frames fails; default 100000).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${SLIPWAY_BUILD_DIR:-build}"
 levels="${SLIPWAY_LEVELS:-1 2 3 4 5 6 7 8 9}"
 max_frames="${SLIPWAY_MAX_FRAMES:-100000}"
+paces="${SLIPWAY_PACES:-fast human}"
+# The levels' time limits, to show what share of each one a run took.
+read -r -a limits <<<"$(sed -nE 's/.*"levelTime": *\[([0-9., ]+)\].*/\1/p' content/scenes/gameplay.json | head -n 1 | tr -d ',')"
 
 bash scripts/setup.sh
 cmake -S . -B "$build" >/dev/null
@@ -30,12 +35,13 @@ failed=0
 total_game=0
 total_wall=0
 total_frames=0
+for pace in $paces; do
 for n in $levels; do
-  echo "== level $n"
-  log="$work/level$n.log"
+  echo "== level $n ($pace pace)"
+  log="$work/level$n-$pace.log"
   start=$EPOCHREALTIME
   status=0
-  "$game" --headless --autoplay --level "$n" --frames "$max_frames" --data-dir "$work/data$n" >"$log" 2>&1 ||
+  "$game" --headless --autoplay "$pace" --level "$n" --frames "$max_frames" --data-dir "$work/data$n-$pace" >"$log" 2>&1 ||
     status=$?
   end=$EPOCHREALTIME
   wall=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.2f", b - a }')
@@ -65,17 +71,20 @@ for n in $levels; do
     fi
     [ -n "$stuck" ] && outcome="$outcome at task $stuck"
     failed=$((failed + 1))
-    failed_levels+=("$n")
+    failed_levels+=("$n ($pace)")
   fi
-  echo "   level $n: $outcome; $frames frames, $game_s s of game time in $wall s"
-  summary+=("$(printf '%5s  %-9s  %7s  %9s  %7s' "$n" "${outcome%% *}" "$frames" "$game_s" "$wall")")
+  limit="${limits[$((n - 1))]:-0}"
+  share=$(awk -v g="$game_s" -v l="$limit" 'BEGIN { if (l > 0) printf "%.0f%%", 100 * g / l; else print "?" }')
+  echo "   level $n: $outcome; $frames frames, $game_s s of game time ($share of the ${limit} s limit) in $wall s"
+  summary+=("$(printf '%5s  %-6s %-9s  %7s  %9s  %8s  %7s' "$n" "$pace" "${outcome%% *}" "$frames" "$game_s" "$share" "$wall")")
   total_frames=$((total_frames + frames))
   total_game=$(awk -v a="$total_game" -v b="$game_s" 'BEGIN { printf "%.2f", a + b }')
   total_wall=$(awk -v a="$total_wall" -v b="$wall" 'BEGIN { printf "%.2f", a + b }')
 done
+done
 
 echo
-printf '%5s  %-9s  %7s  %9s  %7s\n' level outcome frames "game s" "wall s"
+printf '%5s  %-6s %-9s  %7s  %9s  %8s  %7s\n' level pace outcome frames "game s" "of limit" "wall s"
 printf '%s\n' "${summary[@]}"
 ratio=$(awk -v g="$total_game" -v w="$total_wall" 'BEGIN { if (w > 0) printf "%.0f", g / w; else print "n/a" }')
 echo "total: $completed completed, $failed failed; $total_frames frames, $total_game s of game time in" \

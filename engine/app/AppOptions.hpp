@@ -21,9 +21,13 @@ struct AppOptions {
     bool fullscreen = false;
     int width = 1280, height = 720;
     std::string screenshot;  // write a PNG after the last frame
-    // Shadows of the scene's lights: on, off, or auto (on with a GPU, off for a software rasteriser; there
-    // `on` draws them with the cheaper shadow settings).
+    // Shadows of the scene's lights: on, off, or auto (on, with the quality preset's settings).
     enum class Shadows { Auto, On, Off } shadows = Shadows::Auto;
+    // The picture's quality preset: low, medium, high, or empty for auto (low on a software rasteriser,
+    // high with a GPU).
+    std::string quality;
+    // The 3D pass's size as a fraction of the frame (0.5 to 1); empty: the preset's (1).
+    std::optional<float> renderScale;
 };
 
 }  // namespace slipway

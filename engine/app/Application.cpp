@@ -34,6 +34,21 @@
 #include "engine/store/Prefs.hpp"
 
 namespace slipway {
+
+namespace {
+// An installed game keeps its content in <prefix>/share/slipway/content beside <prefix>/bin/slipway; a
+// build tree reads the source folder it was built from.
+std::string DefaultContentDir() {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const std::filesystem::path installed = exe.parent_path().parent_path() / "share" / "slipway" / "content";
+        if (std::filesystem::is_regular_file(installed / "build.json", ec)) return installed.string();
+    }
+    return SLIPWAY_DEFAULT_CONTENT_DIR;
+}
+}  // namespace
+
 namespace {
 std::atomic<bool> g_stopSignal{false};
 void OnSignal(int) { g_stopSignal = true; }
@@ -71,7 +86,7 @@ bool Application::Init(const GameHooks& hooks) {
         const std::string logPath = (std::filesystem::path(stateDir) / "slipway.log").string();
         if (!Log::SetFile(logPath)) Log::Error("log file {} cannot be opened; logging to stderr only", logPath);
     }
-    Content::SetRoot(m_options.contentDir.empty() ? std::string(SLIPWAY_DEFAULT_CONTENT_DIR) : m_options.contentDir);
+    Content::SetRoot(m_options.contentDir.empty() ? DefaultContentDir() : m_options.contentDir);
 
     RegisterEngineComponents();
     if (hooks.registerComponents) hooks.registerComponents();
@@ -90,10 +105,15 @@ bool Application::Init(const GameHooks& hooks) {
         window.height = m_options.height;
         window.fullscreen = m_options.fullscreen;
         window.offscreen = m_options.headless;
+        if (auto icon = Content::Resolve("textures/icon.png")) window.iconPath = *icon;
         std::string error;
         std::optional<bool> shadows;
         if (m_options.shadows != AppOptions::Shadows::Auto) shadows = m_options.shadows == AppOptions::Shadows::On;
-        m_display = Display::Open(window, error, shadows);
+        DisplayOptions picture;
+        picture.shadows = shadows;
+        picture.quality = RendererSettings::ParseQuality(m_options.quality);
+        picture.renderScale = m_options.renderScale;
+        m_display = Display::Open(window, error, picture);
         if (!m_display && m_options.headless) {
             Log::Error("--screenshot {}: no offscreen OpenGL context ({}); the run goes on without pictures",
                        m_options.screenshot, error);

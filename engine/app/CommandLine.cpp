@@ -28,8 +28,15 @@ ParseOutcome CommandLine::Parse(int argc, const char* const* argv, AppOptions& o
     app.add_option("--size", size, "Window size WxH (default 1280x720)");
     app.add_option("--screenshot", out.screenshot, "Write a PNG of the last frame to FILE");
     std::string shadows = "auto";
-    app.add_option("--shadows", shadows, "on, off or auto (on with a GPU, off when rendering in software; there on draws cheaper shadows)")
+    app.add_option("--shadows", shadows, "on, off or auto (on, with the quality preset's shadow settings)")
         ->check(CLI::IsMember({"auto", "on", "off"}));
+    std::string quality = "auto";
+    app.add_option("--quality", quality,
+                   "Picture quality: low, medium, high or auto (low when rendering in software, high with a GPU)")
+        ->check(CLI::IsMember({"auto", "low", "medium", "high"}));
+    float renderScale = 0.0f;
+    app.add_option("--render-scale", renderScale, "Draw the 3D view at this fraction of the window's size (0.5 to 1)")
+        ->check(CLI::Range(0.5f, 1.0f));
     if (extend) extend(app);
     try {
         app.parse(argc, argv);
@@ -58,6 +65,8 @@ ParseOutcome CommandLine::Parse(int argc, const char* const* argv, AppOptions& o
         return {false, 2};
     }
     if (frames >= 0) out.frames = frames;
+    out.quality = quality == "auto" ? std::string() : quality;
+    if (renderScale > 0.0f) out.renderScale = renderScale;
     Log::ParseLevel(level, out.logLevel);
     if (windowed) out.fullscreen = false;
     out.shadows = shadows == "on" ? AppOptions::Shadows::On : shadows == "off" ? AppOptions::Shadows::Off : AppOptions::Shadows::Auto;

@@ -55,7 +55,8 @@ void DebugOverlay::Draw(World& world) {
     ImGui::Separator();
     ImGui::Checkbox("expand all", &expandAll);
     if (ImGui::CollapsingHeader("Scene", ImGuiTreeNodeFlags_DefaultOpen)) {
-        for (size_t i = 0; i < world.rootCount(); ++i) DrawTree(*world.GetRoot(i));
+        for (size_t i = 0; i < world.rootCount(); ++i)
+            if (Object* root = world.GetRoot(i)) DrawTree(*root);
     }
     ImGui::End();
 }

@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/app/FocusPause.hpp"
@@ -10,6 +11,7 @@
 #include "engine/app/UiPainter.hpp"
 #include "engine/app/UiRenderSystem.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/render/ParticleSystem.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/render/Screenshot.hpp"
@@ -18,37 +20,36 @@
 
 namespace slipway {
 
+RendererSettings Display::ChooseSettings(const DisplayOptions& options, bool software) {
+    // Software rasterisers (Mesa's llvmpipe on machines without a GPU) pay for every pixel on the CPU:
+    // there the automatic choice is the low preset, whose shadows stay on with one lookup a pixel.
+    RendererSettings s = RendererSettings::ForQuality(options.quality.value_or(software ? RenderQuality::Low : RenderQuality::High), software);
+    if (options.renderScale) s.renderScale = std::clamp(*options.renderScale, 0.5f, 1.0f);
+    return s;
+}
+
 std::unique_ptr<Display> Display::Open(const WindowSettings& settings, std::string& error,
-                                       std::optional<bool> shadows) {
+                                       const DisplayOptions& options) {
     std::unique_ptr<Display> d(new Display());
     d->m_window = Window::Open(settings, error);
     if (!d->m_window) return nullptr;
-    // Software rasterisers (Mesa's llvmpipe on machines without a GPU) pay for every shadow lookup on
-    // the CPU, nearly all of it in the lit pixels' filtering: there the map has a quarter of the texels
-    // and each pixel four filtered lookups instead of nine, which keeps shadows affordable.
-    RendererSettings renderer;
     const std::string& name = d->m_window->Gpu().RendererName();
     const bool software =
         name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos;
-    if (software) {
-        renderer.shadowResolution = 1024;
-        renderer.shadowTaps = 4;
-    }
-    // Without a GPU the frame budget goes first: on this project's reference machine (15 threads) the
-    // gameplay view took about 5 ms a frame without shadows and 8.2-9 ms with them, and on two cores
-    // 16 ms against 26 ms, so a software rasteriser draws shadows only when asked (--shadows on).
-    d->m_shadows = shadows.value_or(!software);
-    if (!d->m_shadows && shadows)
-        Log::Info("render: shadows off");
-    else if (!d->m_shadows)
-        Log::Info("render: software rendering, shadows off (--shadows on draws them with a 1024 map and 4 lookups a pixel)");
-    else if (software)
-        Log::Info("render: software rendering, shadows with a 1024 map and 4 lookups a pixel");
+    const RendererSettings renderer = ChooseSettings(options, software);
+    const RenderQuality quality = options.quality.value_or(software ? RenderQuality::Low : RenderQuality::High);
+    d->m_shadows = options.shadows.value_or(true);
+    Texture::SetMaxUploadSize(renderer.maxTextureSize);
+    ParticleSystem::SetBudget(renderer.particleBudget);
+    Log::Info("render: {} quality{}{}, shadows {} ({} map, {} lookup{} a pixel, {} m), render scale {}",
+              RendererSettings::QualityName(quality), options.quality ? "" : " (auto)",
+              software ? " for software rendering" : "", d->m_shadows ? "on" : "off", renderer.shadowResolution,
+              renderer.shadowTaps, renderer.shadowTaps == 1 ? "" : "s", renderer.shadowDistance, renderer.renderScale);
     d->m_renderer = std::make_unique<Renderer>(renderer);
     if (!d->m_renderer->IsReady())
         Log::Error("render: the renderer's shaders did not build; frames stay blank");
     d->m_painter = std::make_unique<UiPainter>();
-    d->m_devices.Open();
+    d->m_devices.Open(DataDirectory::UserConfigDir());
     d->m_devices.SetViewSize(d->m_window->WindowSize(), d->m_window->DrawableSize());
     d->ApplySize();
     return d;
@@ -72,6 +73,7 @@ void Display::Attach(World& world) {
     input->platformEvents = [this](InputState& state) { PollAndPrepare(state); };
     ImGuiSystem::For(world).AttachWindow(m_window->Gpu().Window(), SDL_GL_GetCurrentContext());
     render::RenderSystem::For(world).shadowsAllowed = m_shadows;
+    render::RenderSystem::For(world).shadowDistance = m_renderer->Settings().shadowDistance;
     UiRenderSystem::For(world);
 }
 
@@ -93,7 +95,9 @@ void Display::PollAndPrepare(InputState& input) {
     if (r.toggleFullscreen) m_window->SetFullscreen(!m_window->IsFullscreen());
     if (r.toggleOverlay && gui) gui->Overlay().Toggle();
     if (r.screenshot) m_screenshotRequested = true;
-    if (r.focusLost) FocusPause::Apply(world);
+    // A player whose controller dropped out (battery, cable) cannot steer: hold the game as when the
+    // window loses focus.
+    if (r.focusLost || r.controllerLost) FocusPause::Apply(world);
 
     m_window->BeginFrame();
     ApplySize();

@@ -9,19 +9,29 @@
 
 #include "engine/app/InputDevices.hpp"
 #include "engine/app/Window.hpp"
+#include "engine/render/Renderer.hpp"
 
 namespace slipway {
 
 class Renderer;
 class UiPainter;
 class World;
+struct RendererSettings;
+
+// What the command line asks of the picture; empty fields take the automatic choice.
+struct DisplayOptions {
+    std::optional<bool> shadows;             // empty: on
+    std::optional<RenderQuality> quality;    // empty: low on a software rasteriser, high with a GPU
+    std::optional<float> renderScale;        // empty: the preset's
+};
 
 class Display {
 public:
-    // Null, with `error` filled, when no window or GL context can be made. `shadows` empty: shadows on,
-    // with a smaller map and fewer lookups where a software rasteriser draws (it pays for each on the CPU).
+    // Null, with `error` filled, when no window or GL context can be made.
     static std::unique_ptr<Display> Open(const WindowSettings& settings, std::string& error,
-                                         std::optional<bool> shadows = std::nullopt);
+                                         const DisplayOptions& options = {});
+    // The preset `options` asks for on this rasteriser, with its render scale applied.
+    static RendererSettings ChooseSettings(const DisplayOptions& options, bool softwareRasteriser);
     ~Display();
     Display(const Display&) = delete;
     Display& operator=(const Display&) = delete;

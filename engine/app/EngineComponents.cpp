@@ -2,6 +2,7 @@
 #include "engine/app/Application.hpp"
 #include "engine/app/MeshColliderSource.hpp"
 #include "engine/audio/AudioRegistration.hpp"
+#include "engine/model/ModelAssets.hpp"
 #include "engine/physics/PhysicsRegistration.hpp"
 #include "engine/render/RenderComponents.hpp"
 #include "engine/ui/UiComponents.hpp"
@@ -17,6 +18,7 @@ void RegisterEngineComponents() {
     RegisterPhysicsComponents();
     RegisterVehicleComponents();
     RegisterRenderComponents();
+    ModelAssets::RegisterLoaders();
     InstallMeshColliderSource();
 }
 

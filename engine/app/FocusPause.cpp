@@ -36,11 +36,12 @@ bool FocusPause::Apply(World& world) {
     const ComponentType* type = ComponentRegistry::Find(kComponent);
     if (!type) return false;
     for (size_t i = 0; i < world.rootCount(); ++i)
-        if (ui::Button* button = FindPauseButton(*world.GetRoot(i), *type)) {
-            Log::Info("window lost focus: pausing through '{}'", button->GetObject().name());
-            button->onClick.Invoke();
-            return true;
-        }
+        if (Object* root = world.GetRoot(i))
+            if (ui::Button* button = FindPauseButton(*root, *type)) {
+                Log::Info("window lost focus: pausing through '{}'", button->GetObject().name());
+                button->onClick.Invoke();
+                return true;
+            }
     return false;
 }
 

@@ -58,22 +58,31 @@ std::string InputDevices::FindMappingDatabase() {
     return {};
 }
 
-void InputDevices::Open() {
+void InputDevices::Open(const std::string& configDir) {
     if (m_open) return;
     m_open = true;
+    m_configDir = configDir;
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
         Log::Info("input: game controllers unavailable ({}); keyboard, mouse and touch still work",
                   SDL_GetError());
     } else {
+        // The system's database first, then the player's own file in the config folder, whose mappings
+        // win for the controllers it names (SDL itself has read SDL_GAMECONTROLLERCONFIG_FILE).
         const std::string db = FindMappingDatabase();
-        if (db.empty()) {
+        std::vector<std::string> files;
+        if (!db.empty()) files.push_back(db);
+        std::error_code ec;
+        const std::string own = m_configDir.empty() ? std::string() : m_configDir + "/gamecontrollerdb.txt";
+        if (!own.empty() && std::filesystem::is_regular_file(own, ec)) files.push_back(own);
+        if (files.empty())
             Log::Info("input: no controller mapping database installed; SDL's built-in mappings are used");
-        } else {
-            const int added = SDL_GameControllerAddMappingsFromFile(db.c_str());
+        for (const auto& file : files) {
+            const int added = SDL_GameControllerAddMappingsFromFile(file.c_str());
             if (added < 0)
-                Log::Error("input: controller mappings {} could not be read: {}", db, SDL_GetError());
+                Log::Error("input: controller mappings {} could not be read: {}; they are skipped", file,
+                           SDL_GetError());
             else
-                Log::Info("input: {} controller mappings from {}", added, db);
+                Log::Info("input: {} controller mappings from {}", added, file);
         }
         // Controllers already plugged in arrive as device-added events too.
     }
@@ -110,6 +119,11 @@ glm::vec2 InputDevices::MouseToPixels(int x, int y) const {
 
 glm::vec2 InputDevices::TouchToPixels(float x, float y) const {
     return {x * float(m_drawable.x), (1.0f - y) * float(m_drawable.y)};
+}
+
+bool InputDevices::HasController(std::int32_t instanceId) const {
+    return std::any_of(m_controllers.begin(), m_controllers.end(),
+                       [&](const Controller& c) { return c.instanceId == instanceId; });
 }
 
 void InputDevices::AddController(int deviceIndex) {

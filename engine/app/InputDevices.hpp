@@ -21,8 +21,9 @@ public:
     InputDevices& operator=(const InputDevices&) = delete;
 
     // Starts SDL's game controller and sensor parts and loads the community controller mapping database
-    // when one is installed. Without them the keyboard, mouse and touches still work (one log line says why).
-    void Open();
+    // when one is installed, then `<configDir>/gamecontrollerdb.txt` when the player has one. Without them
+    // the keyboard, mouse and touches still work (one log line says why).
+    void Open(const std::string& configDir = {});
     void Close();
 
     // Mouse events arrive in window coordinates, the input layer works in drawable pixels with the
@@ -37,6 +38,7 @@ public:
     // The first installed mapping database of the usual places, or empty.
     static std::string FindMappingDatabase();
     int OpenControllerCount() const { return int(m_controllers.size()); }
+    bool HasController(std::int32_t instanceId) const;
 
 private:
     glm::vec2 MouseToPixels(int x, int y) const;
@@ -51,6 +53,7 @@ private:
     std::vector<Controller> m_controllers;
     void* m_sensor = nullptr;  // SDL_Sensor: the device's accelerometer
     bool m_open = false;
+    std::string m_configDir;
     glm::ivec2 m_window{1280, 720};
     glm::ivec2 m_drawable{1280, 720};
 };

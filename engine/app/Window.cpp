@@ -3,10 +3,13 @@
 #include <SDL2/SDL.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "engine/app/InputDevices.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/input/InputState.hpp"
+#include "engine/render/Image.hpp"
 
 namespace slipway {
 
@@ -24,10 +27,33 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     window->m_gpu = GpuContext::Create(gpu, error);
     if (!window->m_gpu) return nullptr;
     if (settings.fullscreen) window->SetFullscreen(true);
+    if (!settings.iconPath.empty() && !settings.offscreen) window->SetIcon(settings.iconPath);
     return window;
 }
 
 Window::~Window() = default;
+
+void Window::SetIcon(const std::string& path) {
+    Image image;
+    std::string error;
+    if (!Image::Load(path, image, error)) {
+        Log::Error("window icon {}; the window keeps the desktop's default icon", error);
+        return;
+    }
+    // Image rows run bottom to top (GL's order); SDL wants the top row first.
+    std::vector<std::uint8_t> rows(size_t(image.Width()) * size_t(image.Height()) * 4);
+    const size_t stride = size_t(image.Width()) * 4;
+    for (int y = 0; y < image.Height(); ++y)
+        std::memcpy(rows.data() + size_t(y) * stride, image.Data() + size_t(image.Height() - 1 - y) * stride, stride);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(rows.data(), image.Width(), image.Height(), 32,
+                                                              int(stride), SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        Log::Error("window icon {}: {}", path, SDL_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(m_gpu->Window(), surface);
+    SDL_FreeSurface(surface);
+}
 
 void Window::SetFullscreen(bool on) {
     if (on == m_fullscreen) return;
@@ -81,6 +107,10 @@ WindowRequests Window::PollEvents(InputDevices& devices, InputState& input, cons
                 break;
             case SDL_APP_WILLENTERBACKGROUND:
                 r.focusLost = true;
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                // Only a controller the game had opened counts (checked below, before it is forgotten).
+                if (devices.HasController(e.cdevice.which)) r.controllerLost = true;
                 break;
             default:
                 break;

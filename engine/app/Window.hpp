@@ -23,6 +23,7 @@ struct WindowSettings {
     // SDL's offscreen video driver: no display needed, nothing shown.
     bool offscreen = false;
     bool vsync = true;
+    std::string iconPath;  // an image file for the window's icon; empty keeps the desktop's default
 };
 
 // What the player asked of the window since the last poll.
@@ -32,6 +33,7 @@ struct WindowRequests {
     bool screenshot = false;        // F12
     bool toggleOverlay = false;     // F1
     bool focusLost = false;
+    bool controllerLost = false;  // a connected game controller went away
     bool resized = false;
 };
 
@@ -47,6 +49,7 @@ public:
     bool IsOffscreen() const { return m_gpu->IsOffscreen(); }
     // Desktop fullscreen (no mode change); leaving it restores the windowed size.
     void SetFullscreen(bool on);
+    void SetIcon(const std::string& path);
     bool IsFullscreen() const { return m_fullscreen; }
     glm::ivec2 WindowSize() const;
     // Pixels the frame is drawn in (larger than WindowSize on high-density screens).

@@ -75,6 +75,16 @@ struct ValueType {
 template <typename E>
 struct EnumNames;
 
+// The name of an enumeration value from its EnumNames table (so each name is written once beside its
+// value), or "?" for a number outside the enumeration.
+template <typename E>
+const char* EnumText(E value) {
+    static const std::vector<EnumValue> names = EnumNames<E>::Get();
+    for (const EnumValue& v : names)
+        if (v.value == static_cast<int>(value)) return v.name.c_str();
+    return "?";
+}
+
 template <typename T>
 const ValueType* TypeOf();
 

@@ -54,7 +54,7 @@ World::World() {
 World::~World() {
     ForEachSystem([](WorldSystem& s) { s.OnSceneCleared(); });
     // Shut down like a scene clear, survivors included, so OnDisable/OnDestroy pair with Awake.
-    for (auto& r : m_roots) r->m_survivor = false;
+    for (auto& r : m_roots) if (r) r->m_survivor = false;
     ClearScene();
     m_systems.clear();
     m_newSystems.clear();
@@ -97,6 +97,22 @@ Object& World::Adopt(std::unique_ptr<Object> tree, Object* parent) {
 }
 
 std::unique_ptr<Object> World::TakeFromTree(Object& object) {
+    if (!object.m_parent && m_clearing) {
+        // A scene clear frees its roots in order: take each out of its slot and close the gaps once at
+        // the end, so clearing N roots is linear rather than N finds and erases.
+        auto take = [&](size_t from, size_t to) -> std::unique_ptr<Object> {
+            for (size_t i = from; i < to; ++i)
+                if (m_roots[i].get() == &object) {
+                    m_rootScan = i + 1;
+                    m_rootHoles = true;
+                    return std::move(m_roots[i]);
+                }
+            return nullptr;
+        };
+        const size_t hint = std::min(m_rootScan, m_roots.size());
+        if (auto owned = take(hint, m_roots.size())) return owned;
+        return take(0, hint);
+    }
     auto& siblings = object.m_parent ? object.m_parent->m_children : m_roots;
     for (auto it = siblings.begin(); it != siblings.end(); ++it) {
         if (it->get() == &object) {
@@ -321,9 +337,18 @@ void World::ClearScene() {
     ForEachSystem([](WorldSystem& s) { s.OnSceneCleared(); });
     std::vector<Ref<Object>> doomed;
     for (auto& r : m_roots)
-        if (!r->m_survivor) doomed.emplace_back(r.get());
+        if (r && !r->m_survivor) doomed.emplace_back(r.get());
+    const bool outer = !m_clearing;
+    m_clearing = true;
+    m_rootScan = 0;
     for (auto& ref : doomed)
         if (Object* o = ref.Get()) DestroyNow(*o);
+    if (outer) {
+        m_clearing = false;
+        if (m_rootHoles)
+            m_roots.erase(std::remove(m_roots.begin(), m_roots.end(), nullptr), m_roots.end());
+        m_rootHoles = false;
+    }
     m_pendingStarts.erase(std::remove_if(m_pendingStarts.begin(), m_pendingStarts.end(),
                                          [](const Ref<Component>& r) { return !r; }),
                           m_pendingStarts.end());
@@ -348,7 +373,8 @@ void TagsIn(Object& o, std::string_view tag, std::vector<Object*>& out) {
 
 Object* World::FindObject(std::string_view name, bool includeInactive) const {
     for (auto& r : m_roots)
-        if (Object* f = FindIn(*r, name, includeInactive)) return f;
+        if (r)
+            if (Object* f = FindIn(*r, name, includeInactive)) return f;
     return nullptr;
 }
 
@@ -357,7 +383,7 @@ Object* World::FindByPath(std::string_view path) const {
     size_t slash = path.find('/');
     std::string_view rootName = path.substr(0, slash);
     for (auto& r : m_roots) {
-        if (r->name() != rootName) continue;
+        if (!r || r->name() != rootName) continue;
         if (slash == std::string_view::npos) return r.get();
         if (Object* f = r->Find(path.substr(slash + 1))) return f;
     }
@@ -371,7 +397,8 @@ Object* World::FindWithTag(std::string_view tag) const {
 }
 
 void World::FindObjectsWithTag(std::string_view tag, std::vector<Object*>& out) const {
-    for (auto& r : m_roots) TagsIn(*r, tag, out);
+    for (auto& r : m_roots)
+        if (r) TagsIn(*r, tag, out);
 }
 
 // --- Template copies --------------------------------------------------------------------------

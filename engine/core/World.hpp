@@ -85,6 +85,7 @@ public:
     void ClearScene();
 
     size_t rootCount() const { return m_roots.size(); }
+    // Null for a slot freed by a scene clear that is still running.
     Object* GetRoot(size_t i) const { return i < m_roots.size() ? m_roots[i].get() : nullptr; }
     // First object with this name (active ones only unless asked), pre-order over the roots.
     Object* FindObject(std::string_view name, bool includeInactive = false) const;
@@ -95,13 +96,15 @@ public:
     template <typename T>
     T* FindObjectOfType(bool includeInactive = false) const {
         for (auto& r : m_roots)
-            if (T* t = r->GetComponentInChildren<T>(includeInactive)) return t;
+            if (r)
+                if (T* t = r->GetComponentInChildren<T>(includeInactive)) return t;
         return nullptr;
     }
     template <typename T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (auto& r : m_roots) r->GetComponentsInChildren<T>(out, includeInactive);
+        for (auto& r : m_roots)
+            if (r) r->GetComponentsInChildren<T>(out, includeInactive);
         return out;
     }
 
@@ -161,7 +164,11 @@ private:
     std::unique_ptr<Object> TakeFromTree(Object& object);
     std::unique_ptr<Object> BuildCopy(const Object& original);
 
+    // During a scene clear, freed roots leave empty slots (closed up when it ends): walkers skip them.
     std::vector<std::unique_ptr<Object>> m_roots;
+    bool m_clearing = false;
+    bool m_rootHoles = false;
+    size_t m_rootScan = 0;
     std::vector<std::unique_ptr<WorldSystem>> m_systems;
     std::vector<std::unique_ptr<WorldSystem>> m_newSystems;
     int m_walkingSystems = 0;

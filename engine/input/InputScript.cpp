@@ -118,10 +118,20 @@ private:
         Log::Error("{}:{}: {}", m_file, ptr.empty() ? "/" : ptr, text);
     }
 
+    // The member, or null when the entry has none (a const object's operator[] would read past its end).
+    static const json& Field(const json& e, const char* field) {
+        static const json missing;
+        const auto it = e.find(field);
+        return it == e.end() ? missing : *it;
+    }
+
+    // Values become floats: beyond a float's range the conversion is undefined.
+    static constexpr double kFloatMax = 3.4028234663852886e38;
+
     bool Number(const json& e, const std::string& ptr, const char* field, double& out) {
-        const json& v = e[field];
-        if (v.is_number() && std::isfinite(v.get<double>())) {
-            out = v.get<double>();
+        const json& v = Field(e, field);
+        if (const auto n = ContentJson::Number(v, -kFloatMax, kFloatMax)) {
+            out = *n;
             return true;
         }
         Error(ContentJson::Child(ptr, field), "a finite number", v);
@@ -130,18 +140,19 @@ private:
 
     template <size_t N>
     bool Vector(const json& e, const std::string& ptr, const char* field, float (&out)[N]) {
-        const json& v = e[field];
+        const json& v = Field(e, field);
         bool ok = v.is_array() && v.size() == N;
         for (size_t i = 0; ok && i < N; ++i) {
-            ok = v[i].is_number() && std::isfinite(v[i].get<double>());
-            if (ok) out[i] = v[i].get<float>();
+            const auto n = ContentJson::Number(v[i], -kFloatMax, kFloatMax);
+            ok = n.has_value();
+            if (ok) out[i] = float(*n);
         }
         if (!ok) Error(ContentJson::Child(ptr, field), fmt::format("an array of {} finite numbers", N), v);
         return ok;
     }
 
     bool Name(const json& e, const std::string& ptr, const char* field, std::string& out) {
-        const json& v = e[field];
+        const json& v = Field(e, field);
         if (v.is_string() && !v.get<std::string>().empty()) {
             out = v.get<std::string>();
             return true;

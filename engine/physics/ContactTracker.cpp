@@ -31,7 +31,14 @@ void ContactTracker::Emit(const Contact& c, ContactPhase phase, PhysicsEvents& o
 }
 
 void ContactTracker::EndStep(PhysicsEvents& out) {
-    std::stable_sort(m_current.begin(), m_current.end(), Before);
+    // Stable (the first report of a pair wins below) and in place: std::stable_sort takes a buffer from
+    // the heap every step. A step sees tens of contacts, mostly already in order from the last one.
+    for (size_t i = 1; i < m_current.size(); ++i) {
+        Contact c = m_current[i];
+        size_t j = i;
+        for (; j > 0 && Before(c, m_current[j - 1]); --j) m_current[j] = m_current[j - 1];
+        m_current[j] = c;
+    }
     m_current.erase(std::unique(m_current.begin(), m_current.end(), SamePair), m_current.end());
 
     // Merge the sorted lists: only in the old set -> exit, only in the new -> enter. A pair whose kind

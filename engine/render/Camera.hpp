@@ -11,7 +11,8 @@ namespace slipway {
 class RenderTexture;
 
 enum class Projection { Perspective, Orthographic };
-enum class ClearMode { Color, DepthOnly, Nothing };
+// Sky: the frame's atmosphere (gradient, sun, clouds, backdrop) behind everything drawn.
+enum class ClearMode { Color, DepthOnly, Nothing, Sky };
 
 struct Ray {
     glm::vec3 origin{0.0f};

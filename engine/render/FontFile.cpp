@@ -197,6 +197,9 @@ private:
             return true;
         }
         if (end - g < 10) return Fail(fmt::format("glyph {} is shorter than its header", glyph));
+        // The bitmap of a glyph is sized from its box: a box turned inside out would give a negative size.
+        if (S16(g + 2) > S16(g + 6) || S16(g + 4) > S16(g + 8))
+            return Fail(fmt::format("glyph {} has a box turned inside out", glyph));
         m_state[glyph] = 1;
         const int32_t contours = S16(g);
         if (contours > 0) {

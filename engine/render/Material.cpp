@@ -29,6 +29,7 @@ Material::Material(const Material& other)
       emissive(other.emissive),
       emissiveStrength(other.emissiveStrength),
       emissiveTexture(other.emissiveTexture),
+      water(other.water),
       m_id(g_nextMaterialId++) {}
 
 Material& Material::operator=(const Material& other) {

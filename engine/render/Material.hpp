@@ -53,6 +53,10 @@ public:
     glm::vec3 emissive{0.0f};                           // sRGB colour; black emits nothing
     float emissiveStrength = 1.0f;                      // multiplier for glows brighter than white
     std::shared_ptr<Texture> emissiveTexture;
+    // Water: the normal map (or, without one, the shader's own ripples) scrolls as waves with the texture
+    // offset, the sky is reflected by Fresnel over a deep blue-green body, and foam gathers at the edges.
+    // The surface is taken as level (its normal up).
+    bool water = false;
 
     bool IsTransparent() const { return renderMode == RenderMode::Transparent || renderMode == RenderMode::Additive; }
     std::uint32_t Id() const { return m_id; }

@@ -19,8 +19,10 @@ struct Vertex {
     glm::vec3 position{0.0f};
     glm::vec3 normal{0.0f, 1.0f, 0.0f};
     glm::vec2 uv{0.0f};
-    // xyz along +u in the surface, w the handedness of the bitangent (+1 or -1); a zero tangent means the
-    // source had none and normal maps are not applied to this vertex.
+    // xyz along +u in the surface, w the handedness of the bitangent (+1 or -1): the bitangent, along +v,
+    // is cross(tangent, normal) * w in this left-handed world (a glTF tangent mirrored into it with its
+    // position and normal keeps its w). A zero tangent means the source had none and normal maps are not
+    // applied to this vertex.
     glm::vec4 tangent{0.0f};
     glm::u8vec4 color{255};  // sRGB vertex colour (baked occlusion and tints), multiplies the base colour
 };

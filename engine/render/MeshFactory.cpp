@@ -27,10 +27,14 @@ public:
     // A flat rectangle with outward normal n; u and v are its half-size axes as seen from outside.
     void Face(glm::vec3 centre, glm::vec3 n, glm::vec3 u, glm::vec3 v, int cells = 1) {
         const std::uint32_t base = std::uint32_t(vertices.size());
+        // Flat faces can carry normal maps: the tangent runs along u, the handedness makes
+        // cross(tangent, normal) * w run along v.
+        const glm::vec3 tangent = glm::normalize(u);
+        const glm::vec4 t4(tangent, glm::dot(glm::cross(tangent, n), v) >= 0.0f ? 1.0f : -1.0f);
         for (int j = 0; j <= cells; ++j)
             for (int i = 0; i <= cells; ++i) {
                 const float s = float(i) / float(cells), t = float(j) / float(cells);
-                Add(centre + u * (s * 2.0f - 1.0f) + v * (t * 2.0f - 1.0f), n, {s, t});
+                vertices[Add(centre + u * (s * 2.0f - 1.0f) + v * (t * 2.0f - 1.0f), n, {s, t})].tangent = t4;
             }
         const auto at = [&](int i, int j) { return base + std::uint32_t(j * (cells + 1) + i); };
         for (int j = 0; j < cells; ++j)

@@ -3,9 +3,29 @@
 #include <glm/gtc/constants.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace slipway {
+namespace {
+std::atomic<float> g_budget{1.0f};
+std::atomic<std::uint32_t> g_budgetGeneration{0};
+}  // namespace
+
+void ParticleSystem::SetBudget(float factor) {
+    if (!std::isfinite(factor)) factor = 1.0f;
+    g_budget = std::clamp(factor, 0.0f, 4.0f);
+    ++g_budgetGeneration;
+}
+
+float ParticleSystem::Budget() { return g_budget; }
+
+void ParticleSystem::ApplyCapacity() {
+    m_budgetGeneration = g_budgetGeneration;
+    m_capacity = std::uint32_t(std::lround(double(m_settings.maxParticles) * double(g_budget.load())));
+    m_particles.reserve(m_capacity);
+    if (m_particles.size() > m_capacity) m_particles.resize(m_capacity);
+}
 
 glm::vec4 ColorOverLife::Evaluate(float t) const {
     const int n = std::clamp(count, 1, int(keys.size()));
@@ -30,8 +50,11 @@ void ParticleSystem::SetSettings(const ParticleSettings& settings) {
     m_settings.rate = std::max(m_settings.rate, 0.0f);
     m_settings.lifetime = std::max(m_settings.lifetime, 1e-3f);
     m_settings.color.count = std::clamp(m_settings.color.count, 1, int(m_settings.color.keys.size()));
-    m_particles.reserve(m_settings.maxParticles);
-    if (m_particles.size() > m_settings.maxParticles) m_particles.resize(m_settings.maxParticles);
+    m_settings.drag = std::max(m_settings.drag, 0.0f);
+    m_settings.shapeRadius = std::max(m_settings.shapeRadius, 0.0f);
+    m_settings.streak = std::max(m_settings.streak, 0.0f);
+    m_settings.burst = std::max(m_settings.burst, 0);
+    ApplyCapacity();
 }
 
 void ParticleSystem::SetPose(glm::vec3 position, glm::quat rotation) {
@@ -42,6 +65,7 @@ void ParticleSystem::SetPose(glm::vec3 position, glm::quat rotation) {
 void ParticleSystem::Play() {
     m_emitting = true;
     m_elapsed = 0.0f;
+    Emit(m_settings.burst);
 }
 
 void ParticleSystem::Stop() { m_emitting = false; }
@@ -60,7 +84,7 @@ float ParticleSystem::Random01() {
 }
 
 void ParticleSystem::Spawn() {
-    if (m_particles.size() >= m_settings.maxParticles) return;
+    if (m_particles.size() >= m_capacity) return;
     // Uniform over the spherical cap of the cone.
     const float cosMax = std::cos(glm::radians(std::clamp(m_settings.coneAngle, 0.0f, 180.0f)));
     const float cosTheta = 1.0f - Random01() * (1.0f - cosMax);
@@ -69,7 +93,14 @@ void ParticleSystem::Spawn() {
     const glm::vec3 local(sinTheta * std::cos(phi), sinTheta * std::sin(phi), cosTheta);
     const float speed = m_settings.speed * (1.0f + m_settings.speedRandomness * (Random01() * 2.0f - 1.0f));
     const float life = m_settings.lifetime * (1.0f + m_settings.lifetimeRandomness * (Random01() * 2.0f - 1.0f));
-    m_particles.push_back({m_position, m_rotation * local * speed, 0.0f, std::max(life, 1e-3f)});
+    glm::vec3 start = m_position;
+    if (m_settings.shapeRadius > 0.0f) {
+        // Uniform in the ball: a random direction at a cube-root distributed distance.
+        const float z = Random01() * 2.0f - 1.0f, a = Random01() * glm::two_pi<float>();
+        const float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
+        start += glm::vec3(r * std::cos(a), r * std::sin(a), z) * (m_settings.shapeRadius * std::cbrt(Random01()));
+    }
+    m_particles.push_back({start, m_rotation * local * speed, 0.0f, std::max(life, 1e-3f)});
 }
 
 void ParticleSystem::Emit(int count) {
@@ -77,7 +108,9 @@ void ParticleSystem::Emit(int count) {
 }
 
 void ParticleSystem::Update(float deltaTime) {
+    if (m_budgetGeneration != g_budgetGeneration) ApplyCapacity();
     if (deltaTime <= 0.0f) return;
+    const float keep = m_settings.drag > 0.0f ? std::exp(-m_settings.drag * deltaTime) : 1.0f;
     for (std::size_t i = 0; i < m_particles.size();) {
         Particle& p = m_particles[i];
         p.age += deltaTime;
@@ -86,7 +119,7 @@ void ParticleSystem::Update(float deltaTime) {
             m_particles.pop_back();
             continue;
         }
-        p.velocity += m_settings.gravity * deltaTime;
+        p.velocity = (p.velocity + m_settings.gravity * deltaTime) * keep;
         p.position += p.velocity * deltaTime;
         ++i;
     }

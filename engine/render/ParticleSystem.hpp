@@ -1,6 +1,7 @@
 #pragma once
-// A CPU particle emitter: particles born at a rate inside a cone around the emitter's forward axis,
-// moving under gravity, with size and color over their life.
+// A CPU particle emitter: particles born at a rate (and in bursts) inside a cone around the emitter's
+// forward axis, moving under gravity and drag, with size and color over their life, optionally drawn as
+// streaks along their velocity. A global budget scales every system's capacity (quality settings).
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -33,10 +34,16 @@ struct ParticleSettings {
     float endSize = 0.2f;
     ColorOverLife color;
     float coneAngle = 25.0f;         // degrees from the forward axis; 180 emits in every direction
+    float shapeRadius = 0.0f;        // particles are born anywhere within this sphere around the emitter
     glm::vec3 gravity{0.0f};         // world units per second squared
-    std::uint32_t maxParticles = 256;
+    float drag = 0.0f;               // air resistance: speed decays as exp(-drag * seconds)
+    std::uint32_t maxParticles = 256;  // before the global budget
     bool looping = true;
     float duration = 5.0f;           // seconds of emission when not looping
+    int burst = 0;                   // particles emitted at once on every Play
+    // Seconds of motion a particle is stretched over, drawn from where it was to where it is; 0 draws
+    // round particles.
+    float streak = 0.0f;
 };
 
 struct Particle {
@@ -51,13 +58,20 @@ class ParticleSystem {
 public:
     explicit ParticleSystem(const ParticleSettings& settings = {}, std::uint32_t seed = 1);
 
+    // Scales every system's maxParticles (0 draws no particles, 1 as authored, at most 4). Systems take
+    // a new budget at their next update; only then does their storage change.
+    static void SetBudget(float factor);
+    static float Budget();
+    // maxParticles under the current budget.
+    std::uint32_t Capacity() const { return m_capacity; }
+
     void SetSettings(const ParticleSettings& settings);
     const ParticleSettings& Settings() const { return m_settings; }
     // Where new particles are born (world space); particles already alive keep their own motion.
     void SetPose(glm::vec3 position, glm::quat rotation);
     glm::vec3 Position() const { return m_position; }
 
-    void Play();
+    void Play();  // starts emitting again from the start of its duration, with its burst
     void Stop();  // no new particles; those alive finish their lives
     void Clear();
     bool IsEmitting() const { return m_emitting; }
@@ -74,8 +88,11 @@ public:
 private:
     float Random01();
     void Spawn();
+    void ApplyCapacity();
 
     ParticleSettings m_settings;
+    std::uint32_t m_capacity = 0;
+    std::uint32_t m_budgetGeneration = 0;
     std::vector<Particle> m_particles;
     glm::vec3 m_position{0.0f};
     glm::quat m_rotation{1.0f, 0.0f, 0.0f, 0.0f};

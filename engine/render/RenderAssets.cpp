@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <map>
 #include <mutex>
@@ -14,6 +15,7 @@
 #include "engine/render/MeshFactory.hpp"
 #include "engine/render/ObjLoader.hpp"
 #include "engine/scene/Content.hpp"
+#include "engine/scene/ModelSource.hpp"
 
 namespace slipway {
 namespace {
@@ -82,6 +84,8 @@ std::optional<Json> ParseJson(std::string_view text, const std::string& name, st
     for (const LoadError& e : report.Errors()) errors.push_back(e.ToString());
     return doc;
 }
+
+std::atomic<RenderAssets::ModelMeshLoader> g_modelMeshLoader{nullptr};
 
 std::shared_ptr<Texture>* TextureSlot(Material& m, std::string_view key) {
     if (key == "mainTexture") return &m.mainTexture;
@@ -173,8 +177,12 @@ bool RenderAssets::ParseMaterial(std::string_view text, const std::string& name,
             } else {
                 auto texture =
                     std::static_pointer_cast<Texture>(AssetLoaders::Load(Texture::kAssetType, path));
-                if (texture)
+                if (texture) {
+                    // Data maps are used as stored; only colour maps are sRGB.
+                    if (key == "normalTexture" || key == "metallicRoughnessTexture" || key == "occlusionTexture")
+                        texture->SetColorSpace(ColorSpace::Linear);
                     *slot = std::move(texture);
+                }
                 else
                     errors.push_back(
                         fmt::format("{}:/{}: '{}' could not be read as an image", name, key, path));
@@ -225,6 +233,11 @@ bool RenderAssets::ParseMaterial(std::string_view text, const std::string& name,
                 out.lit = value.get<bool>();
             else
                 bad(key, "true or false", value);
+        } else if (key == "water") {
+            if (value.is_boolean())
+                out.water = value.get<bool>();
+            else
+                bad(key, "true or false", value);
         } else if (key == "doubleSided") {
             if (value.is_boolean())
                 out.doubleSided = value.get<bool>();
@@ -233,7 +246,7 @@ bool RenderAssets::ParseMaterial(std::string_view text, const std::string& name,
         } else {
             errors.push_back(
                 fmt::format("{}:/{}: no material property '{}' (color, mainTexture, offset, scale, "
-                            "transparent, renderMode, alphaCutoff, lit, doubleSided, metallic, roughness, "
+                            "transparent, renderMode, alphaCutoff, lit, doubleSided, water, metallic, roughness, "
                             "normalTexture, normalScale, metallicRoughnessTexture, occlusionTexture, "
                             "occlusionStrength, emissive, emissiveStrength, emissiveTexture)",
                             name, key, key));
@@ -305,6 +318,13 @@ std::shared_ptr<Mesh> RenderAssets::BuiltinMesh(std::string_view name) {
 std::shared_ptr<Mesh> RenderAssets::ResolveMesh(const std::string& nameOrPath, std::string_view user) {
     if (nameOrPath.empty()) return nullptr;
     if (auto builtin = BuiltinMesh(nameOrPath)) return builtin;
+    if (ModelSource::IsModelPath(nameOrPath)) {
+        // The model loader names the file and the problem itself, and always gives something to draw.
+        if (g_modelMeshLoader.load())
+            return std::static_pointer_cast<Mesh>(AssetLoaders::Load(Mesh::kAssetType, nameOrPath));
+        Log::Error("{}: mesh '{}' is a model, but this program reads no models; nothing is drawn", user, nameOrPath);
+        return nullptr;
+    }
     if (!Content::Exists(nameOrPath)) {
         Log::Error(
             "{}: mesh '{}' is neither a primitive (box, cylinder, sphere, capsule, plane, quad) nor a "
@@ -317,6 +337,8 @@ std::shared_ptr<Mesh> RenderAssets::ResolveMesh(const std::string& nameOrPath, s
     if (!mesh) Log::Error("{}: mesh '{}' could not be read; nothing is drawn", user, nameOrPath);
     return mesh;
 }
+
+void RenderAssets::SetModelMeshLoader(ModelMeshLoader loader) { g_modelMeshLoader = loader; }
 
 void RenderAssets::RegisterLoaders() {
     AssetLoaders::Register(Texture::kAssetType, [](const std::string& path) -> std::shared_ptr<void> {
@@ -353,6 +375,10 @@ void RenderAssets::RegisterLoaders() {
     });
     AssetLoaders::Register(Mesh::kAssetType, [](const std::string& path) -> std::shared_ptr<void> {
         if (auto builtin = BuiltinMesh(path)) return builtin;
+        if (ModelSource::IsModelPath(path)) {
+            const ModelMeshLoader loader = g_modelMeshLoader.load();
+            return loader ? loader(path) : nullptr;
+        }
         const auto full = Content::Resolve(path);
         if (!full) return nullptr;
         auto mesh = ObjLoader::Load(*full);

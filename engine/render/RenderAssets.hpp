@@ -1,6 +1,6 @@
 #pragma once
 // The renderer's content files: textures (images), materials (JSON), meshes (OBJ files or the built-in
-// primitives by name) and render textures (JSON), with the loaders that Asset<T> fields use.
+// primitives by name; glTF models through engine/model) and render textures (JSON), with the loaders that Asset<T> fields use.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,7 +16,9 @@ namespace slipway {
 // Material files (content/materials/*.json), every key optional:
 //   { "color": [r, g, b, a] | "#rrggbb(aa)", "mainTexture": "textures/deck.png", "offset": [x, y],
 //     "scale": [x, y], "transparent": false, "renderMode": "Opaque|Cutout|Transparent|Additive",
-//     "alphaCutoff": 0.5, "lit": true, "doubleSided": false }
+//     "alphaCutoff": 0.5, "lit": true, "doubleSided": false, "water": false, "metallic": 0, "roughness": 0.7,
+//     "normalTexture": "...", "normalScale": 1, "metallicRoughnessTexture": "...", "occlusionTexture": "...",
+//     "occlusionStrength": 1, "emissive": "#rrggbb", "emissiveStrength": 1, "emissiveTexture": "..." }
 // "transparent": true is short for renderMode Transparent. A main texture may also name a render texture
 // file, whose picture the material then shows.
 // Render texture files (*.rendertexture.json): { "width": 512, "height": 512 }.
@@ -40,6 +42,11 @@ public:
     // `user` and the name) when neither.
     static std::shared_ptr<Mesh> ResolveMesh(const std::string& nameOrPath, std::string_view user);
     static bool IsRenderTexturePath(std::string_view path);
+
+    // Model files ("models/x.glb", "models/x.glb#Node", see ModelSource::IsModelPath) are read by
+    // engine/model, which installs this loader; it never returns null (a fallback stands in for a bad file).
+    using ModelMeshLoader = std::shared_ptr<Mesh> (*)(const std::string& path);
+    static void SetModelMeshLoader(ModelMeshLoader loader);
 };
 
 }  // namespace slipway

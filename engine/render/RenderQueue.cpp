@@ -13,6 +13,7 @@ void RenderQueue::Clear() {
     m_flares.clear();
     m_cameras.clear();
     m_lights.clear();
+    hasAtmosphere = false;
 }
 
 void RenderQueue::AddMesh(const Mesh& mesh, std::span<const Material* const> materials, const glm::mat4& model,

@@ -1,6 +1,7 @@
 #pragma once
 // Everything one frame draws, as plain data: mesh draws, sprites, particle systems, flares, cameras
 // and lights.
+#include "engine/render/Atmosphere.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/Material.hpp"
@@ -81,8 +82,15 @@ public:
     std::span<const Camera> Cameras() const { return m_cameras; }
     std::span<const Light> Lights() const { return m_lights; }
 
+    // The ambient light when the frame has no atmosphere (the first directional light's ambient colour,
+    // sRGB): the same from every side.
     glm::vec3 ambient{0.25f};
     float shadowDistance = 60.0f;  // shadows are drawn up to this far from the camera
+    // The scene's sky and air; without one, cameras clearing to the sky get the default look and
+    // nothing is fogged.
+    Atmosphere atmosphere;
+    bool hasAtmosphere = false;
+    float time = 0.0f;  // seconds, for the clouds' drift
 
 private:
     std::vector<DrawItem> m_items;

@@ -5,12 +5,14 @@
 #include <epoxy/gl.h>
 
 #include "engine/core/Object.hpp"
+#include "engine/core/Time.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/render/components/Camera.hpp"
 #include "engine/render/components/LensFlare.hpp"
 #include "engine/render/components/Light.hpp"
 #include "engine/render/components/MeshRenderer.hpp"
 #include "engine/render/components/ParticleEmitter.hpp"
+#include "engine/render/components/Sky.hpp"
 #include "engine/render/components/SpriteRenderer.hpp"
 
 namespace slipway::render {
@@ -46,6 +48,11 @@ const RenderStats& RenderSystem::Stats() const {
 void RenderSystem::BuildQueue(RenderQueue& queue) const {
     queue.Clear();
     queue.shadowDistance = shadowDistance;
+    queue.time = Time::time();
+    if (!m_skies.empty()) {
+        queue.atmosphere = m_skies.front()->Describe();
+        queue.hasAtmosphere = true;
+    }
     for (const Camera* c : m_cameras) queue.Add(c->Describe());
 
     bool ambientSet = false;
@@ -110,7 +117,7 @@ void RenderSystem::Animate(float deltaTime) {
 
 bool RenderSystem::CoversFrame() const {
     for (const Camera* c : m_cameras)
-        if (!c->targetTexture && c->clearFlags == ClearMode::Color &&
+        if (!c->targetTexture && (c->clearFlags == ClearMode::Color || c->clearFlags == ClearMode::Sky) &&
             c->viewportRect == Vec4(0.0f, 0.0f, 1.0f, 1.0f))
             return true;
     return false;

@@ -21,6 +21,7 @@ class MeshRenderer;
 class SpriteRenderer;
 class ParticleEmitter;
 class LensFlare;
+class Sky;
 
 class RenderSystem : public WorldSystem {
 public:
@@ -53,6 +54,8 @@ public:
     void Remove(SpriteRenderer& s) { Erase(m_sprites, &s); }
     void Add(ParticleEmitter& p) { m_emitters.push_back(&p); }
     void Remove(ParticleEmitter& p) { Erase(m_emitters, &p); }
+    void Add(Sky& s) { m_skies.push_back(&s); }
+    void Remove(Sky& s) { Erase(m_skies, &s); }
     void Add(LensFlare& f) { m_flares.push_back(&f); }
     void Remove(LensFlare& f) { Erase(m_flares, &f); }
 
@@ -88,6 +91,7 @@ private:
     std::vector<SpriteRenderer*> m_sprites;
     std::vector<ParticleEmitter*> m_emitters;
     std::vector<LensFlare*> m_flares;
+    std::vector<Sky*> m_skies;
     RenderQueue m_queue;
     slipway::LensFlare m_flareLook = slipway::LensFlare::Default();
     Renderer* m_renderer = nullptr;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/render/BuiltinShaders.hpp"
+#include "engine/render/GpuContext.hpp"
 #include "engine/render/LensFlare.hpp"
 #include "engine/render/Mesh.hpp"
 #include "engine/render/ParticleSystem.hpp"
@@ -25,6 +26,13 @@ namespace {
 
 constexpr int kMainTextureUnit = 0;
 constexpr int kShadowUnit = 1;
+constexpr int kNormalUnit = 2;
+constexpr int kMetallicRoughnessUnit = 3;
+constexpr int kOcclusionUnit = 4;
+constexpr int kEmissiveUnit = 5;
+// Without an atmosphere the scene keeps a plain look: this exposure puts a white face in full sun of
+// intensity 1 a little under white.
+constexpr float kDefaultExposure = 1.0f;
 
 using Frustum = std::array<glm::vec4, 6>;
 
@@ -51,45 +59,234 @@ glm::vec4 WorldSphere(const Mesh& mesh, const glm::mat4& model) {
 
 bool OnLayer(std::uint32_t mask, std::uint32_t layer) { return layer < 32 && (mask & (1u << layer)) != 0; }
 
+float SrgbToLinear(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
+glm::vec3 Linear(glm::vec3 srgb) {
+    return {SrgbToLinear(std::max(srgb.r, 0.0f)), SrgbToLinear(std::max(srgb.g, 0.0f)),
+            SrgbToLinear(std::max(srgb.b, 0.0f))};
+}
+
 enum class Blend { None, Alpha, Additive };
 enum class Program { None, Standard, Color };
 
+// Shader variant bits.
+enum VariantBit : std::uint32_t {
+    kUnlit = 1u << 0,
+    kCutout = 1u << 1,
+    kNormalMap = 1u << 2,
+    kMetallicRoughnessMap = 1u << 3,
+    kOcclusionMap = 1u << 4,
+    kEmissive = 1u << 5,
+    kEmissiveMap = 1u << 6,
+    kWater = 1u << 7,
+    kFog = 1u << 8,
+    kTapsShift = 9,  // two bits: 0, 1, 4 or 9 lookups
+};
+
+std::uint32_t MaterialBits(const Material& m) {
+    std::uint32_t bits = 0;
+    if (m.renderMode == RenderMode::Cutout) bits |= kCutout;
+    if (!m.lit) return bits | kUnlit;
+    if (m.normalTexture) bits |= kNormalMap;
+    if (m.metallicRoughnessTexture) bits |= kMetallicRoughnessMap;
+    if (m.occlusionTexture && m.occlusionStrength > 0.0f) bits |= kOcclusionMap;
+    if (m.emissiveStrength > 0.0f && (m.emissiveTexture || m.emissive != glm::vec3(0.0f))) {
+        bits |= kEmissive;
+        if (m.emissiveTexture) bits |= kEmissiveMap;
+    }
+    if (m.water) bits |= kWater;
+    return bits;
+}
+
+std::string VariantDefines(std::uint32_t bits) {
+    static constexpr int kTaps[] = {0, 1, 4, 9};
+    std::string d = "#define SHADOW_TAPS " + std::to_string(kTaps[(bits >> kTapsShift) & 3u]) + "\n";
+    const std::pair<std::uint32_t, const char*> names[] = {
+        {kUnlit, "UNLIT"},       {kCutout, "CUTOUT"},     {kNormalMap, "NORMAL_MAP"},
+        {kMetallicRoughnessMap, "METALLIC_ROUGHNESS_MAP"}, {kOcclusionMap, "OCCLUSION_MAP"},
+        {kEmissive, "EMISSIVE"}, {kEmissiveMap, "EMISSIVE_MAP"}, {kWater, "WATER"}, {kFog, "FOG"}};
+    for (const auto& [bit, name] : names)
+        if (bits & bit) d += std::string("#define ") + name + "\n";
+    return d;
+}
+
+std::string WithDefines(const char* source, const std::string& defines) {
+    std::string s = source;
+    s.insert(s.find('\n') + 1, defines);
+    return s;
+}
+
+struct Uniforms {
+    int model = -1, normalMatrix = -1, viewProjection = -1, shadowMatrix = -1, shadowNormalBias = -1,
+        textureTransform = -1, color = -1, surface = -1, emissive = -1, alphaCutoff = -1, cameraPosition = -1,
+        skyAmbient = -1, groundAmbient = -1, directionalOn = -1, toLight = -1, directionalColor = -1,
+        shadowOn = -1, shadowStrength = -1, shadowTexel = -1, pointCount = -1, pointMask = -1,
+        pointPositionRange = -1, pointColor = -1, exposure = -1, zenithColor = -1, horizonColor = -1, fog = -1;
+};
+
+// One off-screen colour buffer with an optional depth buffer and optional multisampling.
+struct OffscreenBuffer {
+    unsigned fbo = 0, color = 0, depth = 0;
+    bool colorIsTexture = true;
+    int width = 0, height = 0, samples = 0;
+    bool hasDepth = false;
+    std::uint32_t generation = 0;
+
+    void Release() {
+        if (fbo && generation == GpuContext::Generation()) {
+            glDeleteFramebuffers(1, &fbo);
+            if (colorIsTexture) glDeleteTextures(1, &color);
+            else glDeleteRenderbuffers(1, &color);
+            if (depth) glDeleteRenderbuffers(1, &depth);
+        }
+        fbo = color = depth = 0;
+        width = height = 0;
+    }
+    // Returns false (after a log line) when the driver refuses the buffer.
+    bool Ensure(int w, int h, bool withDepth, int msaa, const char* what) {
+        if (fbo && generation == GpuContext::Generation() && w == width && h == height && msaa == samples &&
+            withDepth == hasDepth)
+            return true;
+        if (generation != GpuContext::Generation()) fbo = color = depth = 0;
+        Release();
+        width = w;
+        height = h;
+        samples = msaa;
+        hasDepth = withDepth;
+        generation = GpuContext::Generation();
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        colorIsTexture = msaa <= 1;
+        if (colorIsTexture) {
+            glGenTextures(1, &color);
+            glBindTexture(GL_TEXTURE_2D, color);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+        } else {
+            glGenRenderbuffers(1, &color);
+            glBindRenderbuffer(GL_RENDERBUFFER, color);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaa, GL_RGBA8, w, h);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+        }
+        if (withDepth) {
+            glGenRenderbuffers(1, &depth);
+            glBindRenderbuffer(GL_RENDERBUFFER, depth);
+            if (msaa > 1) glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaa, GL_DEPTH_COMPONENT24, w, h);
+            else glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+        }
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        if (!complete) {
+            Log::Error("render: the {} buffer {}x{} ({} samples) is incomplete; drawing without it", what, w, h, msaa);
+            Release();
+        }
+        return complete;
+    }
+    RenderTarget Target() const { return {fbo, width, height}; }
+};
+
 }  // namespace
+
+RendererSettings RendererSettings::ForQuality(RenderQuality quality, bool software) {
+    RendererSettings s;
+    switch (quality) {
+        case RenderQuality::Low:
+            s.shadowResolution = 1024;
+            s.shadowTaps = 1;
+            s.shadowDistance = 40.0f;
+            // On a software rasteriser a full-frame post pass costs more than the whole scene's shading
+            // (the copy alone about 7 ms of CPU a frame at 1280x720, FXAA's lookups another 18): low draws
+            // straight into the frame there.
+            s.fxaa = !software;
+            s.maxTextureSize = 512;
+            s.particleBudget = 0.5f;
+            break;
+        case RenderQuality::Medium:
+            s.shadowResolution = 2048;
+            s.shadowTaps = 4;
+            s.shadowDistance = 60.0f;
+            s.fxaa = true;
+            s.bloom = true;
+            s.maxTextureSize = 1024;
+            s.particleBudget = 0.75f;
+            break;
+        case RenderQuality::High:
+            s.shadowResolution = 2048;
+            s.shadowTaps = 9;
+            s.shadowDistance = 80.0f;
+            s.bloom = true;
+            s.msaaSamples = software ? 0 : 4;
+            s.fxaa = software;
+            break;
+    }
+    return s;
+}
+
+std::optional<RenderQuality> RendererSettings::ParseQuality(std::string_view name) {
+    if (name == "low") return RenderQuality::Low;
+    if (name == "medium") return RenderQuality::Medium;
+    if (name == "high") return RenderQuality::High;
+    return std::nullopt;
+}
+
+const char* RendererSettings::QualityName(RenderQuality quality) {
+    switch (quality) {
+        case RenderQuality::Low: return "low";
+        case RenderQuality::Medium: return "medium";
+        case RenderQuality::High: return "high";
+    }
+    return "?";
+}
 
 struct Renderer::Impl {
     explicit Impl(const RendererSettings& s) : settings(s), shadowMap(s.shadowResolution), errorMaterial("error") {
+        settings.renderScale = std::clamp(std::isfinite(s.renderScale) ? s.renderScale : 1.0f, 0.5f, 1.0f);
+        settings.particleBudget = std::clamp(std::isfinite(s.particleBudget) ? s.particleBudget : 1.0f, 0.0f, 1.0f);
         errorMaterial.color = {1.0f, 0.0f, 1.0f, 1.0f};
         errorMaterial.lit = false;
     }
 
     RendererSettings settings;
-    // The standard program twice: with the shadow lookups for cameras that draw shadows, and without them
-    // for the rest. A software rasteriser may run a pixel's lookups even where the shader skips them, so
-    // a frame without shadows must not carry them at all.
-    struct StandardUniforms {
-        int model, normalMatrix, viewProjection, shadowMatrix, shadowNormalBias, textureTransform, color, alphaCutoff,
-            lit, ambient, directionalOn, toLight, directionalColor, shadowOn, shadowStrength, shadowTexel, pointCount,
-            pointMask, pointPositionRange, pointColor;
+    int tapsIndex = 3;  // the shadowed variants' lookups: 1 -> 1, 2 -> 4, 3 -> 9
+
+    // Standard-program variants, built on first use. A software rasteriser may run the code of a skipped
+    // branch anyway, so each material pays only for the features it has.
+    struct Variant {
+        std::uint32_t bits = 0;
+        Shader shader;
+        Uniforms u;
+        std::uint32_t cameraStamp = 0;  // the camera pass whose uniforms it holds
+        int lastPointMask = -1, lastDirectionalOn = -1, lastShadowOn = -1;
     };
-    Shader shadowed, unshadowed, color, depth;
-    StandardUniforms shadowedUniforms{}, unshadowedUniforms{};
-    // This camera's standard program and its uniforms.
-    Shader* standard = &unshadowed;
-    StandardUniforms su{};
+    std::vector<std::unique_ptr<Variant>> variants;
+    Shader color, depth, sky, post[4], bloomBright, bloomBlur;
     int colorViewProjection = -1;
     int depthModel = -1, depthViewProjection = -1;
+    unsigned emptyVao = 0;
+    std::uint32_t vaoGeneration = 0;
     ShadowMap shadowMap;
     SpriteBatch batch;
     Material errorMaterial;
     RenderStats stats;
+    OffscreenBuffer scene, sceneMsaa, bloomA, bloomB;
 
     std::vector<glm::vec4> spheres;
     std::vector<std::uint32_t> cameraOrder;
     struct OpaqueEntry {
         std::uint64_t key;
+        float depth;
         std::uint32_t index;
+        std::uint32_t variant;
     };
     std::vector<OpaqueEntry> opaque;
+    struct Group {
+        std::uint32_t begin, end;
+        float nearest;
+    };
+    std::vector<Group> groups;
     enum class Kind : std::uint8_t { Mesh, Sprite, Particles };
     struct TransparentEntry {
         float depth;
@@ -105,77 +302,129 @@ struct Renderer::Impl {
     std::array<glm::vec4, BuiltinShaders::kMaxPointLights> pointPositionRange{};
     std::array<glm::vec3, BuiltinShaders::kMaxPointLights> pointColor{};
 
+    // This frame's air.
+    const Atmosphere defaultAtmosphere{};
+    const Atmosphere* air = &defaultAtmosphere;
+    glm::vec3 skyAmbient{0.0f}, groundAmbient{0.0f}, zenith{0.0f}, horizon{0.0f};
+    glm::vec4 fog{0.0f};
+    float exposure = kDefaultExposure;
+    bool fogOn = false;
+    float time = 0.0f;
+
     // This camera's state.
     bool shadowsOn = false;
+    glm::mat4 shadowMatrix{1.0f};
+    float shadowNormalBias = 0.0f;
+    std::uint32_t cameraStamp = 0;
+    glm::vec3 cameraPosition{0.0f};
     Program program = Program::None;
+    Variant* current = nullptr;
     Blend blend = Blend::None;
     const Material* lastMaterial = nullptr;
     const Mesh* lastMesh = nullptr;
-    int lastPointMask = -1, lastDirectionalOn = -1, lastShadowOn = -1;
     glm::mat4 viewProjection{1.0f};
 
     bool Build();
+    Variant* VariantFor(std::uint32_t bits);
+    std::uint32_t BitsFor(const Material& m) const;
     void ChooseLights(const RenderQueue& q);
-    void RenderCamera(const RenderQueue& q, const Camera& camera, const RenderTarget& screen);
+    void ChooseAir(const RenderQueue& q);
+    void RenderCamera(const RenderQueue& q, const Camera& camera, const RenderTarget& target);
     void Collect(const RenderQueue& q, const Camera& camera, const glm::mat4& view, const Frustum& frustum,
                  const Texture* feedback);
     void ShadowPass(const RenderQueue& q, const Camera& camera, float aspect);
-    void UseStandard();
+    void UseVariant(Variant* v);
+    void SetCameraUniforms(Variant& v);
     void UseColor();
     void SetBlend(Blend b);
     void ApplyMaterial(const Material& m);
-    void DrawMeshItem(const DrawItem& item);
+    void DrawMeshItem(const DrawItem& item, std::uint32_t bits);
+    void DrawSky(const Camera& camera, const glm::mat4& inverseViewProjection);
     void DrawSprite(const SpriteItem& s);
     void DrawParticles(const ParticleItem& p, const Camera& camera);
     void DrawFlares(const RenderQueue& q, const Camera& camera, glm::ivec2 size, glm::ivec4 rect);
+    void BindEmptyVao();
+    void PostPass(const RenderTarget& screen);
 };
 
 bool Renderer::Impl::Build() {
-    const auto standardProgram = [](Shader& program, const char* name, int taps) {
-        std::string fragment = BuiltinShaders::StandardFragment;
-        fragment.insert(fragment.find('\n') + 1, "#define SHADOW_TAPS " + std::to_string(taps) + "\n");
-        return program.Build(name, BuiltinShaders::StandardVertex, fragment);
-    };
-    // The filters the shader has.
-    const int taps = settings.shadowTaps <= 1 ? 1 : settings.shadowTaps <= 4 ? 4 : 9;
-    if (!standardProgram(shadowed, "standard", taps) ||
-        !standardProgram(unshadowed, "standard without shadows", 0) ||
-        !color.Build("color", BuiltinShaders::ColorVertex, BuiltinShaders::ColorFragment) ||
-        !depth.Build("depth", BuiltinShaders::DepthVertex, BuiltinShaders::DepthFragment))
+    tapsIndex = settings.shadowTaps <= 1 ? 1 : settings.shadowTaps <= 4 ? 2 : 3;
+    const std::string noDefines;
+    if (!color.Build("color", BuiltinShaders::ColorVertex, BuiltinShaders::ColorFragment) ||
+        !depth.Build("depth", BuiltinShaders::DepthVertex, BuiltinShaders::DepthFragment) ||
+        !sky.Build("sky", BuiltinShaders::SkyVertex, WithDefines(BuiltinShaders::SkyFragment, BuiltinShaders::Common)) ||
+        !bloomBright.Build("bloom bright pass", BuiltinShaders::PostVertex, BuiltinShaders::BloomBrightFragment) ||
+        !bloomBlur.Build("bloom blur", BuiltinShaders::PostVertex, BuiltinShaders::BloomBlurFragment))
         return false;
-    for (Shader* program : {&shadowed, &unshadowed}) {
-        const auto u = [&](const char* n) { return program->Uniform(n); };
-        (program == &shadowed ? shadowedUniforms : unshadowedUniforms) = {u("u_model"),
-                                                                          u("u_normalMatrix"),
-                                                                          u("u_viewProjection"),
-                                                                          u("u_shadowMatrix"),
-                                                                          u("u_shadowNormalBias"),
-                                                                          u("u_textureTransform"),
-                                                                          u("u_color"),
-                                                                          u("u_alphaCutoff"),
-                                                                          u("u_lit"),
-                                                                          u("u_ambient"),
-                                                                          u("u_directionalOn"),
-                                                                          u("u_toLight"),
-                                                                          u("u_directionalColor"),
-                                                                          u("u_shadowOn"),
-                                                                          u("u_shadowStrength"),
-                                                                          u("u_shadowTexel"),
-                                                                          u("u_pointCount"),
-                                                                          u("u_pointMask"),
-                                                                          u("u_pointPositionRange[0]"),
-                                                                          u("u_pointColor[0]")};
-        program->Use();
-        Shader::Set(program->Uniform("u_mainTexture"), kMainTextureUnit);
-        Shader::Set(program->Uniform("u_shadowMap"), kShadowUnit);
+    for (int i = 0; i < 4; ++i) {
+        const std::string defines = std::string("#define FXAA ") + ((i & 1) ? "1" : "0") + "\n#define BLOOM " +
+                                    ((i & 2) ? "1" : "0") + "\n";
+        if (!post[i].Build("post", BuiltinShaders::PostVertex, WithDefines(BuiltinShaders::PostFragment, defines)))
+            return false;
+        post[i].Use();
+        Shader::Set(post[i].Uniform("u_scene"), 0);
+        Shader::Set(post[i].Uniform("u_bloom"), 1);
     }
+    // The variants every scene uses, so the first frame does not stall on them.
+    for (std::uint32_t bits : {0u, std::uint32_t(kUnlit), std::uint32_t(tapsIndex) << kTapsShift})
+        if (!VariantFor(bits)) return false;
     color.Use();
     Shader::Set(color.Uniform("u_mainTexture"), kMainTextureUnit);
     colorViewProjection = color.Uniform("u_viewProjection");
     depthModel = depth.Uniform("u_model");
     depthViewProjection = depth.Uniform("u_viewProjection");
+    for (Shader* s : {&bloomBright, &bloomBlur}) {
+        s->Use();
+        Shader::Set(s->Uniform("u_source"), 0);
+    }
     glUseProgram(0);
     return true;
+}
+
+Renderer::Impl::Variant* Renderer::Impl::VariantFor(std::uint32_t bits) {
+    for (const auto& v : variants)
+        if (v->bits == bits) return v->shader.IsValid() ? v.get() : nullptr;
+    auto v = std::make_unique<Variant>();
+    v->bits = bits;
+    const std::string defines = VariantDefines(bits);
+    const bool built = v->shader.Build("standard", WithDefines(BuiltinShaders::StandardVertex, defines),
+                                       WithDefines(BuiltinShaders::StandardFragment, defines + BuiltinShaders::Common));
+    Variant* result = nullptr;
+    if (built) {
+        const Shader& p = v->shader;
+        const auto u = [&](const char* n) { return p.Uniform(n); };
+        v->u = {u("u_model"),          u("u_normalMatrix"),     u("u_viewProjection"),
+                u("u_shadowMatrix"),   u("u_shadowNormalBias"), u("u_textureTransform"),
+                u("u_color"),          u("u_surface"),          u("u_emissive"),
+                u("u_alphaCutoff"),    u("u_cameraPosition"),   u("u_skyAmbient"),
+                u("u_groundAmbient"),  u("u_directionalOn"),    u("u_toLight"),
+                u("u_directionalColor"), u("u_shadowOn"),       u("u_shadowStrength"),
+                u("u_shadowTexel"),    u("u_pointCount"),       u("u_pointMask"),
+                u("u_pointPositionRange[0]"), u("u_pointColor[0]"), u("u_exposure"),
+                u("u_zenithColor"),    u("u_horizonColor"),     u("u_fog")};
+        p.Use();
+        Shader::Set(p.Uniform("u_mainTexture"), kMainTextureUnit);
+        Shader::Set(p.Uniform("u_shadowMap"), kShadowUnit);
+        Shader::Set(p.Uniform("u_normalTexture"), kNormalUnit);
+        Shader::Set(p.Uniform("u_metallicRoughnessTexture"), kMetallicRoughnessUnit);
+        Shader::Set(p.Uniform("u_occlusionTexture"), kOcclusionUnit);
+        Shader::Set(p.Uniform("u_emissiveTexture"), kEmissiveUnit);
+        result = v.get();
+        program = Program::None;
+        current = nullptr;
+    } else {
+        Log::Error("render: standard shader variant {} did not build; its materials draw nothing", bits);
+    }
+    variants.push_back(std::move(v));
+    return result;
+}
+
+std::uint32_t Renderer::Impl::BitsFor(const Material& m) const {
+    std::uint32_t bits = MaterialBits(m);
+    if (bits & kUnlit) return bits;
+    if (fogOn) bits |= kFog;
+    if (shadowsOn) bits |= std::uint32_t(tapsIndex) << kTapsShift;
+    return bits;
 }
 
 void Renderer::Impl::ChooseLights(const RenderQueue& q) {
@@ -188,19 +437,76 @@ void Renderer::Impl::ChooseLights(const RenderQueue& q) {
         } else if (pointCount < BuiltinShaders::kMaxPointLights) {
             points[size_t(pointCount)] = &l;
             pointPositionRange[size_t(pointCount)] = {l.position, std::max(l.range, 1e-3f)};
-            pointColor[size_t(pointCount)] = l.color * l.intensity;
+            pointColor[size_t(pointCount)] = Linear(l.color) * l.intensity;
             ++pointCount;
         }
     }
 }
 
-void Renderer::Impl::UseStandard() {
-    if (program == Program::Standard) return;
+void Renderer::Impl::ChooseAir(const RenderQueue& q) {
+    air = q.hasAtmosphere ? &q.atmosphere : &defaultAtmosphere;
+    time = q.time;
+    if (q.hasAtmosphere) {
+        const Atmosphere& a = q.atmosphere;
+        const float k = std::max(a.ambientIntensity, 0.0f);
+        skyAmbient = Linear(a.ambientSkyColor) * k;
+        groundAmbient = Linear(a.ambientGroundColor) * k;
+        zenith = Linear(a.zenithColor);
+        horizon = Linear(a.horizonColor);
+        fog = {std::max(a.fogDensity, 0.0f), std::max(a.fogHeightFalloff, 0.0f), a.fogBaseHeight, 0.0f};
+        fogOn = fog.x > 0.0f;
+        exposure = std::isfinite(a.exposure) && a.exposure > 0.0f ? a.exposure : kDefaultExposure;
+    } else {
+        // Without an atmosphere the ambient light is the same from every side and reflections see it.
+        skyAmbient = groundAmbient = zenith = horizon = Linear(q.ambient);
+        fog = glm::vec4(0.0f);
+        fogOn = false;
+        exposure = kDefaultExposure;
+    }
+}
+
+void Renderer::Impl::SetCameraUniforms(Variant& v) {
+    v.cameraStamp = cameraStamp;
+    const Uniforms& u = v.u;
+    Shader::Set(u.viewProjection, viewProjection);
+    Shader::Set(u.cameraPosition, cameraPosition);
+    Shader::Set(u.exposure, exposure);
+    Shader::Set(u.skyAmbient, skyAmbient);
+    Shader::Set(u.groundAmbient, groundAmbient);
+    Shader::Set(u.zenithColor, zenith);
+    Shader::Set(u.horizonColor, horizon);
+    Shader::Set(u.fog, fog);
+    if (directional) {
+        const glm::vec3 d = glm::length(directional->direction) > 1e-6f ? glm::normalize(directional->direction)
+                                                                        : glm::vec3(0, -1, 0);
+        Shader::Set(u.toLight, -d);
+        Shader::Set(u.directionalColor, Linear(directional->color) * directional->intensity);
+    }
+    Shader::Set(u.pointCount, pointCount);
+    if (pointCount > 0) {
+        glUniform4fv(u.pointPositionRange, pointCount, glm::value_ptr(pointPositionRange[0]));
+        glUniform3fv(u.pointColor, pointCount, glm::value_ptr(pointColor[0]));
+    }
+    if (shadowsOn) {
+        Shader::Set(u.shadowMatrix, shadowMatrix);
+        Shader::Set(u.shadowNormalBias, shadowNormalBias);
+        Shader::Set(u.shadowTexel, glm::vec2(1.0f / float(shadowMap.Resolution())));
+        Shader::Set(u.shadowStrength, std::clamp(directional->shadowStrength, 0.0f, 1.0f));
+    } else {
+        Shader::Set(u.shadowNormalBias, 0.0f);
+    }
+    v.lastPointMask = v.lastDirectionalOn = v.lastShadowOn = -1;
+}
+
+void Renderer::Impl::UseVariant(Variant* v) {
+    if (program == Program::Standard && current == v) return;
     batch.Flush();
-    standard->Use();
+    v->shader.Use();
+    if (v->cameraStamp != cameraStamp) SetCameraUniforms(*v);
     program = Program::Standard;
+    current = v;
     lastMaterial = nullptr;
-    lastMesh = nullptr;
+    ++stats.programChanges;
 }
 
 void Renderer::Impl::UseColor() {
@@ -209,6 +515,7 @@ void Renderer::Impl::UseColor() {
     Shader::Set(colorViewProjection, viewProjection);
     glDisable(GL_CULL_FACE);
     program = Program::Color;
+    current = nullptr;
 }
 
 void Renderer::Impl::SetBlend(Blend b) {
@@ -226,11 +533,22 @@ void Renderer::Impl::SetBlend(Blend b) {
 }
 
 void Renderer::Impl::ApplyMaterial(const Material& m) {
+    const Uniforms& u = current->u;
     (m.mainTexture ? m.mainTexture.get() : Texture::White().get())->Bind(kMainTextureUnit);
-    Shader::Set(su.color, m.color);
-    Shader::Set(su.textureTransform, glm::vec4(m.textureScale, m.textureOffset));
-    Shader::Set(su.alphaCutoff, m.renderMode == RenderMode::Cutout ? m.alphaCutoff : -1.0f);
-    Shader::Set(su.lit, m.lit ? 1 : 0);
+    if (current->bits & kUnlit) {
+        Shader::Set(u.color, m.color);
+    } else {
+        Shader::Set(u.color, glm::vec4(Linear(glm::vec3(m.color)), m.color.a));
+        Shader::Set(u.surface, glm::vec4(std::clamp(m.metallic, 0.0f, 1.0f), std::clamp(m.roughness, 0.0f, 1.0f),
+                                         m.normalScale, m.occlusionStrength));
+        if (current->bits & kEmissive) Shader::Set(u.emissive, Linear(m.emissive) * m.emissiveStrength);
+        if (current->bits & (kNormalMap)) m.normalTexture->Bind(kNormalUnit);
+        if (current->bits & kMetallicRoughnessMap) m.metallicRoughnessTexture->Bind(kMetallicRoughnessUnit);
+        if (current->bits & kOcclusionMap) m.occlusionTexture->Bind(kOcclusionUnit);
+        if (current->bits & kEmissiveMap) m.emissiveTexture->Bind(kEmissiveUnit);
+    }
+    Shader::Set(u.textureTransform, glm::vec4(m.textureScale, m.textureOffset));
+    if (current->bits & kCutout) Shader::Set(u.alphaCutoff, m.alphaCutoff);
     if (m.doubleSided) glDisable(GL_CULL_FACE);
     else glEnable(GL_CULL_FACE);
     if (m.renderMode == RenderMode::Transparent) SetBlend(Blend::Alpha);
@@ -239,8 +557,11 @@ void Renderer::Impl::ApplyMaterial(const Material& m) {
     ++stats.materialChanges;
 }
 
-void Renderer::Impl::DrawMeshItem(const DrawItem& item) {
+void Renderer::Impl::DrawMeshItem(const DrawItem& item, std::uint32_t bits) {
     const Material* material = item.material ? item.material : &errorMaterial;
+    Variant* v = VariantFor(bits);
+    if (!v) return;
+    UseVariant(v);
     if (material != lastMaterial) {
         ApplyMaterial(*material);
         lastMaterial = material;
@@ -250,19 +571,72 @@ void Renderer::Impl::DrawMeshItem(const DrawItem& item) {
         lastMesh = item.mesh;
         ++stats.meshChanges;
     }
-    Shader::Set(su.model, item.model);
-    Shader::Set(su.normalMatrix, glm::transpose(glm::inverse(glm::mat3(item.model))));
+    const Uniforms& u = v->u;
+    Shader::Set(u.model, item.model);
+    Shader::Set(u.normalMatrix, glm::transpose(glm::inverse(glm::mat3(item.model))));
     const int directionalOn = directional && OnLayer(directional->cullingMask, item.layer) ? 1 : 0;
     int pointMask = 0;
     for (int i = 0; i < pointCount; ++i)
         if (OnLayer(points[size_t(i)]->cullingMask, item.layer)) pointMask |= 1 << i;
     const int shadowOn = shadowsOn && directionalOn && item.receiveShadows ? 1 : 0;
-    if (directionalOn != lastDirectionalOn) Shader::Set(su.directionalOn, lastDirectionalOn = directionalOn);
-    if (pointMask != lastPointMask) Shader::Set(su.pointMask, lastPointMask = pointMask);
-    if (shadowOn != lastShadowOn) Shader::Set(su.shadowOn, lastShadowOn = shadowOn);
+    if (directionalOn != v->lastDirectionalOn) Shader::Set(u.directionalOn, v->lastDirectionalOn = directionalOn);
+    if (pointMask != v->lastPointMask) Shader::Set(u.pointMask, v->lastPointMask = pointMask);
+    if (shadowOn != v->lastShadowOn) Shader::Set(u.shadowOn, v->lastShadowOn = shadowOn);
     item.mesh->DrawSubMesh(item.subMesh);
     ++stats.drawCalls;
     stats.triangles += item.mesh->SubMeshes()[item.subMesh].indexCount / 3;
+}
+
+void Renderer::Impl::BindEmptyVao() {
+    // Core profiles draw only with a vertex array bound, even one without attributes.
+    if (!emptyVao || vaoGeneration != GpuContext::Generation()) {
+        glGenVertexArrays(1, &emptyVao);
+        vaoGeneration = GpuContext::Generation();
+    }
+    glBindVertexArray(emptyVao);
+    lastMesh = nullptr;
+}
+
+void Renderer::Impl::DrawSky(const Camera& camera, const glm::mat4& inverseViewProjection) {
+    batch.Flush();
+    sky.Use();
+    program = Program::None;
+    current = nullptr;
+    const Atmosphere& a = *air;
+    const auto u = [&](const char* n) { return sky.Uniform(n); };
+    Shader::Set(u("u_inverseViewProjection"), inverseViewProjection);
+    Shader::Set(u("u_cameraPosition"), camera.position);
+    Shader::Set(u("u_exposure"), exposure);
+    const glm::vec3 skyZenith = Linear(a.zenithColor), skyHorizon = Linear(a.horizonColor);
+    Shader::Set(u("u_zenithColor"), skyZenith);
+    Shader::Set(u("u_horizonColor"), skyHorizon);
+    Shader::Set(u("u_fog"), glm::vec4(std::max(a.fogDensity, 0.0f), std::max(a.fogHeightFalloff, 0.0f), a.fogBaseHeight, 0.0f));
+    glm::vec3 toSun(0.0f, 1.0f, 0.0f), sunColor(0.0f);
+    if (directional && glm::length(directional->direction) > 1e-6f) {
+        toSun = -glm::normalize(directional->direction);
+        sunColor = Linear(directional->color) * directional->intensity;
+    }
+    Shader::Set(u("u_toSun"), toSun);
+    Shader::Set(u("u_sunColor"), sunColor);
+    const float radius = glm::radians(std::clamp(a.sunSize, 0.05f, 20.0f));
+    Shader::Set(u("u_sunDisc"), glm::vec2(std::cos(radius), std::cos(radius * 1.25f)));
+    const float drift = a.cloudSpeed * time / 700.0f;
+    Shader::Set(u("u_clouds"), glm::vec4(std::clamp(a.cloudCover, 0.0f, 1.0f), drift, drift * 0.4f, 0.0f));
+    Shader::Set(u("u_cloudColor"), glm::mix(skyHorizon, glm::vec3(1.0f), 0.6f) * 0.8f + sunColor * 0.25f);
+    Shader::Set(u("u_sea"), glm::vec4(a.sea ? 1.0f : 0.0f, a.seaLevel, 0.0f, 0.0f));
+    Shader::Set(u("u_seaColor"), Linear(a.seaColor) * (0.3f + 0.5f * std::max(toSun.y, 0.0f)));
+    Shader::Set(u("u_hillColor"), Linear(a.hillColor));
+    Shader::Set(u("u_townColor"), Linear(a.townColor));
+    Shader::Set(u("u_backdrop"), glm::vec4(a.hills ? 1.0f : 0.0f, a.town ? 1.0f : 0.0f, glm::radians(a.townAzimuth),
+                                           glm::radians(std::clamp(a.townWidth, 0.0f, 360.0f)) * 0.5f));
+    Shader::Set(u("u_time"), time);
+    SetBlend(Blend::None);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    BindEmptyVao();
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+    ++stats.drawCalls;
 }
 
 void Renderer::Impl::DrawSprite(const SpriteItem& s) {
@@ -282,11 +656,42 @@ void Renderer::Impl::DrawParticles(const ParticleItem& p, const Camera& camera) 
     SetBlend(p.additive ? Blend::Additive : Blend::Alpha);
     batch.SetTexture(p.texture ? p.texture : LensFlare::GlowTexture().get());
     const glm::vec3 right = camera.Right(), up = camera.Up();
+    const float streak = p.system->Settings().streak;
     for (const Particle& particle : p.system->Particles()) {
         const float h = p.system->SizeOf(particle) * 0.5f;
-        const glm::vec3 c = particle.position, r = right * h, u = up * h;
+        const glm::vec3 c = particle.position;
+        const glm::u8vec4 color = SpriteBatch::Pack(p.system->ColorOf(particle) * p.tint);
+        // A streak runs from where the particle was `streak` seconds ago to where it is, as wide as the
+        // particle, turned about its own axis to face the camera; too short to see, it stays round.
+        const glm::vec3 trail = particle.velocity * streak;
+        const glm::vec3 toCamera = camera.projection == Projection::Orthographic ? -camera.Forward() : camera.position - c;
+        glm::vec3 side = glm::cross(trail, toCamera);
+        const float sideLength = glm::length(side);
+        if (streak > 0.0f && glm::length(trail) > h && sideLength > 1e-6f) {
+            // A capsule: round caps from the glow's two halves, and between them the glow's middle
+            // column stretched, so the whole length is as bright as the spark, fading towards the tail.
+            side *= h / sideLength;
+            const glm::vec3 along = glm::normalize(trail) * h;
+            const glm::vec3 stations[4] = {c - trail - along, c - trail, c, c + along};
+            glm::u8vec4 faded = color;
+            faded.a = std::uint8_t(color.a / 4);
+            const glm::u8vec4 shades[4] = {faded, faded, color, color};
+            const float us[4] = {0.0f, 0.5f, 0.5f, 1.0f};
+            for (int part = 0; part < 3; ++part) {
+                BatchVertex* v = batch.Reserve(6);
+                const glm::vec3 a = stations[part], b = stations[part + 1];
+                const BatchVertex corners[4] = {{a - side, {us[part], 0.0f}, shades[part]},
+                                                {b - side, {us[part + 1], 0.0f}, shades[part + 1]},
+                                                {b + side, {us[part + 1], 1.0f}, shades[part + 1]},
+                                                {a + side, {us[part], 1.0f}, shades[part]}};
+                const int order[6] = {0, 3, 2, 0, 2, 1};
+                for (int i = 0; i < 6; ++i) v[i] = corners[order[i]];
+            }
+            continue;
+        }
+        const glm::vec3 r = right * h, u = up * h;
         const glm::vec3 corners[4] = {c - r - u, c + r - u, c + r + u, c - r + u};
-        batch.Quad(corners, {0, 0}, {1, 1}, SpriteBatch::Pack(p.system->ColorOf(particle) * p.tint));
+        batch.Quad(corners, {0, 0}, {1, 1}, color);
     }
 }
 
@@ -294,6 +699,7 @@ void Renderer::Impl::Collect(const RenderQueue& q, const Camera& camera, const g
                              const Texture* feedback) {
     opaque.clear();
     transparent.clear();
+    groups.clear();
     const auto viewDepth = [&](glm::vec3 p) { return (view * glm::vec4(p, 1.0f)).z; };
     const auto items = q.Items();
     for (std::uint32_t i = 0; i < items.size(); ++i) {
@@ -305,9 +711,17 @@ void Renderer::Impl::Collect(const RenderQueue& q, const Camera& camera, const g
         }
         const Material* m = item.material ? item.material : &errorMaterial;
         // A camera cannot sample the texture it is drawing into.
-        if (feedback && m->mainTexture.get() == feedback) continue;
-        if (m->IsTransparent()) transparent.push_back({viewDepth(glm::vec3(spheres[i])), Kind::Mesh, i});
-        else opaque.push_back({(std::uint64_t(m->Id()) << 32) | item.mesh->Id(), i});
+        if (feedback && (m->mainTexture.get() == feedback || m->emissiveTexture.get() == feedback)) continue;
+        const float d = viewDepth(glm::vec3(spheres[i]));
+        if (m->IsTransparent()) {
+            transparent.push_back({d, Kind::Mesh, i});
+        } else {
+            const std::uint32_t bits = BitsFor(*m);
+            // Variant, then material, then mesh; ids wrap harmlessly (they only group draws).
+            const std::uint64_t key = (std::uint64_t(bits) << 48) | (std::uint64_t(m->Id() & 0xFFFFFFu) << 24) |
+                                      (item.mesh->Id() & 0xFFFFFFu);
+            opaque.push_back({key, d - spheres[i].w, i, bits});
+        }
     }
     const auto sprites = q.Sprites();
     for (std::uint32_t i = 0; i < sprites.size(); ++i) {
@@ -323,7 +737,23 @@ void Renderer::Impl::Collect(const RenderQueue& q, const Camera& camera, const g
         transparent.push_back({viewDepth(p.system->Position()), Kind::Particles, i});
     }
     std::sort(opaque.begin(), opaque.end(), [](const OpaqueEntry& a, const OpaqueEntry& b) {
-        return a.key != b.key ? a.key < b.key : a.index < b.index;
+        if (a.key != b.key) return a.key < b.key;
+        if (a.depth != b.depth) return a.depth < b.depth;
+        return a.index < b.index;
+    });
+    // Groups of one variant and material, nearest group first: what is in front fills the depth buffer
+    // early and the pixels it hides are never shaded.
+    const auto materialOf = [](std::uint64_t key) { return key >> 24; };
+    for (std::uint32_t i = 0; i < opaque.size();) {
+        std::uint32_t j = i;
+        float nearest = opaque[i].depth;
+        while (j < opaque.size() && materialOf(opaque[j].key) == materialOf(opaque[i].key))
+            nearest = std::min(nearest, opaque[j++].depth);
+        groups.push_back({i, j, nearest});
+        i = j;
+    }
+    std::sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) {
+        return a.nearest != b.nearest ? a.nearest < b.nearest : a.begin < b.begin;
     });
     std::sort(transparent.begin(), transparent.end(), [](const TransparentEntry& a, const TransparentEntry& b) {
         if (a.depth != b.depth) return a.depth > b.depth;
@@ -333,11 +763,13 @@ void Renderer::Impl::Collect(const RenderQueue& q, const Camera& camera, const g
 }
 
 void Renderer::Impl::ShadowPass(const RenderQueue& q, const Camera& camera, float aspect) {
+    const float distance = std::min(q.shadowDistance, settings.shadowDistance);
     const ShadowMap::Fit fit =
-        ShadowMap::FitToCamera(camera, aspect, directional->direction, q.shadowDistance, shadowMap.Resolution());
+        ShadowMap::FitToCamera(camera, aspect, directional->direction, distance, shadowMap.Resolution());
     shadowMap.BeginPass();
     depth.Use();
     program = Program::None;
+    current = nullptr;
     Shader::Set(depthViewProjection, fit.viewProjection);
     SetBlend(Blend::None);
     glDisable(GL_CULL_FACE);  // open meshes such as planes and quads must cast too
@@ -361,13 +793,9 @@ void Renderer::Impl::ShadowPass(const RenderQueue& q, const Camera& camera, floa
         ++stats.shadowCasters;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
-
-    standard->Use();
-    Shader::Set(su.shadowMatrix, fit.viewProjection);
-    Shader::Set(su.shadowNormalBias, fit.texelWorldSize * 1.5f);
-    Shader::Set(su.shadowTexel, glm::vec2(1.0f / float(shadowMap.Resolution())));
-    Shader::Set(su.shadowStrength, std::clamp(directional->shadowStrength, 0.0f, 1.0f));
-    program = Program::Standard;
+    lastMesh = nullptr;
+    shadowMatrix = fit.viewProjection;
+    shadowNormalBias = fit.texelWorldSize * 1.5f;
 }
 
 void Renderer::Impl::DrawFlares(const RenderQueue& q, const Camera& camera, glm::ivec2 size, glm::ivec4 rect) {
@@ -388,6 +816,7 @@ void Renderer::Impl::DrawFlares(const RenderQueue& q, const Camera& camera, glm:
             batch.Flush();
             color.Use();
             program = Program::Color;
+            current = nullptr;
             Shader::Set(colorViewProjection, glm::orthoLH_NO(float(rect.x), float(rect.x + rect.z), float(rect.y),
                                                               float(rect.y + rect.w), -1.0f, 1.0f));
             glDisable(GL_DEPTH_TEST);
@@ -413,22 +842,25 @@ void Renderer::Impl::DrawFlares(const RenderQueue& q, const Camera& camera, glm:
     }
 }
 
-void Renderer::Impl::RenderCamera(const RenderQueue& q, const Camera& camera, const RenderTarget& screen) {
-    const RenderTarget target = camera.target ? camera.target->Target() : screen;
+void Renderer::Impl::RenderCamera(const RenderQueue& q, const Camera& camera, const RenderTarget& target) {
     if (target.width <= 0 || target.height <= 0) return;
     const glm::ivec2 size(target.width, target.height);
     const glm::ivec4 rect = camera.PixelRect(size);
     const float aspect = float(rect.z) / float(rect.w);
     const glm::mat4 view = camera.ViewMatrix();
     viewProjection = camera.ProjectionMatrix(aspect) * view;
+    cameraPosition = camera.position;
     const Frustum frustum = ExtractFrustum(viewProjection);
     ++stats.cameras;
+    ++cameraStamp;
 
+    shadowsOn = directional && directional->shadows && directional->shadowStrength > 0.0f;
     Collect(q, camera, view, frustum, camera.target ? camera.target->ColorTexture().get() : nullptr);
-
-    shadowsOn = directional && directional->shadows && directional->shadowStrength > 0.0f && !opaque.empty();
-    standard = shadowsOn ? &shadowed : &unshadowed;
-    su = shadowsOn ? shadowedUniforms : unshadowedUniforms;
+    if (shadowsOn && opaque.empty()) {
+        // Nothing to receive the shadow: the shadow-free variants, without the pass.
+        shadowsOn = false;
+        for (OpaqueEntry& e : opaque) e.variant &= ~(3u << kTapsShift);
+    }
     if (shadowsOn) ShadowPass(q, camera, aspect);
 
     glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
@@ -439,42 +871,33 @@ void Renderer::Impl::RenderCamera(const RenderQueue& q, const Camera& camera, co
     if (camera.clear == ClearMode::Color) {
         glClearColor(camera.clearColor.r, camera.clearColor.g, camera.clearColor.b, camera.clearColor.a);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    } else if (camera.clear == ClearMode::DepthOnly) {
+    } else if (camera.clear == ClearMode::DepthOnly || camera.clear == ClearMode::Sky) {
+        // The sky covers every pixel the meshes leave, so its colour needs no clearing.
         glClear(GL_DEPTH_BUFFER_BIT);
     }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
 
-    // Camera-wide uniforms of the standard program.
     program = Program::None;
-    UseStandard();
-    Shader::Set(su.viewProjection, viewProjection);
-    Shader::Set(su.ambient, q.ambient);
-    if (directional) {
-        const glm::vec3 d = glm::length(directional->direction) > 1e-6f ? glm::normalize(directional->direction)
-                                                                        : glm::vec3(0, -1, 0);
-        Shader::Set(su.toLight, -d);
-        Shader::Set(su.directionalColor, directional->color * directional->intensity);
-    }
-    Shader::Set(su.pointCount, pointCount);
-    if (pointCount > 0) {
-        glUniform4fv(su.pointPositionRange, pointCount, glm::value_ptr(pointPositionRange[0]));
-        glUniform3fv(su.pointColor, pointCount, glm::value_ptr(pointColor[0]));
-    }
-    if (!shadowsOn) Shader::Set(su.shadowOn, 0);
+    current = nullptr;
+    lastMaterial = nullptr;
+    lastMesh = nullptr;
     shadowMap.BindTexture(kShadowUnit);
-    lastPointMask = lastDirectionalOn = lastShadowOn = -1;
 
     SetBlend(Blend::None);
-    for (const OpaqueEntry& e : opaque) DrawMeshItem(q.Items()[e.index]);
+    for (const Group& g : groups)
+        for (std::uint32_t i = g.begin; i < g.end; ++i) DrawMeshItem(q.Items()[opaque[i].index], opaque[i].variant);
+
+    if (camera.clear == ClearMode::Sky) DrawSky(camera, glm::inverse(viewProjection));
 
     glDepthMask(GL_FALSE);
     for (const TransparentEntry& e : transparent) {
         switch (e.kind) {
-            case Kind::Mesh:
-                UseStandard();
-                DrawMeshItem(q.Items()[e.index]);
+            case Kind::Mesh: {
+                const DrawItem& item = q.Items()[e.index];
+                DrawMeshItem(item, BitsFor(item.material ? *item.material : errorMaterial));
                 break;
+            }
             case Kind::Sprite: DrawSprite(q.Sprites()[e.index]); break;
             case Kind::Particles: DrawParticles(q.Particles()[e.index], camera); break;
         }
@@ -485,15 +908,79 @@ void Renderer::Impl::RenderCamera(const RenderQueue& q, const Camera& camera, co
     glDisable(GL_SCISSOR_TEST);
 }
 
+void Renderer::Impl::PostPass(const RenderTarget& screen) {
+    batch.Flush();
+    SetBlend(Blend::None);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_FALSE);
+    BindEmptyVao();
+    program = Program::None;
+    current = nullptr;
+    if (sceneMsaa.fbo) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneMsaa.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scene.fbo);
+        glBlitFramebuffer(0, 0, scene.width, scene.height, 0, 0, scene.width, scene.height, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+    }
+    const bool bloom = settings.bloom && bloomA.fbo && bloomB.fbo;
+    if (bloom) {
+        // Bright parts at a quarter of the size, blurred across and then down.
+        glBindFramebuffer(GL_FRAMEBUFFER, bloomA.fbo);
+        glViewport(0, 0, bloomA.width, bloomA.height);
+        bloomBright.Use();
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, scene.color);
+        Shader::Set(bloomBright.Uniform("u_texel"), glm::vec2(1.0f / float(scene.width), 1.0f / float(scene.height)));
+        Shader::Set(bloomBright.Uniform("u_threshold"), std::clamp(settings.bloomThreshold, 0.0f, 0.99f));
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        bloomBlur.Use();
+        const int step = bloomBlur.Uniform("u_step");
+        glBindFramebuffer(GL_FRAMEBUFFER, bloomB.fbo);
+        glBindTexture(GL_TEXTURE_2D, bloomA.color);
+        Shader::Set(step, glm::vec2(1.0f / float(bloomA.width), 0.0f));
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindFramebuffer(GL_FRAMEBUFFER, bloomA.fbo);
+        glBindTexture(GL_TEXTURE_2D, bloomB.color);
+        Shader::Set(step, glm::vec2(0.0f, 1.0f / float(bloomA.height)));
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        stats.drawCalls += 3;
+    }
+    Shader& p = post[(settings.fxaa ? 1 : 0) | (bloom ? 2 : 0)];
+    p.Use();
+    glBindFramebuffer(GL_FRAMEBUFFER, screen.framebuffer);
+    glViewport(0, 0, screen.width, screen.height);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, bloom ? bloomA.color : 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, scene.color);
+    Shader::Set(p.Uniform("u_texel"), glm::vec2(1.0f / float(scene.width), 1.0f / float(scene.height)));
+    Shader::Set(p.Uniform("u_bloomStrength"), settings.bloomStrength);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.drawCalls;
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+}
+
 Renderer::Renderer(const RendererSettings& settings) : m(std::make_unique<Impl>(settings)) {
     if (!m->Build()) Log::Error("render: built-in shaders failed; the renderer will only clear the screen");
 }
 
-Renderer::~Renderer() = default;
+Renderer::~Renderer() {
+    m->scene.Release();
+    m->sceneMsaa.Release();
+    m->bloomA.Release();
+    m->bloomB.Release();
+    if (m->emptyVao && m->vaoGeneration == GpuContext::Generation()) glDeleteVertexArrays(1, &m->emptyVao);
+}
 
 bool Renderer::IsReady() const {
-    return m->shadowed.IsValid() && m->unshadowed.IsValid() && m->color.IsValid() && m->depth.IsValid();
+    return !m->variants.empty() && m->variants.front()->shader.IsValid() && m->color.IsValid() &&
+           m->depth.IsValid() && m->sky.IsValid() && m->post[3].IsValid();
 }
+
+const RendererSettings& Renderer::Settings() const { return m->settings; }
 
 const RenderStats& Renderer::Stats() const { return m->stats; }
 
@@ -513,6 +1000,7 @@ void Renderer::Render(const RenderQueue& q, const RenderTarget& screen) {
     for (std::size_t i = 0; i < items.size(); ++i)
         r.spheres[i] = items[i].mesh ? WorldSphere(*items[i].mesh, items[i].model) : glm::vec4(0.0f);
     r.ChooseLights(q);
+    r.ChooseAir(q);
 
     // Cameras drawing into textures go first so screen cameras can show this frame's pictures.
     r.cameraOrder.resize(cameras.size());
@@ -536,7 +1024,43 @@ void Renderer::Render(const RenderQueue& q, const RenderTarget& screen) {
     glBlendEquation(GL_FUNC_ADD);
     r.blend = Blend::None;
     glDisable(GL_BLEND);
-    for (std::uint32_t index : r.cameraOrder) r.RenderCamera(q, cameras[index], screen);
+
+    // Screen cameras draw into the scene buffer when the post pass has work; otherwise straight in.
+    const RendererSettings& s = r.settings;
+    const bool anyScreenCamera =
+        std::any_of(cameras.begin(), cameras.end(), [](const Camera& c) { return c.target == nullptr; });
+    const int msaa = s.msaaSamples > 1 ? std::min(s.msaaSamples, 8) : 0;
+    bool useScene = anyScreenCamera && screen.width > 0 && screen.height > 0 &&
+                    (s.fxaa || s.bloom || msaa > 0 || s.renderScale < 0.999f);
+    RenderTarget sceneTarget = screen;
+    if (useScene) {
+        const int w = std::max(1, int(std::lround(float(screen.width) * s.renderScale)));
+        const int h = std::max(1, int(std::lround(float(screen.height) * s.renderScale)));
+        useScene = r.scene.Ensure(w, h, msaa == 0, 0, "scene");
+        if (useScene && msaa > 0 && !r.sceneMsaa.Ensure(w, h, true, msaa, "multisampled scene")) {
+            r.scene.Ensure(w, h, true, 0, "scene");  // go on without multisampling
+        }
+        if (useScene && s.bloom) {
+            const int bw = std::max(1, w / 4), bh = std::max(1, h / 4);
+            if (!r.bloomA.Ensure(bw, bh, false, 0, "bloom") || !r.bloomB.Ensure(bw, bh, false, 0, "bloom")) {
+                r.bloomA.Release();
+                r.bloomB.Release();
+            }
+        }
+        if (useScene) {
+            sceneTarget = r.sceneMsaa.fbo ? r.sceneMsaa.Target() : r.scene.Target();
+            // Parts no camera draws show black, as on a frame no camera clears.
+            glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget.framebuffer);
+            glViewport(0, 0, sceneTarget.width, sceneTarget.height);
+            glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
+    }
+    for (std::uint32_t index : r.cameraOrder) {
+        const Camera& camera = cameras[index];
+        r.RenderCamera(q, camera, camera.target ? camera.target->Target() : sceneTarget);
+    }
+    if (useScene) r.PostPass(screen);
 
     r.stats.drawCalls += r.batch.DrawCalls();
     glBindFramebuffer(GL_FRAMEBUFFER, screen.framebuffer);

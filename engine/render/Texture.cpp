@@ -5,9 +5,50 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <utility>
 
 namespace slipway {
+namespace {
+std::atomic<int> g_maxUploadSize{0};
+
+float SrgbToLinear(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
+float LinearToSrgb(float c) { return c <= 0.0031308f ? c * 12.92f : 1.055f * std::pow(c, 1.0f / 2.4f) - 0.055f; }
+
+// Halves both edges (an odd last row or column is dropped), averaging 2x2 blocks; sRGB colour in linear
+// light so bright and dark detail keep their balance.
+Image Halve(const Image& in, bool srgb) {
+    const int w = std::max(1, in.Width() / 2), h = std::max(1, in.Height() / 2);
+    Image out(w, h, glm::u8vec4(0));
+    const int sx = in.Width() > 1 ? 2 : 1, sy = in.Height() > 1 ? 2 : 1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            glm::vec4 sum(0.0f);
+            for (int dy = 0; dy < sy; ++dy)
+                for (int dx = 0; dx < sx; ++dx) {
+                    const glm::u8vec4 p = in.At(x * sx + dx, y * sy + dy);
+                    glm::vec4 v = glm::vec4(p) / 255.0f;
+                    if (srgb) v = {SrgbToLinear(v.r), SrgbToLinear(v.g), SrgbToLinear(v.b), v.a};
+                    sum += v;
+                }
+            glm::vec4 v = sum / float(sx * sy);
+            if (srgb) v = {LinearToSrgb(v.r), LinearToSrgb(v.g), LinearToSrgb(v.b), v.a};
+            out.Set(x, y, glm::u8vec4(glm::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f));
+        }
+    return out;
+}
+}  // namespace
+
+void Texture::SetMaxUploadSize(int pixels) { g_maxUploadSize = std::max(0, pixels); }
+int Texture::MaxUploadSize() { return g_maxUploadSize; }
+
+void Texture::SetColorSpace(ColorSpace space) {
+    if (m_options.colorSpace == space) return;
+    m_options.colorSpace = space;
+    m_dirty = true;
+}
 
 Texture::Texture(int width, int height, TextureFormat format, std::string name, TextureOptions options)
     : m_width(width), m_height(height), m_format(format), m_name(std::move(name)), m_options(options) {}
@@ -98,9 +139,17 @@ void Texture::Upload() const {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, m_width, m_height, 0, GL_RED, GL_UNSIGNED_BYTE, m_coverage.data());
         const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
         glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+    } else if (const int cap = g_maxUploadSize; cap > 0 && !m_image.Empty() && std::max(Width(), Height()) > cap) {
+        Image smaller = Halve(m_image, m_options.colorSpace == ColorSpace::Srgb);
+        while (std::max(smaller.Width(), smaller.Height()) > cap)
+            smaller = Halve(smaller, m_options.colorSpace == ColorSpace::Srgb);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, smaller.Width(), smaller.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     smaller.Data());
+        m_uploadedWidth = smaller.Width();
     } else {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, Width(), Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      m_image.Empty() ? nullptr : m_image.Data());
+        m_uploadedWidth = Width();
     }
     if (mips) glGenerateMipmap(GL_TEXTURE_2D);
     m_dirty = false;

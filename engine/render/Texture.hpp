@@ -13,9 +13,15 @@ enum class TextureWrap { Repeat, Clamp };
 // Coverage is one channel read as white with that alpha (font atlases).
 enum class TextureFormat { Rgba8, Coverage8 };
 
+// What the texels mean. Colour images (base colour, emission, UI pictures) hold sRGB values, which the lit
+// shader decodes to linear light; data maps (normals, metallic-roughness, occlusion) are used as stored.
+// Halving a texture for the size cap averages sRGB texels in linear light.
+enum class ColorSpace { Srgb, Linear };
+
 struct TextureOptions {
     TextureFilter filter = TextureFilter::Trilinear;
     TextureWrap wrap = TextureWrap::Repeat;
+    ColorSpace colorSpace = ColorSpace::Srgb;
 };
 
 // Pixels stay on the CPU and are sent to GL when the texture is first bound (and again after
@@ -37,6 +43,11 @@ public:
     // Shared 1x1 white, used when a material has no main texture.
     static const std::shared_ptr<Texture>& White();
 
+    // The largest edge a picture texture is sent to GL with (a quality setting): larger ones are halved
+    // until they fit when uploaded; their pixels on the CPU stay whole. 0: no cap.
+    static void SetMaxUploadSize(int pixels);
+    static int MaxUploadSize();
+
     Texture(int width, int height, TextureFormat format, std::string name, TextureOptions options);
     ~Texture();
     Texture(const Texture&) = delete;
@@ -47,6 +58,11 @@ public:
     const std::string& Name() const { return m_name; }
     bool IsFallback() const { return m_fallback; }
     const Image& Pixels() const { return m_image; }
+    ColorSpace GetColorSpace() const { return m_options.colorSpace; }
+    // A material slot for data maps marks its texture linear; the change reaches GL at the next bind.
+    void SetColorSpace(ColorSpace space);
+    // The size last sent to GL (after the upload cap), 0 before the first upload.
+    int UploadedWidth() const { return m_uploadedWidth; }
     // The caller edits (or replaces) the RGBA pixels; they reach the GPU at the next bind.
     Image& EditPixels();
 
@@ -71,6 +87,7 @@ private:
     mutable unsigned m_handle = 0;
     mutable std::uint32_t m_generation = 0;
     mutable bool m_dirty = true;
+    mutable int m_uploadedWidth = 0;
 };
 
 }  // namespace slipway

@@ -53,7 +53,6 @@ private:
     bool OwnerGone(const Entry& e) const;
     bool Ready(Entry& e) const;
     void Resume(size_t index);
-    void AfterResume(size_t index);
     void Kill(Entry& e);
     Entry* Find(uint32_t id);
     const Entry* Find(uint32_t id) const;

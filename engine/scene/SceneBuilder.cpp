@@ -12,6 +12,7 @@
 #include "engine/core/Event.hpp"
 #include "engine/scene/Content.hpp"
 #include "engine/scene/Layers.hpp"
+#include "engine/scene/ModelSource.hpp"
 
 namespace slipway {
 using nlohmann::json;
@@ -60,7 +61,7 @@ bool ParseHexColor(const std::string& s, Color& c) {
     return true;
 }
 const char* const kObjectKeys[] = {"id", "name", "tag", "layer", "active", "position", "rotation", "scale",
-                                   "survive", "components", "children", "prefab", "overrides"};
+                                   "survive", "components", "children", "prefab", "overrides", "model"};
 }  // namespace
 
 SceneBuilder::SceneBuilder(World& world, const SceneDocument& doc, LoadReport& report)
@@ -153,16 +154,88 @@ std::unique_ptr<Object> SceneBuilder::BuildObject(const json& j, const std::stri
         else Error(scope.file, pointer + "/id", "expected a string");
     }
     if (auto it = j.find("components"); it != j.end()) AddComponents(*obj, *it, pointer + "/components", scope);
-    if (auto it = j.find("children"); it != j.end()) {
-        if (!it->is_array()) {
-            Error(scope.file, pointer + "/children", "expected an array of objects");
-        } else {
-            for (size_t i = 0; i < it->size(); ++i)
-                if (auto child = BuildObject((*it)[i], pointer + "/children/" + std::to_string(i), scope))
-                    m_world.Adopt(std::move(child), obj.get());
+    if (auto it = j.find("model"); it != j.end()) BuildModel(*obj, *it, pointer + "/model", scope);
+    if (auto it = j.find("children"); it != j.end()) BuildChildren(*obj, *it, pointer + "/children", scope);
+    return obj;
+}
+
+void SceneBuilder::BuildChildren(Object& parent, const json& list, const std::string& pointer, Scope& scope) {
+    if (!list.is_array()) {
+        Error(scope.file, pointer, "expected an array of objects");
+        return;
+    }
+    for (size_t i = 0; i < list.size(); ++i) {
+        const json& cj = list[i];
+        const std::string ptr = pointer + "/" + std::to_string(i);
+        // A child named like one of the model's nodes adds to that node's object instead of making another.
+        Object* node = nullptr;
+        if (cj.is_object() && !cj.contains("prefab"))
+            if (auto name = cj.find("name"); name != cj.end() && name->is_string())
+                for (size_t c = 0; c < parent.childCount() && !node; ++c) {
+                    Object* candidate = parent.GetChild(c);
+                    if (m_modelMade.count(candidate) && candidate->name() == name->get<std::string>()) node = candidate;
+                }
+        if (node) {
+            MergeIntoNode(*node, cj, ptr, scope);
+        } else if (auto child = BuildObject(cj, ptr, scope)) {
+            m_world.Adopt(std::move(child), &parent);
         }
     }
-    return obj;
+}
+
+void SceneBuilder::MergeIntoNode(Object& node, const json& j, const std::string& pointer, Scope& scope) {
+    for (auto& [key, _] : j.items()) {
+        if (std::find(std::begin(kObjectKeys), std::end(kObjectKeys), key) == std::end(kObjectKeys))
+            Error(scope.file, pointer + "/" + Escape(key), fmt::format("unknown object property '{}'", key));
+        else if (key == "model" || key == "overrides")
+            Error(scope.file, pointer + "/" + Escape(key), fmt::format("'{}' cannot be given to a model's node", key));
+    }
+    ApplyObjectProps(node, j, scope.file, pointer, true);
+    if (auto it = j.find("id"); it != j.end()) {
+        if (it->is_string()) Register(scope, it->get<std::string>(), &node, nullptr, pointer);
+        else Error(scope.file, pointer + "/id", "expected a string");
+    }
+    if (auto it = j.find("components"); it != j.end()) AddComponents(node, *it, pointer + "/components", scope, true);
+    if (auto it = j.find("children"); it != j.end()) BuildChildren(node, *it, pointer + "/children", scope);
+}
+
+void SceneBuilder::BuildModel(Object& owner, const json& j, const std::string& pointer, Scope& scope) {
+    if (!j.is_string() || !ModelSource::IsModelPath(j.get<std::string>()) ||
+        !ModelSource::Split(j.get<std::string>()).second.empty()) {
+        Error(scope.file, pointer, fmt::format("expected a model file like \"models/x.glb\", got {}", Describe(j)));
+        return;
+    }
+    const std::string path = j.get<std::string>();
+    const ComponentType* renderer = ComponentRegistry::Find("MeshRenderer");
+    std::vector<std::string> errors;
+    auto tree = ModelSource::Read(path, errors);
+    auto addRenderer = [&](Object& o, const std::string& mesh) {
+        if (!renderer || !renderer->create) return;
+        std::unique_ptr<Component> c = renderer->create();
+        SetComponentFields(*c, *renderer, json{{"mesh", mesh}}, pointer, scope, false);
+        o.AttachComponent(std::move(c));
+    };
+    if (!tree) {
+        Error(scope.file, pointer,
+              fmt::format("model '{}' could not be read ({}); a magenta box stands in", path,
+                          errors.empty() ? "unknown reason" : errors.front()));
+        auto box = m_world.NewDetached(path);
+        addRenderer(*box, path);  // the mesh loader gives the fallback box for the unreadable file
+        m_world.Adopt(std::move(box), &owner);
+        return;
+    }
+    // The model's own problems were logged when it loaded; --validate counts them separately.
+    auto build = [&](auto& self, const ModelNodeInfo& info, Object& parent) -> void {
+        auto o = m_world.NewDetached(info.name);
+        o->transform().SetLocalPosition(info.position);
+        o->transform().SetLocalRotation(info.rotation);
+        o->transform().SetLocalScale(info.scale);
+        if (info.hasMesh) addRenderer(*o, path + "#" + info.name);
+        m_modelMade.insert(o.get());
+        Object& made = m_world.Adopt(std::move(o), &parent);
+        for (const ModelNodeInfo& child : info.children) self(self, child, made);
+    };
+    for (const ModelNodeInfo& root : tree->roots) build(build, root, owner);
 }
 
 void SceneBuilder::ApplyObjectProps(Object& o, const json& j, const std::string& file, const std::string& pointer,
@@ -207,7 +280,8 @@ void SceneBuilder::ApplyObjectProps(Object& o, const json& j, const std::string&
         Error(file, pointer + "/survive", "expected true or false");
 }
 
-void SceneBuilder::AddComponents(Object& o, const json& list, const std::string& pointer, Scope& scope) {
+void SceneBuilder::AddComponents(Object& o, const json& list, const std::string& pointer, Scope& scope,
+                                 bool mergeSameType) {
     if (!list.is_array()) {
         Error(scope.file, pointer, "expected an array of components");
         return;
@@ -225,14 +299,18 @@ void SceneBuilder::AddComponents(Object& o, const json& list, const std::string&
             Error(scope.file, ptr + "/type", fmt::format("unknown component type '{}'", typeName));
             continue;
         }
-        std::unique_ptr<Component> c = t->create();
-        Component* raw = c.get();
+        std::unique_ptr<Component> c;
+        Component* raw = mergeSameType ? o.GetComponentByTypeName(typeName) : nullptr;
+        if (!raw) {
+            c = t->create();
+            raw = c.get();
+        }
         if (auto it = cj.find("enabled"); it != cj.end()) {
-            if (it->is_boolean()) c->SetEnabled(it->get<bool>());
+            if (it->is_boolean()) raw->SetEnabled(it->get<bool>());
             else Error(scope.file, ptr + "/enabled", "expected true or false");
         }
-        SetComponentFields(*c, *t, cj, ptr, scope, true);
-        o.AttachComponent(std::move(c));
+        SetComponentFields(*raw, *t, cj, ptr, scope, true);
+        if (c) o.AttachComponent(std::move(c));
         if (auto it = cj.find("id"); it != cj.end()) {
             if (it->is_string()) Register(scope, it->get<std::string>(), nullptr, raw, ptr);
             else Error(scope.file, ptr + "/id", "expected a string");
@@ -627,15 +705,7 @@ std::unique_ptr<Object> SceneBuilder::BuildInstance(const json& j, const std::st
         }
     }
     if (auto comps = j.find("components"); comps != j.end()) AddComponents(*obj, *comps, pointer + "/components", outer);
-    if (auto ch = j.find("children"); ch != j.end()) {
-        if (!ch->is_array()) {
-            Error(outer.file, pointer + "/children", "expected an array of objects");
-        } else {
-            for (size_t i = 0; i < ch->size(); ++i)
-                if (auto child = BuildObject((*ch)[i], pointer + "/children/" + std::to_string(i), outer))
-                    m_world.Adopt(std::move(child), obj.get());
-        }
-    }
+    if (auto ch = j.find("children"); ch != j.end()) BuildChildren(*obj, *ch, pointer + "/children", outer);
     return obj;
 }
 

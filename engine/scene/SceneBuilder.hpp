@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Event.hpp"
@@ -57,7 +58,13 @@ private:
     std::unique_ptr<Object> BuildInstance(const nlohmann::json& j, const std::string& pointer, Scope& scope);
     void ApplyObjectProps(Object& o, const nlohmann::json& j, const std::string& file, const std::string& pointer,
                           bool allowStructure);
-    void AddComponents(Object& o, const nlohmann::json& list, const std::string& pointer, Scope& scope);
+    // mergeSameType: a component whose type the object already has sets that one's fields (a model node).
+    void AddComponents(Object& o, const nlohmann::json& list, const std::string& pointer, Scope& scope,
+                       bool mergeSameType = false);
+    void BuildChildren(Object& parent, const nlohmann::json& list, const std::string& pointer, Scope& scope);
+    // "model": the file's node tree as children of `owner`, each node's mesh on a MeshRenderer.
+    void BuildModel(Object& owner, const nlohmann::json& j, const std::string& pointer, Scope& scope);
+    void MergeIntoNode(Object& node, const nlohmann::json& j, const std::string& pointer, Scope& scope);
     void SetComponentFields(Component& c, const ComponentType& t, const nlohmann::json& j, const std::string& pointer,
                             Scope& scope, bool skipReserved);
     void ParseValue(const ValueType& type, void* address, const nlohmann::json& j, const std::string& pointer,
@@ -81,6 +88,7 @@ private:
     const FieldInfo* m_range = nullptr;
     int m_depth = 0;  // objects being built, outermost first
     static constexpr int kMaxObjectDepth = 256;
+    std::unordered_set<const Object*> m_modelMade;  // objects made from model nodes, which children merge into
 };
 
 }  // namespace slipway

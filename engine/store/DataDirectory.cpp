@@ -89,6 +89,13 @@ std::string DataDirectory::UserStateDir() {
     return dir;
 }
 
+std::string DataDirectory::UserConfigDir() {
+    const std::string over = DataDirOverride();
+    std::string dir = over.empty() ? FromXdg("XDG_CONFIG_HOME", ".config") : over + "/config";
+    EnsureDirectory(dir);
+    return dir;
+}
+
 void DataDirectory::SetDataDirOverride(const std::string& path) {
     std::string absolute;
     if (!path.empty()) {

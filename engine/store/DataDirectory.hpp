@@ -17,6 +17,9 @@ public:
     // `$XDG_STATE_HOME/slipway`, else `$HOME/.local/state/slipway`; with an override, `<override>/state`.
     // Created like UserDataDir().
     static std::string UserStateDir();
+    // `$XDG_CONFIG_HOME/slipway`, else `$HOME/.config/slipway`; with an override, `<override>/config`.
+    // Created like UserDataDir(). The player's preferences live here.
+    static std::string UserConfigDir();
 
     // Set once at start-up from `--data-dir`. A relative path is made absolute against the current working
     // directory now, so a later chdir does not move the player's files. An empty path removes the override.

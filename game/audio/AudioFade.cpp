@@ -22,9 +22,7 @@ Routine AudioFade::FadeIn(Ref<AudioSource> audioSource, float FadeTime) {
     if (!s) co_return;
     const SoundManager* manager = SoundManager::instance.Get();
     const float target = manager ? manager->GetMaxMusicVolume(audioSource) : SoundManager::MusicVolume();
-    // Starting from the registered level would leave nothing to fade: the manager has already set it.
-    s->SetVolume(0.0f);
-    s->Play();
+    s->Play();  // from the volume the source already has
     for (;;) {
         s = audioSource.Get();
         if (!s) co_return;

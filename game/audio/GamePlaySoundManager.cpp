@@ -9,12 +9,17 @@
 namespace slipway::game {
 
 namespace {
-// Seeded once per run, so a headless run with the same inputs hears the same jingles.
+// A fixed seed unless the game reseeds it (from the clock, in played games), so a headless run with the
+// same inputs hears the same jingles.
 std::minstd_rand& JingleRandom() {
     static std::minstd_rand random(20240611u);
     return random;
 }
 }  // namespace
+
+void GamePlaySoundManager::SeedJingles(std::uint32_t seed) {
+    JingleRandom().seed(seed);
+}
 
 void GamePlaySoundManager::Reflect(ComponentBuilder<GamePlaySoundManager>& b) {
     SLIPWAY_FIELD(b, AchievementSound);

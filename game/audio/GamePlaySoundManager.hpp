@@ -5,6 +5,7 @@
 //
 // Content: beside the SoundManager (prefabs/audio/SoundManager.json). The machine sounds' sources
 // loop; the jingles play as one-shots on LevelProgressionAudioSource.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ class SoundManager;
 
 class GamePlaySoundManager : public Behaviour {
 public:
+    // Picks of the level-complete jingle follow this seed from now on (process-wide).
+    static void SeedJingles(std::uint32_t seed);
+
     Asset<AudioClip> AchievementSound;
     // One is picked at random for each level completion.
     std::vector<Asset<AudioClip>> LevelCompleteClips;

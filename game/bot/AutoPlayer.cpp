@@ -4,12 +4,14 @@
 #include <cmath>
 
 #include "engine/core/Log.hpp"
+#include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/vehicles/WheeledVehicleController.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/PointerEvents.hpp"
+#include "game/bot/BotPace.hpp"
 #include "game/bot/PaintBot.hpp"
 #include "engine/vehicles/TrackedVehicleController.hpp"
 #include "game/levels/GameController.hpp"
@@ -134,6 +136,7 @@ void AutoPlayer::NoteTask(Object* task, bool ended) {
         m_task = task;
         m_taskEnded = false;
         m_descending = false;
+        m_readUntil = Time::timeSinceLevelLoad() + BotPace::Current().readSeconds;
         if (task) Log::Info("autoplay: task '{}' started", task->name());
     }
     if (task && ended && !m_taskEnded) {
@@ -160,6 +163,11 @@ void AutoPlayer::Step() {
     auto* lifter = machine->GetComponentInChildren<LifterController>();
     Object* patch = FindPatch(*task);
     NoteTask(task, TaskEnded(*task));
+    if (BotPace::Current().human && Time::timeSinceLevelLoad() < m_readUntil) {
+        m_status = "reading the task";
+        Release();
+        return;
+    }
     if (auto* vehicle = machine->GetComponent<WheeledVehicleController>(); vehicle && patch && !TaskEnded(*task)) {
         m_driver.Step(*vehicle, *patch);
         m_status = m_driver.Status();
@@ -298,7 +306,7 @@ void AutoPlayer::Move(CraneOperator& op, const Vec3& wanted, const Vec3& tool, O
         if (IsArmObject(c, jaw)) continue;
         const Vec3 d = Effect(c, tool, boom, hang);
         const float dd = glm::dot(d, d);
-        float u = dd > 1e-10f ? 0.35f * glm::dot(d, wanted) / dd : 0.0f;
+        float u = dd > 1e-10f ? BotPace::Current().approachGain * glm::dot(d, wanted) / dd : 0.0f;
         // A level boom changes the reach only to second order, which stalls these steps when the rods are
         // all in: lift a nearly level boom, and the other controls make up for it.
         if (IsArmObject(c, boom) && c.m_MovementType == MovementType::Rotate && c.movementSpeed != 0.0f) {

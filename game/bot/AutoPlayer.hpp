@@ -75,6 +75,7 @@ private:
     bool m_welding = false;
     Vec2 m_weldAt{0.0f};
     bool m_descending = false;
+    float m_readUntil = 0.0f;  // at the human pace: still reading the task's instruction until then
     std::string m_status;
     // Painting tasks are played by their own driver.
     std::unique_ptr<PaintBot> m_paint;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/Log.hpp"
+#include "game/bot/BotPace.hpp"
 #include "game/bot/BotSystem.hpp"
 
 namespace slipway::game {
@@ -10,6 +11,7 @@ namespace slipway::game {
 namespace {
 struct BotOptions {
     bool autoplay = false;
+    std::string pace;
     int level = 0;  // 0: none chosen
     std::optional<long long> frames;
     long long framesRun = 0;
@@ -22,9 +24,14 @@ void InstallBot(GameHooks& hooks) {
     CommandLine::Extend extend = hooks.extendCommandLine;
     hooks.extendCommandLine = [extend, options](CLI::App& app) {
         if (extend) extend(app);
-        app.add_flag("--autoplay", options->autoplay,
-                     "let the bot play: without --level from the splash through the menus, level after level "
-                     "(exit 0 after the game-complete screen, 1 on a failed level)");
+        // Filled in after parsing: --autoplay may come with or without its pace.
+        app.parse_complete_callback([options, &app] { options->autoplay = app.count("--autoplay") > 0; });
+        app.add_option("--autoplay", options->pace,
+                       "let the bot play (fast, the default, or human: a careful person's pace, reading each "
+                       "task and reacting late): without --level from the splash through the menus, level "
+                       "after level (exit 0 after the game-complete screen, 1 on a failed level)")
+            ->expected(0, 1)
+            ->check(CLI::IsMember({"", "fast", "human"}));
         app.add_option("--level", options->level,
                        "go straight to this level; with --autoplay the run ends when its end screen shows "
                        "(exit 0 completed, 1 failed or out of frames)")
@@ -35,6 +42,7 @@ void InstallBot(GameHooks& hooks) {
     hooks.onWorldReady = [ready, options](World& world, const AppOptions& app) {
         if (ready) ready(world, app);
         options->frames = app.frames;
+        BotPace::Current() = options->pace == "human" ? BotPace::Human() : BotPace{};
         if (!options->autoplay && options->level == 0) return;
         BotSystem& bot = BotSystem::For(world);
         bot.autoplay = options->autoplay;

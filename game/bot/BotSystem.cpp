@@ -61,7 +61,7 @@ void BotSystem::EnterLevel() {
     SceneManager& scenes = SceneManager::For(world);
     if (scenes.activeSceneIndex() != kGameplayScene) {
         if (!m_switching) {
-            Log::Info("autoplay: going to level {}", *level);
+            Log::Info("{}: going to level {}", autoplay ? "autoplay" : "--level", *level);
             scenes.LoadScene(kGameplayScene);
             m_switching = true;
         }

@@ -22,7 +22,8 @@ Component* FindLive(const Object& o, std::string_view typeName) {
 
 bool LateBound::Call(World& world, std::string_view typeName, std::string_view method, const EventArg& arg) {
     Component* target = nullptr;
-    for (size_t i = 0; i < world.rootCount() && !target; ++i) target = FindLive(*world.GetRoot(i), typeName);
+    for (size_t i = 0; i < world.rootCount() && !target; ++i)
+        if (Object* root = world.GetRoot(i)) target = FindLive(*root, typeName);
     if (!target) return false;
     for (const ComponentType* t = target->Type(); t; t = t->base) {
         if (const MethodInfo* m = t->FindMethod(method); m && m->arg == arg.kind) {

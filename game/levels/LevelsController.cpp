@@ -3,10 +3,15 @@
 #include <algorithm>
 #include <limits>
 
+#include "game/audio/GamePlaySoundManager.hpp"
+#include "game/audio/SoundManager.hpp"
+
 #include <string>
 
 #include "engine/core/Log.hpp"
 #include "engine/store/Prefs.hpp"
+#include "game/audio/GamePlaySoundManager.hpp"
+#include "game/audio/SoundManager.hpp"
 #include "game/flow/GameConstants.hpp"
 #include "game/flow/PrefKeys.hpp"
 #include "game/flow/SceneController.hpp"
@@ -101,6 +106,9 @@ Routine LevelsController::WaitTaskComplete(float delay) {
         ChangeTask();
         co_return;
     }
+    // A step of the level is done: the achievement chime marks the hand-over.
+    if (SoundManager* sounds = SoundManager::instance.Get())
+        if (GamePlaySoundManager* gameplay = sounds->gamePlaySoundManager.Get()) gameplay->SetAchievementSound();
     hud->EnableBlinkPanel();
 }
 

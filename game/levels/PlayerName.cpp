@@ -10,33 +10,7 @@ std::vector<slipway::EnumValue> slipway::EnumNames<slipway::game::PlayerName>::G
 namespace slipway::game {
 
 const char* PlayerNameText(PlayerName name) {
-    switch (name) {
-        case PlayerName::none:
-            return "none";
-        case PlayerName::RoofCrane:
-            return "RoofCrane";
-        case PlayerName::MagnetArmMachine:
-            return "MagnetArmMachine";
-        case PlayerName::ClawArmMachine:
-            return "ClawArmMachine";
-        case PlayerName::WeldingArmMachine:
-            return "WeldingArmMachine";
-        case PlayerName::FixedCrane:
-            return "FixedCrane";
-        case PlayerName::PaintCrane:
-            return "PaintCrane";
-        case PlayerName::RailsMove:
-            return "RailsMove";
-        case PlayerName::Lifter:
-            return "Lifter";
-        case PlayerName::RoadVehicle:
-            return "RoadVehicle";
-        case PlayerName::AmphibiousTank:
-            return "AmphibiousTank";
-        case PlayerName::RoadRoller:
-            return "RoadRoller";
-    }
-    return "?";
+    return EnumText(name);
 }
 
 }  // namespace slipway::game

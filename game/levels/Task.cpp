@@ -8,21 +8,7 @@ std::vector<slipway::EnumValue> slipway::EnumNames<slipway::game::Task>::Get() {
 namespace slipway::game {
 
 const char* TaskText(Task task) {
-    switch (task) {
-        case Task::none:
-            return "none";
-        case Task::PlayerMoveTask:
-            return "PlayerMoveTask";
-        case Task::PickTask:
-            return "PickTask";
-        case Task::DropTask:
-            return "DropTask";
-        case Task::WeldTask:
-            return "WeldTask";
-        case Task::PaintTask:
-            return "PaintTask";
-    }
-    return "?";
+    return EnumText(task);
 }
 
 }  // namespace slipway::game

@@ -19,6 +19,7 @@
 #include "game/machines/effects/test.hpp"
 #include "game/machines/lifter/LifterController.hpp"
 #include "game/machines/lifter/LifterTaskConfig.hpp"
+#include "game/machines/paint/PaintCanvasTarget.hpp"
 #include "game/machines/paint/TexturePainter.hpp"
 #include "game/machines/parking/DrivingTask1Controller.hpp"
 #include "game/machines/parking/MultipleParkingController.hpp"
@@ -47,6 +48,7 @@ void RegisterMachineComponents() {
     ComponentRegistry::Register<LifterTaskConfig>("LifterTaskConfig");
     // Texture painter
     ComponentRegistry::Register<TexturePainter>("TexturePainter");
+    ComponentRegistry::Register<PaintCanvasTarget>("PaintCanvasTarget");
     // Car-paint mode
     ComponentRegistry::Register<ObjectColor>("ObjectColor");
     ComponentRegistry::Register<PaintTask1Controller>("PaintTask1Controller");

@@ -1,4 +1,7 @@
+#include <chrono>
+
 #include "engine/app/Application.hpp"
+#include "game/audio/GamePlaySoundManager.hpp"
 #include "game/GameComponents.hpp"
 #include "game/flow/GameConstants.hpp"
 #include "game/bot/BotHooks.hpp"
@@ -10,5 +13,14 @@ int main(int argc, char** argv) {
     slipway::game::InstallServiceHooks(hooks);
     slipway::game::InstallBot(hooks);
     hooks.validateContent = [](slipway::LoadReport&) { slipway::game::GameConstants::LoadLinks(); };
+    auto ready = hooks.onWorldReady;
+    hooks.onWorldReady = [ready](slipway::World& world, const slipway::AppOptions& options) {
+        if (ready) ready(world, options);
+        // A played game hears a different first jingle each session; headless runs keep the fixed
+        // seed so they stay reproducible.
+        if (!options.headless)
+            slipway::game::GamePlaySoundManager::SeedJingles(static_cast<std::uint32_t>(
+                std::chrono::system_clock::now().time_since_epoch().count()));
+    };
     return slipway::Application::Main(argc, argv, hooks);
 }

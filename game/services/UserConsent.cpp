@@ -25,13 +25,11 @@ void UserConsent::Start() {
         Log::Error("UserConsent on '{}': no Canvas on this object; the consent dialog cannot be drawn",
                    GetObject().name());
 
-    int answer = Prefs::GetInt(PrefKeys::isUserConsent);
-    if (answer != 0 && answer != 1) {
-        // Consent must be given, never guessed from a damaged value: ask again.
-        Log::Error("UserConsent: stored {} = {} is neither 0 nor 1; asking for consent again",
+    const int answer = Prefs::GetInt(PrefKeys::isUserConsent);
+    if (answer != 0 && answer != 1)
+        // Only a stored 1 is an agreement: a damaged value starts the ads without consent and goes on.
+        Log::Error("UserConsent: stored {} = {} is neither 0 nor 1; the ads start without consent",
                    PrefKeys::isUserConsent, answer);
-        answer = 0;
-    }
     if (answer == 0) {
         if (Object* dialog = GetObject().GetChild(0))
             dialog->SetActive(true);
@@ -40,7 +38,7 @@ void UserConsent::Start() {
                        GetObject().name());
         return;
     }
-    Ads::Initialize(true);
+    Ads::Initialize(answer == 1);
     Continue();
 }
 

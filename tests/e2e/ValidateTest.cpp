@@ -51,7 +51,7 @@ TEST(Validate, EveryPlantedFaultIsPrintedCountedAndFailsTheRun) {
         {"missing texture 'textures/nowhere.png'"},
         {"concrete.json:/roughness: expected a number a double can hold"},
         {"blink_flash.json:/length: expected a length in seconds"},
-        {"levelTime/2: expected a number from 1 to 86400"},
+        {"levelTime/0: expected a number from 1 to 86400"},
         {"fonts/broken.ttf"},
         {"audio/broken.wav"},
         {"meshes/broken.obj"},
@@ -60,7 +60,7 @@ TEST(Validate, EveryPlantedFaultIsPrintedCountedAndFailsTheRun) {
     Replace(root / "materials/concrete.json", "{ \"color\": \"#8a8d8f\" }",
             "{ \"color\": \"#8a8d8f\", \"mainTexture\": \"textures/nowhere.png\", \"roughness\": 1e400 }");
     Replace(root / "anim/blink_flash.json", "\"length\": 1.5", "\"length\": \"long\"");
-    Replace(root / "scenes/gameplay.json", "\"levelTime\": [240, 270, 360", "\"levelTime\": [240, 270, 1e30");
+    Replace(root / "scenes/gameplay.json", "\"levelTime\": [", "\"levelTime\": [1e30, ");
     fs::create_directories(root / "fonts");
     std::ofstream(root / "fonts/broken.ttf", std::ios::binary) << std::string("\0\1\0\0\0\xff", 6) << std::string(64, 'x');
     std::ofstream(root / "audio/broken.wav", std::ios::binary) << "RIFF\x10\0\0\0WAVEjunk";

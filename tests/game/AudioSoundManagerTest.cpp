@@ -256,9 +256,14 @@ TEST_F(AudioSoundManagerTest, MusicFadesAtRateFiveTakeAFifthOfASecondOfGameTime)
     SoundManager& m = Manager();
     AudioSource& tune = Source("Tune", 1.0f);
     m.AddNewMusicAudioSource(&tune);
-    Frames(1);  // the start fades in from silence
+    Frames(1);  // the start's fade-in rises from the level the manager already applied: no dip
     EXPECT_TRUE(tune.isPlaying());
-    EXPECT_LT(tune.volume(), 0.1f);
+    EXPECT_FLOAT_EQ(tune.volume(), 1.0f);
+    tune.SetVolume(0.0f);
+    m.FadeInMusic();
+    Frames(1);  // one step on starting, one in this frame
+    EXPECT_TRUE(tune.isPlaying());
+    EXPECT_NEAR(tune.volume(), 2 * 5.0f / 60.0f, 1e-4f);
     Frames(5);  // 0.1 s of game time
     EXPECT_NEAR(tune.volume(), 0.5f, 0.1f);
 

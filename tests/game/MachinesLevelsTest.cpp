@@ -6,6 +6,7 @@
 #include "engine/scene/SceneManager.hpp"
 #include "engine/services/RecordingAdService.hpp"
 #include "game/bot/BotHooks.hpp"
+#include "game/bot/BotPace.hpp"
 #include "game/bot/BotSystem.hpp"
 #include "game/flow/PrefKeys.hpp"
 #include "game/flow/SceneController.hpp"
@@ -69,6 +70,33 @@ TEST_P(MachinesLevelTest, TheBotFinishesTheLevelWithAllThreeStars) {
     EXPECT_GE(started, 2u);
     EXPECT_EQ(started, finished);
     for (const auto& line : log.Lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
+}
+
+// At a careful person's pace (reading each task, reacting late, moving each control no faster than a
+// thumb, a little off) every level is finished, in 35-75 % of its time limit: the limits are tuned to it.
+TEST_P(MachinesLevelTest, AtAHumanPaceTheLevelTakesAboutHalfItsTimeLimit) {
+    const int level = GetParam();
+    BotPace::Current() = BotPace::Human();
+    SceneManager& scenes = SceneManager::For(world);
+    ASSERT_TRUE(scenes.LoadBuildList());
+    ASSERT_TRUE(scenes.LoadSceneNow(4));
+    BotSystem& bot = BotSystem::For(world);
+    bot.autoplay = true;
+    bot.level = level;
+    LevelsController* levels = GameController::instance->m_levelController.Get();
+    const float limit = levels->levelTime.at(size_t(level - 1));
+    float elapsed = -1.0f;
+    while (!bot.Outcome() && Time::timeSinceLevelLoad() < limit) {
+        world.RunFrame(kDt);
+        if (elapsed < 0.0f && levels->m_level.areAllTasksComplete()) elapsed = Time::timeSinceLevelLoad();
+    }
+    BotPace::Current() = BotPace{};
+    ASSERT_EQ(bot.Outcome(), std::optional<int>(0))
+        << "stuck at task '" << (levels->getCurrentTask() ? levels->getCurrentTask()->name() : "") << "' after "
+        << Time::timeSinceLevelLoad() << " s; " << bot.Player()->Status();
+    EXPECT_GE(elapsed, 0.35f * limit) << "the limit of " << limit << " s is too generous";
+    EXPECT_LE(elapsed, 0.75f * limit) << "the limit of " << limit << " s is too tight";
+    EXPECT_EQ(Prefs::GetInt(PrefKeys::StarLevel(level)), 3);
 }
 
 // 1: roof crane (travel to a parking patch, pick, drop); 2: magnet (two hooks) and welder; 3: claw twice;

@@ -1,6 +1,7 @@
 // The painting tasks of the real gameplay scene: with the paint crane at each task's starting point and
 // its nozzle in front of the task's target, the spot the nozzle points at is painted at that same spot
-// of the target's surface, and the stamps are drawn by the canvas camera alone.
+// of the target's surface, the stamps are drawn by the canvas camera alone, and each target has its own
+// canvas that its task starts bare.
 #include "MachinesTestSupport.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/components/Camera.hpp"
@@ -10,7 +11,10 @@
 #include "game/levels/LevelsController.hpp"
 #include "game/levels/PlayerConfig.hpp"
 #include "game/levels/PlayerController.hpp"
+#include "game/machines/paint/PaintCanvasTarget.hpp"
 #include "game/machines/paint/TexturePainter.hpp"
+
+#include <set>
 
 using namespace slipway;
 using namespace slipway::game;
@@ -29,6 +33,7 @@ TEST_P(PaintLevelsTest, EachPaintTargetIsPaintedWhereTheNozzlePoints) {
     Frames(3);
     LevelsController* levels = GameController::instance->m_levelController.Get();
     int painted = 0;
+    std::set<const RenderTexture*> canvases;
     for (Object* task = levels->getCurrentTask(); task; task = levels->getCurrentTask()) {
         if (task->name().rfind("PaintTask", 0) != 0) {
             levels->ChangeTask();
@@ -60,7 +65,16 @@ TEST_P(PaintLevelsTest, EachPaintTargetIsPaintedWhereTheNozzlePoints) {
             EXPECT_NEAR(at.x + 0.5f, uv.x, 2e-3f);
             EXPECT_NEAR(at.y + 0.5f, uv.y, 2e-3f);
         }
+        // Each target has its own canvas, which its task starts bare.
+        auto* own = task->GetComponentInChildren<PaintCanvasTarget>();
+        ASSERT_NE(own, nullptr);
+        ASSERT_TRUE(own->canvas);
+        EXPECT_EQ(painter->canvasCam->targetTexture.Get(), own->canvas.Get());
+        EXPECT_EQ(canvases.count(own->canvas.Get()), 0u) << "shared with an earlier target";
+        canvases.insert(own->canvas.Get());
+        EXPECT_EQ(painter->brushCounter, 0);
         Object& container = *painter->brushContainer;
+        EXPECT_EQ(container.childCount(), 0u) << "the last target's stamps are gone";
         const size_t before = container.childCount();
         painter->Paint();
         ASSERT_EQ(container.childCount(), before + 1);
@@ -69,6 +83,8 @@ TEST_P(PaintLevelsTest, EachPaintTargetIsPaintedWhereTheNozzlePoints) {
         EXPECT_EQ(painter->canvasCam->cullingMask, 1 << layer) << "the canvas camera sees the stamps alone";
         EXPECT_FALSE(render::Camera::Main(world)->cullingMask & (1 << layer))
             << "the scene's camera does not";
+        for (int i = 0; i < 3; ++i) painter->Paint();  // paint carries on within the task
+        EXPECT_EQ(painter->brushCounter, 4);
         ++painted;
         levels->ChangeTask();
         Frames(1);

@@ -73,13 +73,14 @@ TEST_F(ServicesConsentTest, TheAnswerIsStoredAndGivenToTheAdServiceBeforeTheSpla
     }
 }
 
-TEST_F(ServicesConsentTest, ADamagedStoredAnswerIsReportedAndAskedAgain) {
+TEST_F(ServicesConsentTest, ADamagedStoredAnswerStartsTheAdsWithoutConsentAndGoesOn) {
     Prefs::SetInt(PrefKeys::isUserConsent, 7);
     LogCapture log;
     Launch();
     EXPECT_TRUE(log.Contains("stored isUserConsent = 7 is neither 0 nor 1"));
-    EXPECT_TRUE(Active(kDialog));
-    EXPECT_FALSE(ads.initialized) << "consent is never taken from a damaged value";
+    EXPECT_FALSE(Active(kDialog)) << "only an absent or 0 answer asks";
+    EXPECT_EQ(ads.calls, (std::vector<std::string>{"initialize:false"})) << "consent is never taken from it";
+    EXPECT_TRUE(Active(kIndicator));
 }
 
 TEST_F(ServicesConsentTest, ThePrivacyPolicyButtonOpensOnlyASecurePage) {

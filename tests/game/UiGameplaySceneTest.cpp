@@ -2,12 +2,15 @@
 // from the first task's control panels through the blink panel hand-overs to the level-complete screen,
 // with what is stored and shown at the end.
 #include "UiTestSupport.hpp"
+#include "engine/audio/AudioSource.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/scene/Content.hpp"
 #include "engine/scene/Layers.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/ui/OffScreenIndicator.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/audio/GamePlaySoundManager.hpp"
+#include "game/audio/SoundManager.hpp"
 #include "game/flow/PrefKeys.hpp"
 #include "game/flow/SceneController.hpp"
 #include "game/levels/GameController.hpp"
@@ -70,7 +73,7 @@ TEST_F(GameplaySceneTest, LevelOnePlaysThroughToTheLevelCompleteScreen) {
     Frames(1);  // the machine's panels follow once it has found the HUD
     EXPECT_EQ(PanelsShown(), "RoofCraneUI");
     EXPECT_TRUE(Shown("Canvas/GameplayScreen/Stars/Slot2/Lit"));
-    EXPECT_EQ(TextOf("Canvas/GameplayScreen/Timer/TimerLabel"), "03:59");
+    EXPECT_EQ(TextOf("Canvas/GameplayScreen/Timer/TimerLabel"), "01:09");  // of level 1's 70 s
     // The task's target points at itself from the screen edge while the task runs.
     ui::OffScreenIndicator* arrows = GameController::instance->m_OffScreenIndicator.Get();
     ASSERT_NE(arrows, nullptr);
@@ -129,4 +132,18 @@ TEST_F(GameplaySceneTest, LevelOnePlaysThroughToTheLevelCompleteScreen) {
         const bool event = line.text.rfind("dorvane", 0) == 0;
         EXPECT_TRUE(event || line.level != LogLevel::Error) << line.text;
     }
+}
+
+// A task done mid-level chimes as the hand-over begins; the last one leaves the stage to the jingle.
+TEST_F(GameplaySceneTest, ATaskDoneMidLevelChimes) {
+    SoundManager* sounds = SoundManager::instance.Get();
+    ASSERT_NE(sounds, nullptr);
+    AudioSource* progression = sounds->gamePlaySoundManager->LevelProgressionAudioSource.Get();
+    ASSERT_NE(progression, nullptr);
+    PlayerConfig* move = CurrentTask();
+    ASSERT_NE(move, nullptr);
+    EXPECT_EQ(progression->oneShotsPlaying(), 0);
+    move->EndTask();
+    Seconds(1.05f);
+    EXPECT_EQ(progression->oneShotsPlaying(), 1) << "the achievement chime";
 }

@@ -15,6 +15,9 @@
 #include "game/bot/BotSystem.hpp"
 #include "game/flow/PrefKeys.hpp"
 #include "game/flow/SceneController.hpp"
+#include "game/audio/GamePlaySoundManager.hpp"
+#include "game/audio/SoundManager.hpp"
+#include "engine/audio/AudioSource.hpp"
 
 using namespace slipway;
 using namespace slipway::game;
@@ -114,12 +117,19 @@ TEST_F(WaterBasinTest, TheTankDrivesDownTheRampFloatsAcrossToItsPatchAndComplete
     EXPECT_TRUE(Find("Canvas/GameplayScreen/ControlPanels/TankUI").activeInHierarchy())
         << "the tank's drive and steering sliders should show with the tank";
     bool floated = false, failed = false;
+    AudioSource* engine = SoundManager::instance->gamePlaySoundManager->TankEngineAudioSource.Get();
+    ASSERT_NE(engine, nullptr);
+    float topPitch = 0.0f;
     const float until = Time::timeSinceLevelLoad() + 90.0f;
     while (!bot.Outcome() && Time::timeSinceLevelLoad() < until) {
         world.RunFrame(kDt);
         floated = floated || drive->isAfloat();
         failed = failed || Failed();
+        if (engine->isPlaying()) topPitch = std::max(topPitch, engine->pitch());
     }
+    EXPECT_GT(topPitch, 1.0f) << "the engine is heard while it drives, higher as it goes faster";
+    EXPECT_LE(topPitch, 1.5f);
+    EXPECT_FALSE(engine->isPlaying()) << "and falls silent when the tank is left";
     ASSERT_EQ(bot.Outcome(), std::optional<int>(0))
         << "stuck at task '" << CurrentTask() << "'; " << bot.Player()->Status();
     EXPECT_TRUE(floated) << "the tank should have crossed afloat";

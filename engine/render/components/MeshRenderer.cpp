@@ -24,11 +24,13 @@ void MeshRenderer::Awake() {
 void MeshRenderer::SetMesh(std::shared_ptr<Mesh> m) {
     m_mesh = std::move(m);
     mesh = m_mesh ? m_mesh->Name() : std::string();
+    RefreshDrawList();
 }
 
 void MeshRenderer::SetMeshName(const std::string& nameOrPath) {
     mesh = nameOrPath;
     m_mesh = RenderAssets::ResolveMesh(mesh, fmt::format("MeshRenderer on '{}'", GetObject().name()));
+    RefreshDrawList();
 }
 
 Material* MeshRenderer::SharedMaterial(size_t index) const {
@@ -55,9 +57,19 @@ Material* MeshRenderer::InstanceMaterial(size_t index) {
 }
 
 void MeshRenderer::RefreshDrawList() {
-    m_draw.resize(materials.size());
-    for (size_t i = 0; i < materials.size(); ++i)
-        m_draw[i] = i < m_instances.size() && m_instances[i] ? m_instances[i].get() : materials[i].Get();
+    // An entry in `materials` wins; past the list a sub-mesh draws the material its file gave it. The
+    // list stops at the last sub-mesh that has either, so sub-meshes with neither draw nothing.
+    size_t count = materials.size();
+    const auto subs = m_mesh ? m_mesh->SubMeshes() : std::span<const SubMesh>();
+    for (size_t i = count; i < subs.size(); ++i)
+        if (subs[i].material) count = i + 1;
+    m_draw.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        if (i < materials.size())
+            m_draw[i] = i < m_instances.size() && m_instances[i] ? m_instances[i].get() : materials[i].Get();
+        else
+            m_draw[i] = subs[i].material.get();
+    }
 }
 
 void MeshRenderer::OnEnable() {

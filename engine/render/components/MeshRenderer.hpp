@@ -1,6 +1,7 @@
 #pragma once
-// MeshRenderer: draws a mesh at its object's pose: a built-in primitive by name or an OBJ file, with one
-// material per sub-mesh, shared with every other user of the material file or instanced for this object.
+// MeshRenderer: draws a mesh at its object's pose: a built-in primitive by name, an OBJ file or a glTF
+// model, with one material per sub-mesh, shared with every other user of the material file or instanced
+// for this object.
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,9 +14,12 @@ namespace slipway::render {
 
 class MeshRenderer : public Component {
 public:
-    // "box", "cylinder", "sphere", "capsule", "plane", "quad", or a content path to an OBJ file.
+    // "box", "cylinder", "sphere", "capsule", "plane", "quad", a content path to an OBJ file, or a model:
+    // "models/x.glb" (the whole file in this object's frame) or "models/x.glb#Node" (that node's mesh in
+    // its own frame).
     std::string mesh;
-    // In sub-mesh order; a sub-mesh without a material is not drawn, one with an empty entry draws magenta.
+    // In sub-mesh order, overriding the model's own materials; past the end of the list a sub-mesh draws
+    // its file's material, and one without either is not drawn. An empty entry draws magenta.
     std::vector<Asset<Material>> materials;
     bool castShadows = true;
     bool receiveShadows = true;

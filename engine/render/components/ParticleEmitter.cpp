@@ -18,9 +18,15 @@ void ParticleEmitter::Reflect(ComponentBuilder<ParticleEmitter>& b) {
     SLIPWAY_FIELD(b, startSize);
     SLIPWAY_FIELD(b, endSize);
     SLIPWAY_FIELD(b, startColor);
+    SLIPWAY_FIELD(b, midColor);
+    SLIPWAY_FIELD(b, midColorTime);
     SLIPWAY_FIELD(b, endColor);
     SLIPWAY_FIELD(b, coneAngle);
+    SLIPWAY_FIELD(b, shapeRadius);
     SLIPWAY_FIELD(b, gravity);
+    SLIPWAY_FIELD(b, drag);
+    SLIPWAY_FIELD(b, burst);
+    SLIPWAY_FIELD(b, streak);
     SLIPWAY_FIELD(b, maxParticles);
     SLIPWAY_FIELD(b, looping);
     SLIPWAY_FIELD(b, duration);
@@ -44,10 +50,16 @@ ParticleSettings ParticleEmitter::Settings() const {
     s.startSize = std::max(0.0f, startSize);
     s.endSize = std::max(0.0f, endSize);
     s.color.keys[0] = {0.0f, {startColor.r, startColor.g, startColor.b, startColor.a}};
-    s.color.keys[1] = {1.0f, {endColor.r, endColor.g, endColor.b, endColor.a}};
-    s.color.count = 2;
+    s.color.count = 1;
+    if (midColorTime > 0.0f && midColorTime < 1.0f)
+        s.color.keys[size_t(s.color.count++)] = {midColorTime, {midColor.r, midColor.g, midColor.b, midColor.a}};
+    s.color.keys[size_t(s.color.count++)] = {1.0f, {endColor.r, endColor.g, endColor.b, endColor.a}};
     s.coneAngle = std::clamp(coneAngle, 0.0f, 180.0f);
+    s.shapeRadius = std::max(0.0f, shapeRadius);
     s.gravity = gravity;
+    s.drag = std::max(0.0f, drag);
+    s.burst = std::clamp(burst, 0, 100000);
+    s.streak = std::clamp(streak, 0.0f, 10.0f);
     s.maxParticles = std::uint32_t(std::clamp(maxParticles, 1, 100000));
     s.looping = looping;
     s.duration = std::max(0.0f, duration);
@@ -61,7 +73,7 @@ void ParticleEmitter::Awake() {
     // Seeded by the object so that runs are reproducible.
     m_system = ParticleSystem(Settings(), GetObject().GetHandle().index + 1);
     m_system.SetPose(transform().position(), transform().rotation());
-    if (!playOnAwake) m_system.Stop();
+    m_system.Stop();  // OnEnable starts it
 }
 
 void ParticleEmitter::Play() {
@@ -87,10 +99,14 @@ void ParticleEmitter::Advance(float deltaTime) {
 
 void ParticleEmitter::OnEnable() {
     RenderSystem::For(GetWorld()).Add(*this);
+    if (playOnAwake) Play();
 }
 
 void ParticleEmitter::OnDisable() {
     if (RenderSystem* system = GetWorld().GetSystem<RenderSystem>()) system->Remove(*this);
+    // Particles are neither advanced nor drawn while off; they would come back frozen.
+    m_system.Stop();
+    m_system.Clear();
 }
 
 }  // namespace slipway::render

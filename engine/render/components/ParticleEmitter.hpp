@@ -1,6 +1,7 @@
 #pragma once
 // ParticleEmitter: a particle system at its object's pose (sparks, smoke, spray), advanced on scaled game
-// time and drawn as camera-facing squares.
+// time and drawn as camera-facing squares or streaks. Switching its object on starts it afresh (with its
+// burst) when playOnAwake is set; switching it off ends every particle it had.
 #include "engine/core/Color.hpp"
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/render/ParticleSystem.hpp"
@@ -18,10 +19,16 @@ public:
     float startSize = 0.2f;
     float endSize = 0.2f;
     Color startColor{1.0f, 1.0f, 1.0f, 1.0f};
+    Color midColor{1.0f, 1.0f, 1.0f, 1.0f};
+    float midColorTime = 0.0f;  // fraction of the life at which midColor is reached; 0 for none
     Color endColor{1.0f, 1.0f, 1.0f, 0.0f};
     float coneAngle = 25.0f;  // degrees from the forward axis; 180 emits every way
+    float shapeRadius = 0.0f;  // born anywhere within this sphere
     Vec3 gravity{0.0f};
-    int maxParticles = 256;
+    float drag = 0.0f;         // speed decays as exp(-drag * seconds)
+    int burst = 0;             // particles at once each time it starts playing
+    float streak = 0.0f;       // seconds of motion drawn as a streak along the velocity; 0: round
+    int maxParticles = 256;    // scaled by the global particle budget (ParticleSystem::SetBudget)
     bool looping = true;
     float duration = 5.0f;  // seconds of emission when not looping
     bool playOnAwake = true;

@@ -1,5 +1,6 @@
 #include "game/machines/effects/Rotate.hpp"
 
+#include "engine/core/MathUtil.hpp"
 #include "engine/core/Object.hpp"
 
 namespace slipway::game {
@@ -24,7 +25,13 @@ void Rotate::Start() {
 }
 
 void Rotate::Update() {
-    transform().Rotate(movement * speed, Space::Self);
+    if (speed != m_turnSpeed || movement != m_turnAxis) {
+        m_turn = math::FromEuler(movement * speed);
+        m_turnSpeed = speed;
+        m_turnAxis = movement;
+    }
+    Transform& t = transform();
+    t.SetLocalRotation(t.localRotation() * m_turn);
 }
 
 }  // namespace slipway::game

@@ -19,6 +19,12 @@ public:
     void Update() override;
 
     static void Reflect(ComponentBuilder<Rotate>& b);
+
+private:
+    // The per-frame turn as a quaternion, remade only when `speed` or the axis changes.
+    Quat m_turn{1, 0, 0, 0};
+    float m_turnSpeed = 0.0f;
+    Vec3 m_turnAxis{0.0f};
 };
 
 }  // namespace slipway::game

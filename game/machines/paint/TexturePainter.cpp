@@ -1,5 +1,7 @@
 #include "game/machines/paint/TexturePainter.hpp"
 
+#include "game/machines/paint/PaintCanvasTarget.hpp"
+
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
 #include "engine/physics/MeshCollider.hpp"
@@ -61,6 +63,7 @@ void TexturePainter::Update() {
         if (DialogManager* dm = DialogManager::instance.Get())
             gamplayUIController = dm->m_GamplayUIController;
 
+    FollowTaskCanvas();
     if (IsPainting()) Paint();
     // Read again: the stamp that finishes the paint switches painting off.
     const bool painting = IsPainting();
@@ -69,6 +72,27 @@ void TexturePainter::Update() {
     if (GamePlaySoundManager* gameplay = sounds ? sounds->gamePlaySoundManager.Get() : nullptr)
         gameplay->PlaySprayPaintingSound(painting);
     UpdateBrushCursor();
+}
+
+void TexturePainter::FollowTaskCanvas() {
+    Object* task = CurrentTask();
+    if (task == m_canvasTask.Get()) return;
+    m_canvasTask = task;
+    auto* target = task ? task->GetComponentInChildren<PaintCanvasTarget>() : nullptr;
+    if (!target || !target->canvas) return;
+    if (render::Camera* camera = canvasCam.Get()) camera->targetTexture = target->canvas;
+    // The stamps belong to the canvas just left, which keeps its picture now that nothing draws there.
+    if (Object* container = brushContainer.Get())
+        for (size_t i = 0; i < container->childCount(); ++i) {
+            Object* child = container->GetChild(i);
+            if (child != BrushEntity.Get() && child != DecalEntity.Get() && child != brushCursor.Get() &&
+                child->activeSelf())
+                GetWorld().Destroy(*child);
+        }
+    brushCounter = 0;
+    m_countedTask = task;
+    m_taskEnded = false;
+    if (GamplayUIController* hud = gamplayUIController.Get()) hud->DoPainting(0.0f, float(MAX_BRUSH_COUNT));
 }
 
 void TexturePainter::UpdateBrushCursor() {

@@ -66,11 +66,14 @@ public:
 
 private:
     bool IsPainting() const;
+    // A new task with its own canvas (PaintCanvasTarget): the canvas camera draws there, from no stamps.
+    void FollowTaskCanvas();
     void UpdateBrushCursor();
     void EndCurrentTask();
 
     // The task the count belongs to: a new task starts a new count, and each task is ended once.
     Ref<Object> m_countedTask;
+    Ref<Object> m_canvasTask;
     bool m_taskEnded = false;
     bool m_reportedTemplate = false;
 };

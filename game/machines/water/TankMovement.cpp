@@ -4,6 +4,12 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "game/audio/GamePlaySoundManager.hpp"
+#include "game/audio/SoundManager.hpp"
+
+#include <algorithm>
+#include <cmath>
 
 namespace slipway::game {
 
@@ -31,6 +37,23 @@ void TankMovement::Update() {
     horizontal = Input::GetAxis("Horizontal");
     vertical = Input::GetAxis("Vertical");
     if (m_animation) PlayRailAnimation();
+    Engine(std::abs(horizontal) > 0.05f || std::abs(vertical) > 0.05f);
+}
+
+void TankMovement::OnDisable() {
+    Engine(false);
+}
+
+void TankMovement::Engine(bool on) {
+    if (!on && !m_engineOn) return;  // quiet, and was already: nothing to tell the sound manager
+    m_engineOn = on;
+    SoundManager* sounds = SoundManager::instance.Get();
+    GamePlaySoundManager* gameplay = sounds ? sounds->gamePlaySoundManager.Get() : nullptr;
+    if (!gameplay) return;
+    float pitch = kIdlePitch;
+    if (const auto* body = gameObject().GetComponent<Rigidbody>())
+        pitch += (kTopPitch - kIdlePitch) * std::clamp(glm::length(body->velocity()) / kFullSpeed, 0.0f, 1.0f);
+    gameplay->PlayTankEngineSound(on, pitch);
 }
 
 void TankMovement::PlayRailAnimation() {

@@ -1,6 +1,7 @@
 #pragma once
 // TankMovement: plays a tracked vehicle's track clips from the driving input of each frame: the left
-// or right track clip while steering that way, both tracks otherwise, at a speed that follows the input.
+// or right track clip while steering that way, both tracks otherwise, at a speed that follows the input;
+// and its engine sound while it is driven, the pitch rising from 0.8 at rest to 1.5 at full speed.
 // It moves nothing; the vehicle's own controller drives it.
 #include <array>
 #include <string>
@@ -36,11 +37,18 @@ public:
 
     void Start() override;
     void Update() override;
+    void OnDisable() override;
+
+    // Engine pitch at rest and at kFullSpeed metres per second.
+    static constexpr float kIdlePitch = 0.8f, kTopPitch = 1.5f, kFullSpeed = 6.0f;
 
     static void Reflect(ComponentBuilder<TankMovement>& b);
 
 private:
     void PlayClip(const char* name, float playbackSpeed);
+    void Engine(bool on);
+
+    bool m_engineOn = false;
 
     std::array<bool, 3> m_missingLogged{};
 };

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/app/CommandLine.hpp"
+#include "engine/app/Display.hpp"
 
 using namespace slipway;
 
@@ -36,17 +37,37 @@ TEST(CommandLine, ReadsTheWindowOptions) {
         std::vector<const char*> args;
         bool fullscreen;
         AppOptions::Shadows shadows;
+        const char* quality;
+        float renderScale;  // 0: not given
     } cases[] = {
-        {{}, false, AppOptions::Shadows::Auto},
-        {{"--fullscreen", "--shadows", "on"}, true, AppOptions::Shadows::On},
-        {{"--fullscreen", "--windowed", "--shadows", "off"}, false, AppOptions::Shadows::Off},
+        {{}, false, AppOptions::Shadows::Auto, "", 0.0f},
+        {{"--fullscreen", "--shadows", "on", "--quality", "high"}, true, AppOptions::Shadows::On, "high", 0.0f},
+        {{"--fullscreen", "--windowed", "--shadows", "off", "--quality", "auto", "--render-scale", "0.75"}, false,
+         AppOptions::Shadows::Off, "", 0.75f},
+        {{"--quality", "low", "--render-scale", "0.5"}, false, AppOptions::Shadows::Auto, "low", 0.5f},
     };
     for (const auto& c : cases) {
         AppOptions o;
         EXPECT_TRUE(ParseArgs(c.args, o).proceed);
         EXPECT_EQ(o.fullscreen, c.fullscreen);
         EXPECT_EQ(o.shadows, c.shadows);
+        EXPECT_EQ(o.quality, c.quality);
+        EXPECT_EQ(o.renderScale.value_or(0.0f), c.renderScale);
     }
+    // The presets: auto is low on a software rasteriser and high with a GPU; shadows stay on in each.
+    const RendererSettings soft = Display::ChooseSettings({}, true);
+    EXPECT_EQ(soft.shadowTaps, 1);
+    EXPECT_EQ(soft.maxTextureSize, 512);
+    EXPECT_FALSE(soft.fxaa) << "no full-frame post pass on a software rasteriser's low preset";
+    const RendererSettings gpu = Display::ChooseSettings({}, false);
+    EXPECT_EQ(gpu.msaaSamples, 4);
+    EXPECT_TRUE(gpu.bloom);
+    DisplayOptions scaled;
+    scaled.quality = RenderQuality::Medium;
+    scaled.renderScale = 0.6f;
+    const RendererSettings medium = Display::ChooseSettings(scaled, true);
+    EXPECT_TRUE(medium.fxaa && medium.bloom);
+    EXPECT_FLOAT_EQ(medium.renderScale, 0.6f);
 }
 
 TEST(CommandLine, RefusesBadInputWithExitCodeTwo) {
@@ -54,8 +75,8 @@ TEST(CommandLine, RefusesBadInputWithExitCodeTwo) {
         {"--bogus"},           {"--frames", "abc"},      {"--frames", "-3"},      {"--dt", "0"},
         {"--dt", "banana"},    {"--scene", "-1"},        {"--log-level", "loud"}, {"--size", "800"},
         {"--size", "10x10"},   {"--script", "/no/such/file.json"},                {"stray"},
-        {"--shadows", "some"}, {"--dt", "nan"},        {"--dt", "inf"},         {"--dt", "-nan"},
-        {"--data-dir", ""},
+        {"--shadows", "some"}, {"--quality", "ultra"},   {"--render-scale", "0.2"}, {"--render-scale", "2"},
+        {"--dt", "nan"},        {"--dt", "inf"},         {"--dt", "-nan"},          {"--data-dir", ""},
     };
     for (const auto& args : bad) {
         AppOptions o;

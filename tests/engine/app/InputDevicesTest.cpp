@@ -158,3 +158,49 @@ TEST_F(Devices, LosingFocusLetsGoOfEverythingHeld) {
     NextFrame(0.032);
     EXPECT_TRUE(input.Pointers().empty());
 }
+
+// A controller plugged in while the game runs is opened; when it goes away the game hears of it (the
+// display then pauses, as when the window loses focus) and whatever it held is let go. SDL's virtual
+// joysticks stand in for the hardware.
+TEST_F(Devices, AControllerPluggedInIsOpenedAndItsLossIsNoticed) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+    devices.Open();
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(index);
+    auto pump = [&](Uint32 wanted) {
+        bool seen = false;
+        SDL_Event e;
+        for (int i = 0; i < 50 && !seen; ++i) {
+            SDL_PumpEvents();
+            while (SDL_PollEvent(&e)) {
+                if (e.type == wanted) {
+                    seen = true;
+                    if (wanted == SDL_CONTROLLERDEVICEREMOVED) {
+                        EXPECT_TRUE(devices.HasController(e.cdevice.which));
+                    }
+                }
+                Feed(e);
+            }
+        }
+        return seen;
+    };
+    ASSERT_TRUE(pump(SDL_CONTROLLERDEVICEADDED));
+    EXPECT_TRUE(devices.HasController(id));
+    EXPECT_EQ(devices.OpenControllerCount(), 1);
+
+    SDL_Event button{};
+    button.type = SDL_CONTROLLERBUTTONDOWN;
+    button.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+    Feed(button);
+    ASSERT_TRUE(input.GetGamepadButton(GamepadButton::A));
+
+    ASSERT_EQ(SDL_JoystickDetachVirtual(index), 0) << SDL_GetError();
+    ASSERT_TRUE(pump(SDL_CONTROLLERDEVICEREMOVED));
+    EXPECT_FALSE(devices.HasController(id));
+    NextFrame(0.016);
+    EXPECT_FALSE(input.GetGamepadButton(GamepadButton::A)) << "nothing stays held";
+    devices.Close();
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}

@@ -213,3 +213,34 @@ TEST_F(LifecycleTest, SystemsMadeInsideAPhaseJoinBeforeTheNextOne) {
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->frames, 1);  // joined after BeginFrame, in time for AfterUpdate
 }
+
+// A scene clear frees roots in order and in one pass: while a root says goodbye, the roots freed before it
+// are gone from look-ups, the later ones and the survivors are still there, and a root made during the
+// clear is kept.
+TEST_F(LifecycleTest, ClearingASceneFreesRootsInOrderAndLookUpsSeeOnlyTheLiving) {
+    struct Watcher : Component {
+        std::vector<std::string>* seen = nullptr;
+        void OnDestroy() override {
+            if (!seen) return;  // the keeper outlives the test's list: the fixture's world destroys it later
+            World& w = GetWorld();
+            std::string s = GetObject().name() + ":";
+            for (const char* n : {"first", "second", "third", "keeper"}) s += w.FindObject(n, true) ? n[0] : '-';
+            seen->push_back(s);
+            if (GetObject().name() == "second") w.CreateObject("late");
+        }
+    };
+    std::vector<std::string> seen;
+    for (const char* n : {"first", "keeper", "second", "third"}) {
+        Object& o = world.CreateObject(n);
+        auto w = std::make_unique<Watcher>();
+        w->seen = &seen;
+        o.AttachComponent(std::move(w));
+    }
+    world.DontDestroyOnLoad(*world.FindObject("keeper"));
+    world.ClearScene();
+    EXPECT_EQ(seen, (std::vector<std::string>{"first:fstk", "second:-stk", "third:--tk"}));
+    ASSERT_EQ(world.rootCount(), 2u);
+    EXPECT_EQ(world.GetRoot(0)->name(), "keeper");
+    EXPECT_EQ(world.GetRoot(1)->name(), "late");
+    world.GetRoot(0)->GetComponent<Watcher>()->seen = nullptr;
+}

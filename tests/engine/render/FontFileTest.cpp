@@ -122,6 +122,15 @@ TEST(FontFile, FilesThatWouldBeReadOutOfBoundsAreRefused) {
              Put16(b, at + 12, g);
          },
          "made of itself"},
+        // Found by fuzzing: stb_truetype sizes a glyph's bitmap from this box, and a negative size reached memset.
+        {"a glyph box turned inside out",
+         [](Bytes& b) {
+             const size_t loca = Offset(b, "loca"), glyf = Offset(b, "glyf");
+             const bool longLoca = U16(b, Offset(b, "head") + 50) == 1;
+             const size_t at = glyf + (longLoca ? U32(b, loca + 4 * 36) : 2 * U16(b, loca + 2 * 36));
+             Put16(b, at + 2, 0x7000);  // xMin far beyond xMax
+         },
+         "turned inside out"},
         {"a glyph with more points than coordinates",
          [](Bytes& b) {
              const size_t loca = Offset(b, "loca"), glyf = Offset(b, "glyf");

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -75,23 +76,19 @@ struct BadObj {
 };
 
 const BadObj kBadObjs[] = {
-    {"v 0 0 0\nv 1 0\n", "bad.obj:2:", "'v' needs 3 to 4 numbers, found 2"},
-    {"v 0 0 0\nv 1 zero 0\n", "bad.obj:2:", "'zero' where a number was expected"},
-    {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 4\n", "bad.obj:4:", "position index 4 is out of range (3 defined so far)"},
-    {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 0 1 2\n", "bad.obj:4:", "position index 0 is out of range"},
-    {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf -4 1 2\n", "bad.obj:4:", "position index -4 is out of range"},
+    {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 4\n", "bad.obj:4:", "position index 4 is out of range (3 in the file)"},
+    {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 0 1 2\n", "bad.obj:4:", "face has an index that is zero or not a whole number"},
+    {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf -4 1 2\n", "bad.obj:4:", "position index is out of range"},
     {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1/1 2/1 3/1\n", "bad.obj:4:", "texture coordinate index 1 is out of range"},
     {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1//2 2//2 3//2\n", "bad.obj:4:", "normal index 2 is out of range"},
     {"v 0 0 0\nv 1 0 0\nf 1 2\n", "bad.obj:3:", "face needs at least 3 corners"},
-    {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 x\n", "bad.obj:4:", "'x' where a position index was expected"},
-    {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1/2/3/4 2 3\n", "bad.obj:4:", "too many '/'"},
-    {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 99999999999 2 3\n", "bad.obj:4:", "where a position index was expected"},
-    {"v 0 0 0\ncurv 0 1 1 2\n", "bad.obj:2:", "unsupported statement 'curv'"},
+    {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 x\n", "bad.obj:4:", "face has an index that is zero or not a whole number"},
+    {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1/2/3/4 2 3\n", "bad.obj:4:", "face has an index that is zero or not a whole number"},
+    {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 99999999999 2 3\n", "bad.obj:4:", "is out of range"},
     {"v 0 0 0\nusemtl\n", "bad.obj:2:", "'usemtl' needs a material name"},
-    {"v 0 0 0\nv nan 0 0\n", "bad.obj:2:", "'nan' where a number was expected"},
     {"# nothing but vertices\nv 0 0 0\n", "bad.obj:3:", "no faces"},
     {"", "bad.obj:1:", "no faces"},
-    {"\x89PNG\r\n\x1a\n\x00\x00binary", "bad.obj:1:", "unsupported statement"},
+    {"\x89PNG\r\n\x1a\n\x00\x00binary", "bad.obj:3:", "no faces"},
 };
 
 class BadObjTest : public ::testing::TestWithParam<BadObj> {};
@@ -107,6 +104,20 @@ TEST_P(BadObjTest, NamesFileLineAndProblemAndLeavesMeshEmpty) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ObjLoader, BadObjTest, ::testing::ValuesIn(kBadObjs));
+
+// tinyobjloader reads these leniently (a missing or unreadable number as 0, unknown statements skipped);
+// what matters is that the result is a finite mesh.
+TEST(ObjLoader, LenientlyReadLinesStillGiveAFiniteMesh) {
+    for (const char* text : {"v 0 0 0\nv 1 0\nv 0 1 0\nf 1 2 3\n", "v 0 0 0\nv 1 zero 0\nv 0 1 0\nf 1 2 3\n",
+                             "v 0 0 0\nv nan 0 0\nv 0 1 0\nf 1 2 3\n", "v 0 0 0\nv 1 0 0\nv 0 1 0\ncurv 0 1 1 2\nf 1 2 3\n"}) {
+        Mesh mesh;
+        std::string error;
+        ASSERT_TRUE(ObjLoader::Parse(text, "odd.obj", mesh, error)) << error;
+        ASSERT_EQ(mesh.Indices().size(), 3u) << text;
+        for (const Vertex& v : mesh.Vertices())
+            for (int c = 0; c < 3; ++c) EXPECT_TRUE(std::isfinite(v.position[c])) << text;
+    }
+}
 
 TEST(ObjLoader, LoadLogsAndFallsBackToAnEmptyMesh) {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() /

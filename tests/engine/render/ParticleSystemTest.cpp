@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace slipway {
 namespace {
 
@@ -86,6 +88,60 @@ TEST(ParticleSystem, ColorAndSizeFollowTheLife) {
     EXPECT_NEAR(c.g, 0.5f, 1e-5f);
     EXPECT_NEAR(system.ColorOf({{}, {}, 0.75f, 1.0f}).a, 0.5f, 1e-5f);
     EXPECT_EQ(system.ColorOf({{}, {}, 0.0f, 1.0f}), glm::vec4(1, 0, 0, 1));
+}
+
+TEST(ParticleSystem, PlayBurstsAndTheGlobalBudgetScalesEveryCapacity) {
+    ParticleSettings s = Steady();
+    s.rate = 0.0f;
+    s.burst = 30;
+    s.maxParticles = 100;
+    ParticleSystem system(s, 5);
+    EXPECT_TRUE(system.Particles().empty()) << "a burst belongs to Play, not to making the system";
+    system.Play();
+    EXPECT_EQ(system.Particles().size(), 30u);
+    system.Play();
+    EXPECT_EQ(system.Particles().size(), 60u);
+
+    const struct {
+        float budget;
+        std::size_t capacity;
+    } budgets[] = {{0.5f, 50}, {0.25f, 25}, {0.0f, 0}, {2.0f, 200}, {1.0f, 100}};
+    for (const auto& b : budgets) {
+        ParticleSystem::SetBudget(b.budget);
+        system.Update(1e-3f);  // a running system takes the new budget at its next step
+        EXPECT_EQ(system.Capacity(), b.capacity) << b.budget;
+        EXPECT_LE(system.Particles().size(), b.capacity) << b.budget;
+        system.Emit(1000);
+        EXPECT_EQ(system.Particles().size(), b.capacity) << b.budget;
+        ParticleSystem fresh(s, 6);  // and one made under it starts with it
+        fresh.Emit(1000);
+        EXPECT_EQ(fresh.Particles().size(), b.capacity) << b.budget;
+    }
+    ParticleSystem::SetBudget(1.0f);
+}
+
+TEST(ParticleSystem, DragSlowsParticlesAndTheShapeSpreadsTheirBirthplaces) {
+    ParticleSettings s = Steady();
+    s.speed = 10.0f;
+    s.coneAngle = 0.0f;
+    s.drag = 1.0f;
+    s.shapeRadius = 0.5f;
+    ParticleSystem system(s, 9);
+    system.SetPose({1, 2, 3}, glm::quat(1, 0, 0, 0));
+    system.Emit(300);
+    float farthest = 0.0f;
+    for (const Particle& p : system.Particles()) {
+        EXPECT_LE(glm::distance(p.position, glm::vec3(1, 2, 3)), 0.5f + 1e-5f);
+        farthest = std::max(farthest, glm::distance(p.position, glm::vec3(1, 2, 3)));
+    }
+    EXPECT_GT(farthest, 0.4f) << "born throughout the sphere, not at its centre";
+    s.rate = 0.0f;
+    s.shapeRadius = 0.0f;
+    ParticleSystem slowed(s, 9);
+    slowed.Emit(1);
+    Simulate(slowed, 0.5f);
+    // exp(-drag t): the same whatever the step size.
+    EXPECT_NEAR(glm::length(slowed.Particles()[0].velocity), 10.0f * std::exp(-0.5f), 1e-3f);
 }
 
 TEST(ParticleSystem, SameSeedSameParticles) {

@@ -265,35 +265,43 @@ TEST_F(Picture, TransparentDrawsBlendBackToFrontAfterOpaque) {
     EXPECT_TRUE(PixelNear(image, Screen(camera, {-0.9f, 0.9f, 0}), glm::vec4(glm::vec3(0.5f, 0, 0) + bg * 0.5f, 1), 0.04f));
 }
 
+// Shadowed and lit parts are compared with the same scene drawn without the sun (what a full shadow
+// leaves: the ambient light) and with the sun but no shadows, so the checks hold whatever the shading
+// model makes of the light.
 TEST_F(Picture, DirectionalLightShadesAndShadows) {
     Camera camera = LookingForward({0, 6, -8});
     camera.rotation = glm::quat(glm::radians(glm::vec3(35, 0, 0)));
-    queue.Add(camera);
     Light sun;
     sun.direction = {0, -1, 0};
     sun.shadows = true;
-    queue.Add(sun);
     const Material grey = Lit(glm::vec4(0.5f, 0.5f, 0.5f, 1.0f));
-    queue.Add(DrawItem{&plane, 0, &grey, At({0, 0, 0})});
-    queue.Add(DrawItem{&box, 0, &grey, At({-2, 2, 0}, 1.5f)});  // floating: its shadow falls straight down
-    const Image image = Draw();
+    const auto scene = [&](const Light* light, bool boxCasts) {
+        queue.Clear();
+        queue.ambient = glm::vec3(0.2f);
+        queue.Add(camera);
+        if (light) queue.Add(*light);
+        queue.Add(DrawItem{&plane, 0, &grey, At({0, 0, 0})});
+        // Floating: its shadow falls straight down.
+        queue.Add(DrawItem{&box, 0, &grey, At({-2, 2, 0}, 1.5f), 0, boxCasts});
+        return Draw();
+    };
+    Light unshadowed = sun;
+    unshadowed.shadows = false;
+    const Image ambientOnly = scene(nullptr, true);
+    const Image sunOnly = scene(&unshadowed, true);
+    const Image image = scene(&sun, true);
     std::string error;
     image.WritePng(OutputPath("shadow.png"), error);
 
-    const float lit = 0.5f * (0.2f + 1.0f), shadowed = 0.5f * 0.2f;
-    EXPECT_NEAR(Luminance(PixelAt(image, Screen(camera, {2, 0, 0}))), lit, 0.04f) << "open ground";
-    EXPECT_NEAR(Luminance(PixelAt(image, Screen(camera, {-2, 0, 0}))), shadowed, 0.04f) << "under the box";
-    EXPECT_NEAR(Luminance(PixelAt(image, Screen(camera, {-2, 2.75f, 0}))), lit, 0.04f) << "box top faces the sun";
-    EXPECT_NEAR(Luminance(PixelAt(image, Screen(camera, {-2, 2, -0.75f}))), shadowed, 0.04f) << "box side";
-
-    // Without shadows (or with the box not casting) the ground under it is lit.
-    queue.Clear();
-    queue.ambient = glm::vec3(0.2f);
-    queue.Add(camera);
-    queue.Add(sun);
-    queue.Add(DrawItem{&plane, 0, &grey, At({0, 0, 0})});
-    queue.Add(DrawItem{&box, 0, &grey, At({-2, 2, 0}, 1.5f), 0, /*castShadows=*/false});
-    EXPECT_NEAR(Luminance(PixelAt(Draw(), Screen(camera, {-2, 0, 0}))), lit, 0.04f);
+    const auto at = [&](const Image& i, glm::vec3 p) { return Luminance(PixelAt(i, Screen(camera, p))); };
+    const glm::vec3 open{2, 0, 0}, under{-2, 0, 0}, top{-2, 2.75f, 0}, side{-2, 2, -0.75f};
+    ASSERT_GT(at(sunOnly, open), at(ambientOnly, open) + 0.2f) << "the sun lights the ground";
+    EXPECT_NEAR(at(image, open), at(sunOnly, open), 0.04f) << "open ground";
+    EXPECT_NEAR(at(image, under), at(ambientOnly, under), 0.04f) << "under the box";
+    EXPECT_NEAR(at(image, top), at(sunOnly, top), 0.04f) << "box top faces the sun";
+    EXPECT_NEAR(at(image, side), at(ambientOnly, side), 0.04f) << "box side";
+    // Without the box casting the ground under it is lit.
+    EXPECT_NEAR(at(scene(&sun, false), under), at(sunOnly, under), 0.04f);
 }
 
 // A box resting on the ground under a sun at 45 degrees, drawn with each shadow filter the game uses
@@ -312,58 +320,73 @@ TEST_F(Picture, ShadowsTouchTheirCasterAndLeaveLitFacesCleanWithEachFilter) {
         settings.shadowTaps = f.taps;
         renderer = std::make_unique<Renderer>(settings);
         ASSERT_TRUE(renderer->IsReady());
-        queue.Clear();
-        queue.ambient = glm::vec3(0.2f);
         Camera camera = LookingForward({-2, 3.5f, -3.5f});
         camera.rotation = glm::quat(glm::radians(glm::vec3(40, 25, 0)));
-        queue.Add(camera);
         Light sun;
         sun.direction = glm::normalize(glm::vec3(1, -1, 0));  // shadows fall towards +x
         sun.shadows = true;
-        queue.Add(sun);
         const Material grey = Lit(glm::vec4(0.5f, 0.5f, 0.5f, 1.0f));
-        queue.Add(DrawItem{&plane, 0, &grey, At({0, 0, 0})});
-        queue.Add(DrawItem{&box, 0, &grey, At({0, 0.5f, 0})});
-        const Image image = Draw();
+        const auto scene = [&](const Light* light) {
+            queue.Clear();
+            queue.ambient = glm::vec3(0.2f);
+            queue.Add(camera);
+            if (light) queue.Add(*light);
+            queue.Add(DrawItem{&plane, 0, &grey, At({0, 0, 0})});
+            queue.Add(DrawItem{&box, 0, &grey, At({0, 0.5f, 0})});
+            return Draw();
+        };
+        Light unshadowed = sun;
+        unshadowed.shadows = false;
+        const Image ambientOnly = scene(nullptr);
+        const Image sunOnly = scene(&unshadowed);
+        const Image image = scene(&sun);
         std::string error;
         image.WritePng(OutputPath("contact-shadow-" + std::to_string(f.taps) + ".png"), error);
 
-        const float lit = 0.5f * (0.2f + std::sqrt(0.5f)), shadowed = 0.5f * 0.2f;
-        const auto at = [&](glm::vec3 p) { return Luminance(PixelAt(image, Screen(camera, p))); };
+        const auto at = [&](const Image& i, glm::vec3 p) { return Luminance(PixelAt(i, Screen(camera, p))); };
         for (float z : {-0.3f, 0.0f, 0.3f}) {
-            EXPECT_NEAR(at({0.6f, 0, z}), shadowed, 0.04f) << "a tenth beyond the foot, z " << z;
-            EXPECT_NEAR(at({1.0f, 0, z}), shadowed, 0.04f) << "inside the shadow, z " << z;
-            EXPECT_NEAR(at({2.0f, 0, z}), lit, 0.04f) << "past the shadow's end, z " << z;
+            EXPECT_NEAR(at(image, {0.6f, 0, z}), at(ambientOnly, {0.6f, 0, z}), 0.04f) << "a tenth beyond the foot, z " << z;
+            EXPECT_NEAR(at(image, {1.0f, 0, z}), at(ambientOnly, {1.0f, 0, z}), 0.04f) << "inside the shadow, z " << z;
+            EXPECT_NEAR(at(image, {2.0f, 0, z}), at(sunOnly, {2.0f, 0, z}), 0.04f) << "past the shadow's end, z " << z;
         }
         int speckled = 0;
         for (float x = -3.0f; x <= -0.8f; x += 0.2f)
             for (float z = -2.0f; z <= 2.0f; z += 0.25f)
-                if (std::abs(at({x, 0, z}) - lit) > 0.04f) ++speckled;
+                if (std::abs(at(image, {x, 0, z}) - at(sunOnly, {x, 0, z})) > 0.04f) ++speckled;
         EXPECT_EQ(speckled, 0) << "open ground on the sun's side";
-        EXPECT_NEAR(at({0, 1, 0}), lit, 0.04f) << "box top";
-        EXPECT_NEAR(at({-0.5f, 0.5f, 0}), lit, 0.04f) << "box side facing the sun";
+        EXPECT_NEAR(at(image, {0, 1, 0}), at(sunOnly, {0, 1, 0}), 0.04f) << "box top";
+        EXPECT_NEAR(at(image, {-0.5f, 0.5f, 0}), at(sunOnly, {-0.5f, 0.5f, 0}), 0.04f) << "box side facing the sun";
+        EXPECT_GT(at(sunOnly, {1.0f, 0, 0}), at(ambientOnly, {1.0f, 0, 0}) + 0.15f) << "the shadow is visible at all";
     }
 }
 
 TEST_F(Picture, PointLightFadesToItsRange) {
     Camera camera = LookingForward({0, 8, -0.01f});
     camera.rotation = glm::quat(glm::radians(glm::vec3(90, 0, 0)));  // straight down
-    queue.Add(camera);
     Light lamp;
     lamp.type = LightType::Point;
     lamp.position = {0, 1, 0};
     lamp.range = 4.0f;
     lamp.color = {1.0f, 0.6f, 0.2f};
-    queue.Add(lamp);
     const Material grey = Lit(glm::vec4(0.8f, 0.8f, 0.8f, 1.0f));
-    queue.Add(DrawItem{&plane, 0, &grey, At({0, 0, 0})});
-    const Image image = Draw();
+    const auto scene = [&](bool withLamp) {
+        queue.Clear();
+        queue.ambient = glm::vec3(0.2f);
+        queue.Add(camera);
+        if (withLamp) queue.Add(lamp);
+        queue.Add(DrawItem{&plane, 0, &grey, At({0, 0, 0})});
+        return Draw();
+    };
+    const Image dark = scene(false);
+    const Image image = scene(true);
     const glm::u8vec4 under = PixelAt(image, Screen(camera, {0, 0, 0}));
     const glm::u8vec4 mid = PixelAt(image, Screen(camera, {1.5f, 0, 0}));
     const glm::u8vec4 beyond = PixelAt(image, Screen(camera, {4.5f, 0, 0}));
     EXPECT_GT(Luminance(under), Luminance(mid) + 0.1f);
+    EXPECT_GT(Luminance(mid), Luminance(PixelAt(dark, Screen(camera, {1.5f, 0, 0}))) + 0.05f) << "within range";
     EXPECT_GT(under.r, under.b + 80) << "the lamp's color";
-    EXPECT_NEAR(Luminance(beyond), 0.8f * 0.2f, 0.03f) << "out of range: ambient only";
+    EXPECT_NEAR(Luminance(beyond), Luminance(PixelAt(dark, Screen(camera, {4.5f, 0, 0}))), 0.02f)
+        << "out of range: ambient only";
 }
 
 TEST_F(Picture, SpritesParticlesAndFlares) {
@@ -404,6 +427,41 @@ TEST_F(Picture, SpritesParticlesAndFlares) {
     light.brightness = 0.0f;
     queue.Add(light);
     EXPECT_TRUE(PixelNear(Draw(), Screen(camera, {0, -1.5f, 10}), kBackground, 0.02f));
+}
+
+TEST_F(Picture, FastSparksDrawAsBrightStreaksAlongTheirVelocity) {
+    const Camera camera = LookingForward({0, 0, -6});
+    // One spark flying along +X at 10 per second: a tenth of a second of its path is drawn behind it.
+    ParticleSettings settings;
+    settings.speed = 10.0f;
+    settings.coneAngle = 0.0f;
+    settings.lifetime = 10.0f;
+    settings.startSize = settings.endSize = 0.12f;
+    settings.color.keys = {{{0.0f, glm::vec4(1.0f, 0.9f, 0.6f, 1.0f)}, {1.0f, glm::vec4(1.0f, 0.9f, 0.6f, 1.0f)}}};
+    settings.streak = 0.1f;
+    ParticleSystem streaked(settings, 5);
+    streaked.SetPose({-1, 1, 0}, glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+    streaked.Emit(1);
+    streaked.Update(0.05f);  // head at (-0.5, 1), tail at (-1.5, 1)
+    // The same spark without a streak, lower down.
+    settings.streak = 0.0f;
+    ParticleSystem round(settings, 5);
+    round.SetPose({-1, -1, 0}, glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+    round.Emit(1);
+    round.Update(0.05f);
+    queue.Add(camera);
+    queue.Add(ParticleItem{&streaked, nullptr, glm::vec4(1.0f), true, 0});
+    queue.Add(ParticleItem{&round, nullptr, glm::vec4(1.0f), true, 0});
+
+    const Image image = Draw();
+    std::string error;
+    image.WritePng(OutputPath("spark-streaks.png"), error);
+    EXPECT_GT(Luminance(PixelAt(image, Screen(camera, {-1.0f, 1, 0}))), 0.5f) << "the middle of the streak";
+    EXPECT_GT(Luminance(PixelAt(image, Screen(camera, {-0.6f, 1, 0}))), 0.2f) << "near its head";
+    EXPECT_TRUE(PixelNear(image, Screen(camera, {-1.0f, 1.25f, 0}), kBackground, 0.05f)) << "no wider than the spark";
+    EXPECT_TRUE(PixelNear(image, Screen(camera, {0.0f, 1, 0}), kBackground, 0.05f)) << "nothing ahead of the spark";
+    EXPECT_GT(Luminance(PixelAt(image, Screen(camera, {-0.5f, -1, 0}))), 0.5f) << "the round spark";
+    EXPECT_TRUE(PixelNear(image, Screen(camera, {-1.0f, -1, 0}), kBackground, 0.05f)) << "no trail behind a round spark";
 }
 
 TEST_F(Picture, MissingTextureShowsMagentaAndImageFilesKeepTheirTopUp) {

@@ -9,11 +9,15 @@
 #include "engine/render/RenderAssets.hpp"
 #include "engine/render/components/Camera.hpp"
 #include "engine/render/components/Light.hpp"
+#include "engine/render/components/LightFlicker.hpp"
 #include "engine/render/components/MeshRenderer.hpp"
 #include "engine/render/components/ParticleEmitter.hpp"
+#include "engine/render/components/Sky.hpp"
 #include "engine/scene/SceneLoader.hpp"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace slipway::test {
 namespace {
@@ -202,6 +206,9 @@ TEST(RenderScene, UnusableCameraAndLightValuesAreNamedAndReplaced) {
         {R"({ "type": "Light", "lightType": "Point", "range": 0 })",
          "Light on 'Probe': range 0 must be positive"},
         {R"({ "type": "Light", "intensity": -1 })", "intensity -1 must not be negative"},
+        {R"({ "type": "Sky", "fogDensity": -0.5 })", "Sky on 'Probe': fogDensity -0.5 is outside 0 to 10"},
+        {R"({ "type": "Sky", "exposure": 0 })", "exposure 0 is outside"},
+        {R"({ "type": "Sky", "cloudCover": 2 })", "cloudCover 2 is outside 0 to 1"},
     };
     for (const auto& c : cases) {
         LogCapture log;
@@ -222,6 +229,11 @@ TEST(RenderScene, UnusableCameraAndLightValuesAreNamedAndReplaced) {
             EXPECT_LT(cam.nearClip, cam.farClip);
             EXPECT_GT(cam.orthographicSize, 0.0f);
             EXPECT_GT(cam.viewport.z, 0.0f);
+        }
+        if (queue.hasAtmosphere) {
+            EXPECT_GE(queue.atmosphere.fogDensity, 0.0f);
+            EXPECT_GT(queue.atmosphere.exposure, 0.0f);
+            EXPECT_LE(queue.atmosphere.cloudCover, 1.0f);
         }
         if (!queue.Lights().empty()) {
             EXPECT_GT(queue.Lights()[0].range, 0.0f);
@@ -282,6 +294,79 @@ TEST(RenderScene, SpritesParticlesFlaresAndLightsReachTheQueue) {
     EXPECT_EQ(queue.Flares()[0].brightness, 0.5f);
     EXPECT_TRUE(queue.Flares()[1].directional);
     EXPECT_EQ(queue.Flares()[1].brightness, 0.0f);  // below zero reads as hidden
+}
+
+// A scene's Sky reaches the queue as its atmosphere (colours as written, the backdrop's switches) and a
+// camera may clear to it; a disabled Sky leaves the frame without one.
+TEST(RenderScene, TheSkyAndCamerasClearingToItReachTheQueue) {
+    RegisterRenderComponents();
+    World world;
+    LoadReport report;
+    SceneLoader::LoadFromString(world, R"({ "objects": [
+        { "name": "Eye", "components": [{ "type": "Camera", "clearFlags": "Sky" }] },
+        { "name": "Air", "components": [{ "type": "Sky", "zenithColor": "#204080", "horizonColor": [0.9, 0.9, 0.8],
+                                          "fogDensity": 0.01, "town": false, "seaLevel": -2, "exposure": 1.5 }] } ] })",
+                                "sky", report);
+    ASSERT_TRUE(report.Ok()) << report.Errors()[0].ToString();
+    RenderQueue queue;
+    render::RenderSystem::For(world).BuildQueue(queue);
+    ASSERT_EQ(queue.Cameras().size(), 1u);
+    EXPECT_EQ(queue.Cameras()[0].clear, ClearMode::Sky);
+    ASSERT_TRUE(queue.hasAtmosphere);
+    EXPECT_NEAR(queue.atmosphere.zenithColor.b, 128.0f / 255.0f, 1e-5f);
+    EXPECT_EQ(queue.atmosphere.horizonColor, glm::vec3(0.9f, 0.9f, 0.8f));
+    EXPECT_FLOAT_EQ(queue.atmosphere.fogDensity, 0.01f);
+    EXPECT_FALSE(queue.atmosphere.town);
+    EXPECT_TRUE(queue.atmosphere.hills);
+    EXPECT_FLOAT_EQ(queue.atmosphere.seaLevel, -2.0f);
+    EXPECT_FLOAT_EQ(queue.atmosphere.exposure, 1.5f);
+
+    world.FindObject("Air")->GetComponent<render::Sky>()->SetEnabled(false);
+    render::RenderSystem::For(world).BuildQueue(queue);
+    EXPECT_FALSE(queue.hasAtmosphere);
+}
+
+// An emitter's object switched off ends its particles and switched on starts it afresh with its burst
+// (the welding sparks and the paint spray are switched this way); a middle colour key reaches the system;
+// a flickering light stays within its range and changes.
+TEST(RenderScene, EmittersRestartWithTheirObjectAndLightsFlicker) {
+    RegisterRenderComponents();
+    Time::Reset();
+    World world;
+    LoadReport report;
+    SceneLoader::LoadFromString(world, R"({ "objects": [
+        { "name": "Torch", "active": false, "components": [
+            { "type": "ParticleEmitter", "rate": 0, "burst": 12, "lifetime": 5, "midColor": [1, 0.5, 0, 1],
+              "midColorTime": 0.3, "streak": 0.05 },
+            { "type": "Light", "lightType": "Point" },
+            { "type": "LightFlicker", "minIntensity": 1, "maxIntensity": 3, "rate": 30 } ] } ] })",
+                                "torch", report);
+    ASSERT_TRUE(report.Ok()) << report.Errors()[0].ToString();
+    Object& torch = *world.FindObject("Torch", true);
+    auto* emitter = torch.GetComponent<render::ParticleEmitter>();
+    torch.SetActive(true);
+    EXPECT_EQ(emitter->System().Particles().size(), 12u);
+    const ColorOverLife& colors = emitter->System().Settings().color;
+    ASSERT_EQ(colors.count, 3);
+    EXPECT_EQ(colors.Evaluate(0.3f), glm::vec4(1, 0.5f, 0, 1));
+    EXPECT_FLOAT_EQ(emitter->System().Settings().streak, 0.05f);
+
+    std::vector<float> levels;
+    for (int i = 0; i < 30; ++i) {
+        world.RunFrame(1.0f / 60.0f);
+        levels.push_back(torch.GetComponent<render::Light>()->intensity);
+    }
+    for (float l : levels) {
+        EXPECT_GE(l, 1.0f);
+        EXPECT_LE(l, 3.0f);
+    }
+    EXPECT_GT(*std::max_element(levels.begin(), levels.end()) - *std::min_element(levels.begin(), levels.end()), 0.5f);
+
+    EXPECT_EQ(emitter->System().Particles().size(), 12u);
+    torch.SetActive(false);
+    EXPECT_TRUE(emitter->System().Particles().empty());
+    torch.SetActive(true);
+    EXPECT_EQ(emitter->System().Particles().size(), 12u);
 }
 
 }  // namespace

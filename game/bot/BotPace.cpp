@@ -1,0 +1,10 @@
+#include "game/bot/BotPace.hpp"
+
+namespace slipway::game {
+
+BotPace& BotPace::Current() {
+    static BotPace pace;
+    return pace;
+}
+
+}  // namespace slipway::game
