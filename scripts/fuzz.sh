@@ -11,7 +11,7 @@ shift || true
 build="${SLIPWAY_FUZZ_BUILD_DIR:-build-fuzz}"
 artifacts="${SLIPWAY_FUZZ_ARTIFACTS:-$build/artifacts}"
 all=(scene_fuzz content_json_fuzz material_fuzz clip_fuzz input_map_fuzz input_script_fuzz image_fuzz font_fuzz
-     audio_fuzz store_fuzz)
+     audio_fuzz store_fuzz gltf_fuzz)
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=("${all[@]}")
 
@@ -48,11 +48,16 @@ seeds image_fuzz content/textures/*.png
 seeds font_fuzz "$work/made/tiny.ttf"
 seeds audio_fuzz "$work/made/tiny.wav"
 seeds store_fuzz "$work/made/pending.store" "$work/made/database.store"
+# The model target reads its first byte as the choice: even for .glb, odd for .gltf.
+seeds gltf_fuzz "$work/made/triangle.gltf.model" "$work/made/triangle.glb.model"
+for f in $(find content/models -name '*.glb' -size -64k 2>/dev/null | head -8); do
+  { printf '\0'; cat "$f"; } > "$work/gltf_fuzz/$(basename "$f")"
+done
 
 max_len() {
   case "$1" in
     scene_fuzz) echo 131072 ;;  # room for nesting far past the depth limit
-    image_fuzz | content_json_fuzz) echo 65536 ;;
+    image_fuzz | content_json_fuzz | gltf_fuzz) echo 65536 ;;
     store_fuzz) echo 16384 ;;
     *) echo 8192 ;;
   esac

@@ -71,6 +71,8 @@ TEST(Validate, EveryPlantedFaultIsPrintedCountedAndFailsTheRun) {
     std::string out;
     EXPECT_EQ(RunValidate("--content " + root.string(), out), 1) << out;
     for (const Fault& f : faults) EXPECT_NE(out.find(f.printed), std::string::npos) << f.printed << "\n" << out;
+    // A bad number in a material the gameplay scene uses costs that one value, not the scene.
+    EXPECT_EQ(out.find("gameplay.json:/: could not be read"), std::string::npos) << out;
     // The summary counts at least one error for each fault, and no fault is left uncounted.
     const size_t at = out.find("errors");
     ASSERT_NE(at, std::string::npos) << out;

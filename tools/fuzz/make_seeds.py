@@ -81,3 +81,36 @@ with open(db, "rb") as f:
 os.remove(db)
 with open(os.path.join(out, "database.store"), "wb") as f:
     f.write(b"\x00" + raw)
+
+# A glTF of one triangle, as .gltf text (first byte odd) and as .glb (first byte even), for the model target.
+import base64
+import json
+
+positions = struct.pack("<9f", 0, 0, 0, 1, 0, 0, 0, 1, 0)
+indices = struct.pack("<3H", 0, 1, 2) + b"\0\0"
+binary = positions + indices
+doc = {
+    "asset": {"version": "2.0"},
+    "scene": 0,
+    "scenes": [{"nodes": [0]}],
+    "nodes": [{"name": "Hull", "mesh": 0, "translation": [0, 1, 0], "children": [1]}, {"name": "Hook"}],
+    "meshes": [{"primitives": [{"attributes": {"POSITION": 0}, "indices": 1, "material": 0}]}],
+    "materials": [{"pbrMetallicRoughness": {"baseColorFactor": [1, 0.5, 0, 1], "metallicFactor": 0.2}}],
+    "accessors": [
+        {"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3", "min": [0, 0, 0], "max": [1, 1, 0]},
+        {"bufferView": 1, "componentType": 5123, "count": 3, "type": "SCALAR"},
+    ],
+    "bufferViews": [{"buffer": 0, "byteOffset": 0, "byteLength": 36}, {"buffer": 0, "byteOffset": 36, "byteLength": 6}],
+    "buffers": [{"byteLength": len(binary)}],
+}
+text = dict(doc)
+text["buffers"] = [{"byteLength": len(binary),
+                    "uri": "data:application/octet-stream;base64," + base64.b64encode(binary).decode()}]
+with open(os.path.join(out, "triangle.gltf.model"), "wb") as f:
+    f.write(b"\x01" + json.dumps(text).encode())
+chunk = json.dumps(doc).encode()
+chunk += b" " * (-len(chunk) % 4)
+glb = struct.pack("<4sII", b"glTF", 2, 12 + 8 + len(chunk) + 8 + len(binary))
+glb += struct.pack("<I4s", len(chunk), b"JSON") + chunk + struct.pack("<I4s", len(binary), b"BIN\0") + binary
+with open(os.path.join(out, "triangle.glb.model"), "wb") as f:
+    f.write(b"\x00" + glb)
