@@ -226,6 +226,14 @@ private:
                 }
                 for (uint32_t r = 0; r <= repeat && flags.size() < points; ++r) flags.push_back(flag);
             }
+            // stb_truetype looks one point ahead when a contour starts off the curve: past the last point
+            // when that contour has only the one point.
+            for (int32_t c = 0; c < contours; ++c) {
+                const uint32_t last = U16(endPts + 2 * uint64_t(c));
+                const uint32_t first = c == 0 ? 0 : U16(endPts + 2 * uint64_t(c - 1)) + 1;
+                if (first == last && !(flags[first] & 1))
+                    return Fail(fmt::format("glyph {} has a contour of one point off the curve", glyph));
+            }
             uint64_t coordinates = 0;
             for (uint8_t f : flags) {
                 coordinates += (f & 2) ? 1 : (f & 16) ? 0 : 2;
