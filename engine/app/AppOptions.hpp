@@ -21,6 +21,7 @@ struct AppOptions {
     bool fullscreen = false;
     int width = 1280, height = 720;
     std::string screenshot;  // write a PNG after the last frame
+    bool pictures = false;   // a headless run draws its frames even without --screenshot (offscreen)
     // Shadows of the scene's lights: on, off, or auto (on, with the quality preset's settings).
     enum class Shadows { Auto, On, Off } shadows = Shadows::Auto;
     // The picture's quality preset: low, medium, high, or empty for auto (low on a software rasteriser,

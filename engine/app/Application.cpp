@@ -98,7 +98,7 @@ bool Application::Init(const GameHooks& hooks) {
         Log::Info("no display found: running headless at real-time pace (use --headless for a fast fixed-step run)");
         m_options.headless = true;
         m_paced = true;
-    } else if (!m_options.headless || !m_options.screenshot.empty()) {
+    } else if (!m_options.headless || !m_options.screenshot.empty() || m_options.pictures) {
         // A window, or for a headless picture run SDL's offscreen frame (no display needed).
         WindowSettings window;
         window.width = m_options.width;
@@ -115,8 +115,7 @@ bool Application::Init(const GameHooks& hooks) {
         picture.renderScale = m_options.renderScale;
         m_display = Display::Open(window, error, picture);
         if (!m_display && m_options.headless) {
-            Log::Error("--screenshot {}: no offscreen OpenGL context ({}); the run goes on without pictures",
-                       m_options.screenshot, error);
+            Log::Error("no offscreen OpenGL context for pictures ({}); the run goes on without them", error);
         } else if (!m_display) {
             Log::Info("no window ({}): running headless at real-time pace", error);
             m_options.headless = true;
@@ -236,6 +235,7 @@ int Application::Main(int argc, const char* const* argv, const GameHooks& hooks)
     AppOptions options;
     ParseOutcome parsed = CommandLine::Parse(argc, argv, options, hooks.extendCommandLine);
     if (!parsed.proceed) return parsed.exitCode;
+    if (hooks.adjustOptions) hooks.adjustOptions(options);
     Application app(options);
     if (options.validate) {
         app.Init(hooks);

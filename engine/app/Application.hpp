@@ -23,6 +23,8 @@ struct GameHooks {
     std::function<void()> registerComponents;
     // Adds the game's own command-line options.
     CommandLine::Extend extendCommandLine;
+    // May change the parsed options before anything is set up (a game option that needs pictures).
+    std::function<void(AppOptions&)> adjustOptions;
     // Runs once the world and its engine systems exist, before the first scene loads.
     std::function<void(World&, const AppOptions&)> onWorldReady;
     // Asked after each frame; returning a value ends the run with that exit code.

@@ -22,8 +22,11 @@ FlareOcclusion& FlareOcclusion::For(World& world) {
 
 void FlareOcclusion::Animate(float) {
     World& world = GetWorld();
-    const render::RenderSystem* rs = world.GetSystem<render::RenderSystem>();
-    PhysicsSystem* physics = world.GetSystem<PhysicsSystem>();
+    // Systems live as long as the world: found once, kept.
+    if (!m_render) m_render = world.GetSystem<render::RenderSystem>();
+    if (!m_physics) m_physics = world.GetSystem<PhysicsSystem>();
+    const render::RenderSystem* rs = m_render;
+    PhysicsSystem* physics = m_physics;
     if (!rs || rs->Flares().empty()) return;
     const render::Camera* camera = render::Camera::Main(world);
     // Real time, so a paused game's flares still settle.

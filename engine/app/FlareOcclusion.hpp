@@ -8,6 +8,11 @@
 
 namespace slipway {
 
+class PhysicsSystem;
+namespace render {
+class RenderSystem;
+}
+
 class FlareOcclusion : public WorldSystem {
 public:
     static FlareOcclusion& For(World& world);
@@ -20,6 +25,10 @@ public:
     float sunDistance = 1000.0f;
 
     void Animate(float deltaTime) override;
+
+private:
+    const render::RenderSystem* m_render = nullptr;
+    PhysicsSystem* m_physics = nullptr;
 };
 
 }  // namespace slipway

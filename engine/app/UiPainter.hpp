@@ -8,6 +8,7 @@
 // holds state, the renderer only draws plain data.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -21,6 +22,9 @@ class World;
 
 namespace ui {
 class Canvas;
+class Image;
+class Slider;
+class Text;
 class OffScreenIndicator;
 struct LayoutFrame;
 }  // namespace ui
@@ -42,21 +46,35 @@ private:
         const ui::Canvas* root = nullptr;
         float scale = 1.0f;  // screen pixels per canvas unit
         float alpha = 1.0f;  // canvas groups above
+        float captionShift = 0.0f;  // pixels to the right for captions beside their button's icon
         glm::mat3 transform{1.0f};
     };
     void PaintNode(const Object& object, const ui::LayoutFrame& frame, Context context);
-    void PaintGraphics(const Object& object, const Rect& rect, const ui::LayoutFrame& frame,
-                       const Context& context);
+    // Returns how far the captions on the object's children move right to make room for its icon.
+    float PaintGraphics(const Object& object, const Rect& rect, const ui::LayoutFrame& frame,
+                        const Context& context);
+    // `textScale`: screen pixels per text size unit on this object (the canvas scale and the layout's).
+    float PaintImage(const ui::Image& image, const Rect& rect, glm::vec4 tint, float textScale,
+                     const Context& context);
+    float CaptionWidth(const Object& object, float textScale);
+    void PaintText(const ui::Text& text, const Rect& rect, const ui::LayoutFrame& frame, glm::vec4 tint,
+                   const Context& context);
+    void PaintSlider(const ui::Slider& slider, const Rect& rect, glm::vec4 tint, const Context& context);
     void PaintIndicator(ui::OffScreenIndicator& indicator, const Context& context);
+    // The keyboard and gamepad focus: a yellow rounded outline around the focused control.
+    void PaintFocus(const Object& focus, const Context& context);
     const Texture* TextureFor(const std::string& path);
     Font& FontFor(const std::string& path);
 
     Canvas2D m_canvas;
     std::shared_ptr<Font> m_defaultFont;
+    std::shared_ptr<Font> m_boldFont;
     std::unordered_map<std::string, std::shared_ptr<Texture>> m_textures;
     std::unordered_map<std::string, std::shared_ptr<Font>> m_fonts;
     std::shared_ptr<Texture> m_arrow;
+    std::shared_ptr<Texture> m_focusRing;
     std::vector<ui::Canvas*> m_roots;
+    std::vector<std::string_view> m_lines;  // the label being drawn, broken into lines
     const World* m_world = nullptr;
 };
 

@@ -95,6 +95,7 @@ void Object::SetParent(Object* newParent, bool worldPositionStays) {
 
     std::unique_ptr<Object> self = m_world->TakeFromTree(*this);
     assert(self);
+    m_world->NoteStructureChange();
     const bool wasInTree = m_inTree;
     if (newParent) {
         m_parent = newParent;
@@ -124,6 +125,7 @@ Component* Object::AttachComponent(std::unique_ptr<Component> component) {
     c->m_object = this;
     c->m_type = ComponentRegistry::Find(typeid(*c));
     m_components.push_back(std::move(component));
+    m_world->NoteStructureChange();
     if (m_activeInHierarchy) {
         c->m_awoken = true;
         c->Awake();

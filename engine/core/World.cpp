@@ -75,6 +75,7 @@ Object& World::CreateObject(std::string name, Object* parent) {
 std::unique_ptr<Object> World::NewDetached(std::string name) { return std::make_unique<Object>(*this, std::move(name)); }
 
 Object& World::Adopt(std::unique_ptr<Object> tree, Object* parent) {
+    NoteStructureChange();
     assert(tree && !tree->m_inTree && !tree->m_parent);
     Object& o = *tree;
     struct Mark {
@@ -300,6 +301,7 @@ void World::DestroyComponentNow(Component& c) {
     auto it = std::find_if(o.m_components.begin(), o.m_components.end(),
                            [&](const auto& p) { return p.get() == &c; });
     if (it != o.m_components.end()) o.m_components.erase(it);
+    NoteStructureChange();
 }
 
 void World::DestroyNow(Object& object) {
@@ -323,6 +325,7 @@ void World::DestroyNow(Object& object) {
     if (!guard) return;
     std::unique_ptr<Object> owned = TakeFromTree(object);
     owned.reset();
+    NoteStructureChange();
 }
 
 void World::DontDestroyOnLoad(Object& object) {

@@ -85,6 +85,10 @@ public:
     void ClearScene();
 
     size_t rootCount() const { return m_roots.size(); }
+    // Counts changes of the tree's structure (objects adopted, re-parented or freed, components added or
+    // removed), so that a component can keep what it looked up in the tree until the next change.
+    uint64_t StructureEpoch() const { return m_structureEpoch; }
+    void NoteStructureChange() { ++m_structureEpoch; }
     // Null for a slot freed by a scene clear that is still running.
     Object* GetRoot(size_t i) const { return i < m_roots.size() ? m_roots[i].get() : nullptr; }
     // First object with this name (active ones only unless asked), pre-order over the roots.
@@ -167,6 +171,7 @@ private:
     // During a scene clear, freed roots leave empty slots (closed up when it ends): walkers skip them.
     std::vector<std::unique_ptr<Object>> m_roots;
     bool m_clearing = false;
+    uint64_t m_structureEpoch = 0;
     bool m_rootHoles = false;
     size_t m_rootScan = 0;
     std::vector<std::unique_ptr<WorldSystem>> m_systems;

@@ -145,8 +145,11 @@ void Collider::Sync() {
     ShapeDesc shape;
     const bool built = BuildShape(m_scale, shape);
     const bool exists = m_collider && w.IsValid(m_collider);
-    // Re-parenting moves the transform, so the body it belongs to only needs looking for then.
-    if (built != exists || (moved && m_rigidbody.Get() != FindRigidbody())) {
+    // The body it belongs to can only change with the tree (a re-parent, a Rigidbody added or removed).
+    const uint64_t epoch = GetWorld().StructureEpoch();
+    const bool treeChanged = epoch != m_seenEpoch;
+    m_seenEpoch = epoch;
+    if (built != exists || (treeChanged && m_rigidbody.Get() != FindRigidbody())) {
         // A mesh arrived or became impossible, or the body it belongs to changed.
         Detach();
         Attach();

@@ -53,6 +53,7 @@ private:
     Ref<Rigidbody> m_rigidbody;
     bool m_live = false;
     uint32_t m_seenVersion = 0;
+    uint64_t m_seenEpoch = ~uint64_t(0);  // the world's structure when the body was last looked for
     int m_appliedLayer = 0;
     bool m_appliedTrigger = false;
     Vec3 m_scale{1.0f};

@@ -266,7 +266,10 @@ void main() {
     float fc = 1.0 - nv;
     float fresnel = 0.02 + 0.98 * (fc * fc) * (fc * fc) * fc;
     vec3 rr = vec3(r.x, abs(r.y), r.z);
-    vec3 body = base.rgb * (hemisphere + sunLight * max(u_toLight.y, 0.0) * 0.35);
+    // The body takes its hue from the material's colour; the texture only shades it (lighter crests,
+    // darker troughs), so a blue ripple picture does not pull a green-blue basin towards slate.
+    float shade = 0.45 + 1.1 * dot(texel.rgb, vec3(0.3, 0.5, 0.2));
+    vec3 body = u_color.rgb * v_color * shade * (hemisphere + sunLight * max(u_toLight.y, 0.0) * 0.35);
     vec3 color = mix(body, SkyGradient(rr), fresnel);
     if (u_directionalOn != 0) {
         float nl = max(dot(n, u_toLight), 0.0);
@@ -352,8 +355,11 @@ void main() {
     vec3 col = SkyGradient(d);
     float cs = dot(d, u_toSun);
     float sc = max(cs, 0.0);
-    float s2 = sc * sc, s4 = s2 * s2, s8 = s4 * s4;
-    col += u_sunColor * (0.10 * s8 * s4 + 0.45 * pow(sc, 400.0));
+    // Powers by squaring: pow costs a logarithm and an exponential per pixel on a CPU rasteriser.
+    float s2 = sc * sc, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8;
+    float s64 = (s16 * s16) * (s16 * s16);
+    float s256 = (s64 * s64) * (s64 * s64);
+    col += u_sunColor * (0.10 * s8 * s4 + 0.45 * s256);
     col += u_sunColor * (40.0 * smoothstep(u_sunDisc.y, u_sunDisc.x, cs));
     if (e > 0.0) {
         // Clouds on a layer above: far ones crowd towards the horizon and fade into its haze.
@@ -383,7 +389,16 @@ void main() {
             float fc = 1.0 - max(dot(-d, n), 0.0);
             float fresnel = 0.02 + 0.98 * (fc * fc) * (fc * fc) * fc;
             vec3 sea = mix(u_seaColor, SkyGradient(vec3(r.x, abs(r.y), r.z)), fresnel);
-            sea += u_sunColor * (2.0 * pow(max(dot(r, u_toSun), 0.0), 300.0));
+            float g = max(dot(r, u_toSun), 0.0);
+            g *= g;
+            g *= g;
+            g *= g;
+            g *= g;
+            g *= g;
+            g *= g;
+            g *= g;
+            g *= g;  // to the 256th
+            sea += u_sunColor * (2.0 * g);
             col = mix(sea, u_horizonColor, FogAmount(p));
         } else {
             col = u_horizonColor;
@@ -456,8 +471,10 @@ void main() {
                      texture(u_source, v_uv + vec2(1.0, -1.0) * u_texel).rgb +
                      texture(u_source, v_uv + vec2(-1.0, 1.0) * u_texel).rgb +
                      texture(u_source, v_uv + vec2(1.0, 1.0) * u_texel).rgb);
+    // The frame holds tone-mapped colours, so what burns is what the curve has pushed near its top.
     float l = max(c.r, max(c.g, c.b));
-    o_color = vec4(c * (max(l - u_threshold, 0.0) / max(l * (1.0 - u_threshold), 1e-4)), 1.0);
+    float k = max(l - u_threshold, 0.0) / (1.0 - u_threshold);
+    o_color = vec4(c * (k * k), 1.0);
 }
 )";
 

@@ -37,7 +37,20 @@ glm::mat4 Camera::ProjectionMatrix(float aspect) const {
         const float h = orthographicSize, w = orthographicSize * aspect;
         return glm::orthoLH_NO(-w, w, -h, h, n, f);
     }
-    return glm::perspectiveLH_NO(glm::radians(std::clamp(fieldOfView, 0.01f, 179.0f)), aspect, n, f);
+    return glm::perspectiveLH_NO(glm::radians(EffectiveFieldOfView(aspect)), aspect, n, f);
+}
+
+float Camera::EffectiveFieldOfView(float aspect) const {
+    const float vertical = std::clamp(fieldOfView, 0.01f, 179.0f);
+    // Views are framed on landscape screens. A narrower screen (4:3, a phone held upright) keeps at least
+    // the width a 4:3 screen would see, opening the vertical angle as far as 100 degrees, so what the
+    // camera is aimed at stays in the picture instead of falling off its sides.
+    constexpr float kNarrowestFramed = 4.0f / 3.0f;
+    constexpr float kMostOpen = 100.0f;
+    if (!(aspect > 0.0f) || aspect >= kNarrowestFramed || vertical >= kMostOpen) return vertical;
+    const float halfWidth = std::tan(glm::radians(vertical) * 0.5f) * kNarrowestFramed;
+    const float wanted = glm::degrees(2.0f * std::atan(halfWidth / aspect));
+    return std::min(wanted, kMostOpen);
 }
 
 glm::mat4 Camera::ViewProjection(glm::ivec2 targetSize) const {

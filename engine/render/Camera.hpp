@@ -49,6 +49,9 @@ struct Camera {
 
     glm::mat4 ViewMatrix() const;
     glm::mat4 ProjectionMatrix(float aspect) const;
+    // The vertical angle a perspective camera draws with at this aspect: fieldOfView, opened up on screens
+    // narrower than 4:3 so that they see as wide as a 4:3 screen would (at most 100 degrees).
+    float EffectiveFieldOfView(float aspect) const;
     glm::mat4 ViewProjection(glm::ivec2 targetSize) const;
 
     // x, y in pixels; z is the distance in front of the camera along Forward() in world units

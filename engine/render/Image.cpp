@@ -10,6 +10,7 @@
 
 #include "engine/content/ContentFile.hpp"
 #include <cassert>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -31,6 +32,36 @@ bool Image::Load(const std::string& path, Image& out, std::string& error) {
         return false;
     }
     return Decode(std::span(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()), path, out, error);
+}
+
+bool Image::ReadSize(const std::string& path, int& width, int& height, std::string& error) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        error = path + ": no such file";
+        return false;
+    }
+    std::ifstream file(path, std::ios::binary);
+    // Headers sit at the start of the file; a JPEG's size may follow a long metadata block, so take more.
+    std::vector<unsigned char> head(256 * 1024);
+    file.read(reinterpret_cast<char*>(head.data()), std::streamsize(head.size()));
+    head.resize(size_t(file.gcount()));
+    if (head.empty()) {
+        error = path + ": file is empty";
+        return false;
+    }
+    int channels = 0;
+    if (!stbi_info_from_memory(head.data(), int(head.size()), &width, &height, &channels) || width <= 0 ||
+        height <= 0) {
+        const char* reason = stbi_failure_reason();
+        error = path + ": not a readable image (" + (reason ? reason : "unknown format") + ")";
+        return false;
+    }
+    if (width > kMaxSide || height > kMaxSide) {
+        error = fmt::format("{}: the image is {}x{} pixels, more than the {}x{} allowed", path, width, height, kMaxSide,
+                            kMaxSide);
+        return false;
+    }
+    return true;
 }
 
 bool Image::Decode(std::span<const unsigned char> bytes, std::string_view name, Image& out, std::string& error) {
@@ -76,6 +107,44 @@ bool Image::WritePng(const std::string& path, std::string& error) const {
         return false;
     }
     return true;
+}
+
+bool Image::WriteJpg(const std::string& path, int quality, std::string& error) const {
+    if (Empty()) {
+        error = path + ": nothing to write, the image is empty";
+        return false;
+    }
+    // JPEG has no alpha and stb's writer takes rows top first: repack once.
+    std::vector<std::uint8_t> rgb(std::size_t(m_width) * std::size_t(m_height) * 3);
+    for (int y = 0; y < m_height; ++y)
+        for (int x = 0; x < m_width; ++x) {
+            const glm::u8vec4 p = At(x, m_height - 1 - y);
+            std::uint8_t* out = &rgb[(std::size_t(y) * std::size_t(m_width) + std::size_t(x)) * 3];
+            out[0] = p.r;
+            out[1] = p.g;
+            out[2] = p.b;
+        }
+    if (!stbi_write_jpg(path.c_str(), m_width, m_height, 3, rgb.data(), std::clamp(quality, 1, 100))) {
+        error = path + ": JPEG could not be written (is the folder there and writable?)";
+        return false;
+    }
+    return true;
+}
+
+Image Image::Downscaled(int maxWidth) const {
+    if (Empty() || maxWidth <= 0 || m_width <= maxWidth) return *this;
+    const int w = maxWidth, h = std::max(1, int(std::lround(double(m_height) * w / m_width)));
+    Image out(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int x0 = x * m_width / w, x1 = std::max(x0 + 1, (x + 1) * m_width / w);
+            const int y0 = y * m_height / h, y1 = std::max(y0 + 1, (y + 1) * m_height / h);
+            glm::uvec4 sum(0);
+            for (int sy = y0; sy < y1; ++sy)
+                for (int sx = x0; sx < x1; ++sx) sum += glm::uvec4(At(sx, sy));
+            out.Set(x, y, glm::u8vec4(sum / unsigned((x1 - x0) * (y1 - y0))));
+        }
+    return out;
 }
 
 glm::u8vec4 Image::At(int x, int y) const {

@@ -1,5 +1,5 @@
 #pragma once
-// RGBA8 pixels on the CPU, with decoding (PNG/JPG/BMP/TGA) and PNG writing.
+// RGBA8 pixels on the CPU, with decoding (PNG/JPG/BMP/TGA), PNG and JPEG writing and box downscaling.
 #include <glm/glm.hpp>
 
 #include <cstdint>
@@ -22,7 +22,14 @@ public:
     static constexpr int kMaxSide = 8192;
     static bool Load(const std::string& path, Image& out, std::string& error);
     static bool Decode(std::span<const unsigned char> bytes, std::string_view name, Image& out, std::string& error);
+    // The picture's size from its header, without decoding it; false (with `error`) like Load.
+    static bool ReadSize(const std::string& path, int& width, int& height, std::string& error);
     bool WritePng(const std::string& path, std::string& error) const;
+    // Opaque: alpha is dropped. Quality 1..100.
+    bool WriteJpg(const std::string& path, int quality, std::string& error) const;
+    // A copy at most `maxWidth` wide, each pixel the average of the block it covers; the proportions
+    // are kept. A smaller image is returned as it is.
+    Image Downscaled(int maxWidth) const;
 
     int Width() const { return m_width; }
     int Height() const { return m_height; }

@@ -937,15 +937,18 @@ void Renderer::Impl::PostPass(const RenderTarget& screen) {
         glDrawArrays(GL_TRIANGLES, 0, 3);
         bloomBlur.Use();
         const int step = bloomBlur.Uniform("u_step");
-        glBindFramebuffer(GL_FRAMEBUFFER, bloomB.fbo);
-        glBindTexture(GL_TEXTURE_2D, bloomA.color);
-        Shader::Set(step, glm::vec2(1.0f / float(bloomA.width), 0.0f));
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        glBindFramebuffer(GL_FRAMEBUFFER, bloomA.fbo);
-        glBindTexture(GL_TEXTURE_2D, bloomB.color);
-        Shader::Set(step, glm::vec2(0.0f, 1.0f / float(bloomA.height)));
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        stats.drawCalls += 3;
+        // Twice across and down, the second time with taps twice as far apart: a wide, soft halo.
+        for (float spread : {1.0f, 2.0f}) {
+            glBindFramebuffer(GL_FRAMEBUFFER, bloomB.fbo);
+            glBindTexture(GL_TEXTURE_2D, bloomA.color);
+            Shader::Set(step, glm::vec2(spread / float(bloomA.width), 0.0f));
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            glBindFramebuffer(GL_FRAMEBUFFER, bloomA.fbo);
+            glBindTexture(GL_TEXTURE_2D, bloomB.color);
+            Shader::Set(step, glm::vec2(0.0f, spread / float(bloomA.height)));
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+        }
+        stats.drawCalls += 5;
     }
     Shader& p = post[(settings.fxaa ? 1 : 0) | (bloom ? 2 : 0)];
     p.Use();
@@ -1001,6 +1004,21 @@ void Renderer::Render(const RenderQueue& q, const RenderTarget& screen) {
         r.spheres[i] = items[i].mesh ? WorldSphere(*items[i].mesh, items[i].model) : glm::vec4(0.0f);
     r.ChooseLights(q);
     r.ChooseAir(q);
+    // Every material in the queue gets its variant now, also those out of view: building one takes a
+    // software rasteriser tens of milliseconds, which would otherwise land on the frame that turns to it.
+    const bool casting = r.directional && r.directional->shadows && r.directional->shadowStrength > 0.0f;
+    const Material* warmed = nullptr;
+    for (const DrawItem& item : items) {
+        const Material* m = item.material ? item.material : &r.errorMaterial;
+        if (m == warmed) continue;
+        warmed = m;
+        std::uint32_t bits = MaterialBits(*m);
+        if (!(bits & kUnlit)) {
+            if (r.fogOn) bits |= kFog;
+            if (casting) r.VariantFor(bits | (std::uint32_t(r.tapsIndex) << kTapsShift));
+        }
+        r.VariantFor(bits);
+    }
 
     // Cameras drawing into textures go first so screen cameras can show this frame's pictures.
     r.cameraOrder.resize(cameras.size());

@@ -28,8 +28,8 @@ struct RendererSettings {
     bool fxaa = false;
     // Glow around what is brighter than the bloom threshold after tone mapping: lamps, emission, the sun.
     bool bloom = false;
-    float bloomThreshold = 0.8f;
-    float bloomStrength = 0.7f;
+    float bloomThreshold = 0.85f;  // of the brightest channel after tone mapping
+    float bloomStrength = 1.0f;
     // The 3D pass is drawn at this fraction of the frame's size (0.5 to 1) and scaled up by the post pass;
     // what is drawn after the renderer (the UI) keeps the full resolution.
     float renderScale = 1.0f;

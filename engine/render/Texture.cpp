@@ -56,13 +56,29 @@ Texture::Texture(int width, int height, TextureFormat format, std::string name, 
 Texture::~Texture() { Release(); }
 
 std::shared_ptr<Texture> Texture::Load(const std::string& path, TextureOptions options) {
-    Image image;
+    // Only the size is read now; the pixels are decoded when first needed (drawn or read), so runs that
+    // never draw (the bot, tests, --validate) do not pay for decoding every picture of the yard.
+    int width = 0, height = 0;
     std::string error;
-    if (!Image::Load(path, image, error)) {
+    if (!Image::ReadSize(path, width, height, error)) {
         Log::Error("texture {}; drawing it magenta instead", error);
         return Fallback(path);
     }
-    return FromImage(std::move(image), path, options);
+    auto t = std::make_shared<Texture>(width, height, TextureFormat::Rgba8, path, options);
+    t->m_source = path;
+    return t;
+}
+
+void Texture::Decode() const {
+    if (m_source.empty()) return;
+    const std::string path = std::move(m_source);
+    m_source.clear();
+    std::string error;
+    if (!Image::Load(path, m_image, error)) {
+        Log::Error("texture {}; drawing it magenta instead", error);
+        m_image = Image(2, 2, {255, 0, 255, 255});
+        m_fallback = true;
+    }
 }
 
 std::shared_ptr<Texture> Texture::FromImage(Image image, std::string name, TextureOptions options) {
@@ -98,7 +114,17 @@ const std::shared_ptr<Texture>& Texture::White() {
     return white;
 }
 
+const Image& Texture::Pixels() const {
+    Decode();
+    return m_image;
+}
+
+bool Texture::IsFallback() const {
+    return m_fallback;
+}
+
 Image& Texture::EditPixels() {
+    Decode();
     m_dirty = true;
     return m_image;
 }
@@ -126,6 +152,7 @@ void Texture::Upload() const {
     }
     glBindTexture(GL_TEXTURE_2D, m_handle);
     if (!m_dirty) return;
+    Decode();
     const bool mips = m_options.filter == TextureFilter::Trilinear && !m_image.Empty();
     const GLint wrap = m_options.wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     const GLint mag = m_options.filter == TextureFilter::Nearest ? GL_NEAREST : GL_LINEAR;

@@ -56,8 +56,10 @@ public:
     int Width() const { return m_image.Empty() ? m_width : m_image.Width(); }
     int Height() const { return m_image.Empty() ? m_height : m_image.Height(); }
     const std::string& Name() const { return m_name; }
-    bool IsFallback() const { return m_fallback; }
-    const Image& Pixels() const { return m_image; }
+    // A loaded picture whose file turns out unreadable when decoded becomes the magenta fallback then.
+    bool IsFallback() const;
+    // Decodes a loaded picture on first use.
+    const Image& Pixels() const;
     ColorSpace GetColorSpace() const { return m_options.colorSpace; }
     // A material slot for data maps marks its texture linear; the change reaches GL at the next bind.
     void SetColorSpace(ColorSpace space);
@@ -81,9 +83,12 @@ private:
     TextureFormat m_format;
     std::string m_name;
     TextureOptions m_options;
-    Image m_image;                            // Rgba8 pixels, empty for storage
+    void Decode() const;
+
+    mutable Image m_image;                    // Rgba8 pixels, empty for storage and until decoded
+    mutable std::string m_source;             // a file still to decode into m_image
     std::vector<std::uint8_t> m_coverage;     // Coverage8 pixels
-    bool m_fallback = false;
+    mutable bool m_fallback = false;
     mutable unsigned m_handle = 0;
     mutable std::uint32_t m_generation = 0;
     mutable bool m_dirty = true;

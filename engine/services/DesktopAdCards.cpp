@@ -9,6 +9,7 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
+#include "engine/ui/NavigationScope.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 
@@ -16,9 +17,7 @@ namespace slipway {
 
 namespace {
 constexpr Color kBackdrop{0.03f, 0.05f, 0.08f, 0.94f};
-constexpr Color kPanel{0.11f, 0.16f, 0.21f, 1.0f};
 constexpr Color kAccent{0.96f, 0.71f, 0.16f, 1.0f};
-constexpr Color kDim{0.22f, 0.28f, 0.34f, 1.0f};
 constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Color kDark{0.05f, 0.07f, 0.09f, 1.0f};
 
@@ -57,6 +56,12 @@ ui::Text& Label(Object& o, const std::string& text, int size, Color color) {
     return *t;
 }
 
+ui::Image& Styled(Object& o, ui::Style style, bool takesPresses = true) {
+    ui::Image& image = Fill(o, kWhite, takesPresses);
+    image.style = style;
+    return image;
+}
+
 Object& Child(World& world, Object& parent, const char* name) {
     return world.Adopt(world.NewDetached(name), &parent);
 }
@@ -69,7 +74,9 @@ std::string DesktopAdCards::CountdownText(bool rewarded, float secondsLeft) {
 
 void DesktopAdCards::Sync(World& world, DesktopAdService* ads) {
     Kind wanted = Kind::None;
-    if (ads && ads->RewardedShowing())
+    if (ads && ads->BonusShowing())
+        wanted = Kind::Bonus;
+    else if (ads && ads->RewardedShowing())
         wanted = Kind::Rewarded;
     else if (ads && ads->InterstitialShowing())
         wanted = Kind::Interstitial;
@@ -78,7 +85,7 @@ void DesktopAdCards::Sync(World& world, DesktopAdService* ads) {
         if (wanted != Kind::None) Build(world, wanted);
         m_kind = wanted;
     }
-    if (m_kind == Kind::None || !ads) return;
+    if (m_kind == Kind::None || m_kind == Kind::Bonus || !ads) return;
     const bool rewarded = m_kind == Kind::Rewarded;
     if (ui::Text* t = m_countdown.Get())
         t->SetText(
@@ -101,27 +108,32 @@ void DesktopAdCards::Remove() {
 }
 
 void DesktopAdCards::Build(World& world, Kind kind) {
+    if (kind == Kind::Bonus) {
+        BuildBonus(world);
+        return;
+    }
     const bool rewarded = kind == Kind::Rewarded;
     // Built detached and adopted whole, so that every widget wakes with its fields set.
     auto root = world.NewDetached(rewarded ? kRewardedName : kInterstitialName);
     auto* canvas = root->AddComponent<ui::Canvas>();
     canvas->sortingOrder = kSortingOrder;
+    canvas->scaleMode = ui::CanvasScaleMode::Expand;
     Fill(*root, kBackdrop);  // covers the whole screen and swallows presses
 
     Object& panel = Child(world, *root, "Panel");
     Place(panel, Vec2(0.5f), Vec2(0.0f), Vec2(1200.0f, 640.0f));
-    Fill(panel, kPanel);
+    Styled(panel, ui::Style::Panel);
 
     Object& tag = Child(world, panel, "Tag");
     Place(tag, Vec2(0.0f, 1.0f), Vec2(110.0f, -40.0f), Vec2(160.0f, 44.0f));
-    Fill(tag, kAccent, false);
+    Styled(tag, ui::Style::Badge, false);
     Object& tagText = Child(world, tag, "Caption");
     Stretch(tagText);
-    Label(tagText, "AD", 30, kDark);
+    Label(tagText, "AD", 30, kDark).bold = true;
 
     Object& title = Child(world, panel, "Title");
     Place(title, Vec2(0.5f, 1.0f), Vec2(0.0f, -150.0f), Vec2(1000.0f, 100.0f));
-    Label(title, rewarded ? "REWARDED VIDEO" : "ADVERTISEMENT", 72, kWhite);
+    Label(title, rewarded ? "REWARDED VIDEO" : "ADVERTISEMENT", 72, kWhite).textStyle = ui::TextStyle::Title;
 
     if (rewarded) {
         Object& message = Child(world, panel, "Message");
@@ -130,7 +142,7 @@ void DesktopAdCards::Build(World& world, Kind kind) {
     } else {
         Object& poster = Child(world, panel, "Poster");
         Place(poster, Vec2(0.5f), Vec2(0.0f, -10.0f), Vec2(1000.0f, 220.0f));
-        Fill(poster, kDim, false);
+        Styled(poster, ui::Style::Card, false);
         Object& message = Child(world, poster, "Message");
         Stretch(message);
         Label(message, "Your ad could be here", 44, kWhite);
@@ -138,23 +150,26 @@ void DesktopAdCards::Build(World& world, Kind kind) {
 
     Object& countdown = Child(world, panel, "Countdown");
     Place(countdown, Vec2(0.5f, 0.0f), Vec2(0.0f, rewarded ? 190.0f : 100.0f), Vec2(800.0f, 70.0f));
-    m_countdown = Ref<ui::Text>(&Label(countdown, "", rewarded ? 48 : 36, kAccent));
+    ui::Text& counter = Label(countdown, "", rewarded ? 48 : 36, kAccent);
+    counter.bold = true;
+    m_countdown = Ref<ui::Text>(&counter);
 
     if (rewarded) {
         Object& track = Child(world, panel, "Progress");
         Place(track, Vec2(0.5f, 0.0f), Vec2(0.0f, 110.0f), Vec2(900.0f, 28.0f));
-        Fill(track, kDim, false);
+        Styled(track, ui::Style::Bar, false);
         Object& fill = Child(world, track, "Fill");
         Stretch(fill);
         ui::Image& bar = Fill(fill, kAccent, false);
+        bar.style = ui::Style::BarFill;
         bar.fillMethod = ui::ImageFillMethod::Horizontal;
         bar.SetFillAmount(0.0f);
         m_bar = Ref<ui::Image>(&bar);
     }
 
     Object& close = Child(world, panel, kCloseButtonName);
-    Place(close, Vec2(1.0f, 1.0f), Vec2(-60.0f, -60.0f), Vec2(84.0f, 84.0f));
-    Fill(close, kDim);
+    Place(close, Vec2(1.0f, 1.0f), Vec2(-70.0f, -70.0f), Vec2(100.0f, 100.0f));
+    Styled(close, ui::Style::HudButton).icon = ui::Icon::Close;
     auto* button = close.AddComponent<ui::Button>();
     button->onClick.AddListener([rewarded] {
         if (DesktopAdService* ads = CurrentDesktop()) {
@@ -164,13 +179,50 @@ void DesktopAdCards::Build(World& world, Kind kind) {
                 ads->CloseInterstitial();
         }
     });
-    Object& cross = Child(world, close, "Caption");
-    Stretch(cross);
-    Label(cross, "X", 48, kWhite);
+    Adopt(world, std::move(root), close);
+}
 
+void DesktopAdCards::Adopt(World& world, std::unique_ptr<Object> root, Object& button) {
+    // Keys and the gamepad work the card too: its button is focused, and Escape or B presses it.
+    auto* scope = root->AddComponent<ui::NavigationScope>();
+    scope->firstSelected = Ref<Object>(&button);
+    scope->cancelButton = Ref<Object>(&button);
     Object& card = world.Adopt(std::move(root));
     world.DontDestroyOnLoad(card);
     m_card = Ref<Object>(&card);
+}
+
+void DesktopAdCards::BuildBonus(World& world) {
+    auto root = world.NewDetached(kBonusName);
+    auto* canvas = root->AddComponent<ui::Canvas>();
+    canvas->sortingOrder = kSortingOrder;
+    canvas->scaleMode = ui::CanvasScaleMode::Expand;
+    Fill(*root, kBackdrop);
+
+    Object& panel = Child(world, *root, "Panel");
+    Place(panel, Vec2(0.5f), Vec2(0.0f), Vec2(1000.0f, 520.0f));
+    Styled(panel, ui::Style::Panel);
+
+    Object& title = Child(world, panel, "Title");
+    Place(title, Vec2(0.5f, 1.0f), Vec2(0.0f, -110.0f), Vec2(900.0f, 110.0f));
+    Label(title, "BONUS", 80, kAccent).textStyle = ui::TextStyle::Title;
+
+    Object& message = Child(world, panel, "Message");
+    Place(message, Vec2(0.5f), Vec2(0.0f, 20.0f), Vec2(900.0f, 120.0f));
+    Label(message, "No video to watch here.\nYour reward is yours anyway.", 40, kWhite);
+
+    Object& ok = Child(world, panel, kCloseButtonName);
+    Place(ok, Vec2(0.5f, 0.0f), Vec2(0.0f, 100.0f), Vec2(320.0f, 110.0f));
+    Styled(ok, ui::Style::ButtonGo);
+    auto* button = ok.AddComponent<ui::Button>();
+    button->onClick.AddListener([] {
+        if (DesktopAdService* ads = CurrentDesktop()) ads->CloseRewarded();
+    });
+    Object& caption = Child(world, ok, "Caption");
+    Stretch(caption);
+    Label(caption, "OK", 48, kWhite).textStyle = ui::TextStyle::Button;
+
+    Adopt(world, std::move(root), ok);
 }
 
 }  // namespace slipway

@@ -12,6 +12,11 @@ void DesktopAdService::ShowBanner(BannerPosition position, BannerSize) {
 }
 
 void DesktopAdService::ShowInterstitial() {
+    ++interstitialRequests;
+    if (!showCards) {
+        Log::Info("ads: interstitial requested; no fill");
+        return;
+    }
     if (m_clock - m_lastInterstitial < interstitialGapSeconds) {
         Log::Info("ads: interstitial skipped (one a minute at most)");
         return;
@@ -32,12 +37,29 @@ void DesktopAdService::ShowRewardedVideo(std::function<void()> onCompleted) {
         return;
     }
     m_pending = onCompleted ? std::move(onCompleted) : [] {};
-    m_left = rewardedSeconds;
-    Log::Info("ads: rewarded placeholder playing for {:.0f} s", rewardedSeconds);
+    m_placeholder = showCards;
+    if (m_placeholder) {
+        m_left = rewardedSeconds;
+        Log::Info("ads: rewarded placeholder playing for {:.0f} s", rewardedSeconds);
+    } else {
+        m_left = bonusSeconds;
+        Log::Info("ads: no video to show; the bonus card grants the reward");
+    }
+}
+
+void DesktopAdService::Reward() {
+    MainThreadQueue::Post(std::move(m_pending));
+    m_pending = nullptr;
+    m_left = 0;
 }
 
 void DesktopAdService::CloseRewarded() {
     if (!m_pending) return;
+    if (!m_placeholder) {
+        Log::Info("ads: bonus card closed; reward granted");
+        Reward();
+        return;
+    }
     m_pending = nullptr;
     m_left = 0;
     Log::Info("ads: rewarded placeholder closed; no reward");
@@ -61,10 +83,11 @@ void DesktopAdService::Tick(float dt) {
     if (!m_pending) return;
     m_left -= dt;
     if (m_left <= 0) {
-        Log::Info("ads: rewarded placeholder watched to the end");
-        MainThreadQueue::Post(std::move(m_pending));
-        m_pending = nullptr;
-        m_left = 0;
+        if (m_placeholder)
+            Log::Info("ads: rewarded placeholder watched to the end");
+        else
+            Log::Info("ads: bonus card over; reward granted");
+        Reward();
     }
 }
 

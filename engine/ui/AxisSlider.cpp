@@ -32,8 +32,32 @@ void AxisSlider::OnDisable() {
 }
 
 void AxisSlider::Update() {
-    if (IsHeld() || !springBack || m_value == 0.0f) return;
-    Write(ReturnTowardZero(m_value, returnSpeed));
+    if (!IsHeld() && springBack && m_value != 0.0f) Write(ReturnTowardZero(m_value, returnSpeed));
+    // Keys, a stick or the bot drive the same axis: the knob shows whichever pushes hardest.
+    if (!IsHeld() && !axisName.empty()) PlaceKnob(Input::GetAxis(axisName));
+}
+
+float AxisSlider::KnobTravel() const {
+    auto frame = RectTransform::FrameOf(GetObject());
+    if (!frame) return 0.0f;
+    const int axis = direction == AxisDirection::Vertical ? 1 : 0;
+    const float length = frame->rect.Size()[axis];
+    const RectTransform* knob = handle ? handle->GetComponent<RectTransform>() : nullptr;
+    // The knob stays on the track, so whatever sits beside the track's ends (its caption) stays clear.
+    const float knobLength = knob ? knob->sizeDelta[axis] + (knob->anchorMax[axis] - knob->anchorMin[axis]) * length : 0.0f;
+    return std::max(0.0f, (length - knobLength) * 0.5f);
+}
+
+void AxisSlider::PlaceKnob(float v) {
+    RectTransform* knob = handle ? handle->GetComponent<RectTransform>() : nullptr;
+    if (!knob) return;
+    if (!m_handleRestKnown) {
+        m_handleRest = knob->anchoredPosition;
+        m_handleRestKnown = true;
+    }
+    Vec2 p = m_handleRest;
+    (direction == AxisDirection::Vertical ? p.y : p.x) += (invert ? -v : v) * KnobTravel();
+    knob->anchoredPosition = p;
 }
 
 void AxisSlider::OnPointerDown(const PointerEventData& e) {
@@ -57,8 +81,10 @@ void AxisSlider::Follow(const PointerEventData& e) {
     if (!frame) return;
     const int axis = direction == AxisDirection::Vertical ? 1 : 0;
     const Vec2 local = frame->FromCanvas(e.canvasPosition);
-    m_halfLength = frame->rect.Size()[axis] * 0.5f;
-    float v = m_halfLength > 0.0f ? (local[axis] - frame->rect.Center()[axis]) / m_halfLength : 0.0f;
+    // Full deflection where the knob's travel ends, so the knob stays under the finger.
+    float reach = KnobTravel();
+    if (reach <= 0.0f) reach = frame->rect.Size()[axis] * 0.5f;
+    float v = reach > 0.0f ? (local[axis] - frame->rect.Center()[axis]) / reach : 0.0f;
     v = std::clamp(v, -1.0f, 1.0f);
     Write(invert ? -v : v);
 }
@@ -66,16 +92,7 @@ void AxisSlider::Follow(const PointerEventData& e) {
 void AxisSlider::Write(float v) {
     m_value = v;
     if (!axisName.empty()) Input::SetVirtualAxis(axisName, v, WriterId());
-    if (RectTransform* knob = handle ? handle->GetComponent<RectTransform>() : nullptr) {
-        if (!m_handleRestKnown) {
-            m_handleRest = knob->anchoredPosition;
-            m_handleRestKnown = true;
-        }
-        Vec2 p = m_handleRest;
-        const float along = (invert ? -v : v) * m_halfLength;
-        (direction == AxisDirection::Vertical ? p.y : p.x) += along;
-        knob->anchoredPosition = p;
-    }
+    PlaceKnob(v);
 }
 
 }  // namespace slipway::ui

@@ -1,6 +1,8 @@
 #pragma once
 // AxisSlider: an on-screen slider that writes a named virtual axis from -1 to 1 while a finger drags
-// along it (the centre of its rect is 0, its ends are -1 and 1), and springs back to 0 when released.
+// along it (the centre of its rect is 0, the ends of the knob's travel are -1 and 1), and springs back
+// to 0 when released. While no finger holds it, its knob shows the axis as the keys, a gamepad or the
+// bot drive it. The knob never leaves the track.
 #include <string>
 
 #include "engine/core/ComponentRegistry.hpp"
@@ -51,12 +53,14 @@ private:
     static constexpr int kNone = -1000000;
     void Follow(const PointerEventData& e);
     void Write(float v);
+    void PlaceKnob(float v);
+    // Layout units the knob may move either way from the middle.
+    float KnobTravel() const;
 
     float m_value = 0.0f;
     int m_pointer = kNone;
     bool m_handleRestKnown = false;
     Vec2 m_handleRest{0.0f};
-    float m_halfLength = 0.0f;  // layout units, for the knob
 };
 
 }  // namespace slipway::ui

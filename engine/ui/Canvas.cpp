@@ -8,6 +8,7 @@
 #include "engine/core/Object.hpp"
 #include "engine/core/World.hpp"
 #include "engine/ui/EventSystem.hpp"
+#include "engine/ui/UiNavigator.hpp"
 
 namespace slipway::ui {
 namespace {
@@ -29,8 +30,10 @@ void Canvas::SetScreenSize(Vec2 pixels) { g_screenSize = pixels; }
 Vec2 Canvas::ScreenSize() { return g_screenSize; }
 
 float Canvas::ScaleFactorFor(Vec2 screen) const {
-    const float s = scaleMode == CanvasScaleMode::MatchWidth ? screen.x / referenceResolution.x
-                                                              : screen.y / referenceResolution.y;
+    const float sx = screen.x / referenceResolution.x, sy = screen.y / referenceResolution.y;
+    const float s = scaleMode == CanvasScaleMode::MatchWidth    ? sx
+                    : scaleMode == CanvasScaleMode::MatchHeight ? sy
+                                                                : std::min(sx, sy);
     // A minimised window reports a zero size; keep the mapping invertible rather than divide by zero.
     return std::isfinite(s) && s > 0.0f ? s : 1.0f;
 }
@@ -69,6 +72,7 @@ void Canvas::Awake() {
 void Canvas::OnEnable() {
     EnabledList().push_back(this);
     EventSystem::For(GetWorld());
+    UiNavigator::For(GetWorld());
 }
 
 void Canvas::OnDisable() {

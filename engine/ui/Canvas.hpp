@@ -11,14 +11,17 @@ namespace slipway::ui {
 // How canvas units follow the screen. MatchHeight (the default) keeps the reference height: the canvas
 // is always 1080 units tall and as wide as the screen's aspect makes it, so controls anchored to the
 // corners keep their size on wider or narrower phones. MatchWidth keeps the reference width instead.
-enum class CanvasScaleMode { MatchWidth = 0, MatchHeight = 1 };
+// Expand scales by the smaller of the two factors, so the canvas is never smaller than the reference in
+// either direction: nothing laid out for 1920 x 1080 is cut off on a 4:3 tablet or a portrait phone, and
+// anchored panels spread into the extra room instead.
+enum class CanvasScaleMode { MatchWidth = 0, MatchHeight = 1, Expand = 2 };
 
 }  // namespace slipway::ui
 
 namespace slipway {
 template <>
 struct EnumNames<ui::CanvasScaleMode> {
-    static std::vector<EnumValue> Get() { return {{"MatchWidth", 0}, {"MatchHeight", 1}}; }
+    static std::vector<EnumValue> Get() { return {{"MatchWidth", 0}, {"MatchHeight", 1}, {"Expand", 2}}; }
 };
 }  // namespace slipway
 

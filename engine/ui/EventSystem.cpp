@@ -10,6 +10,7 @@
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/PointerHandler.hpp"
+#include "engine/ui/RectMask.hpp"
 #include "engine/ui/RectTransform.hpp"
 
 namespace slipway::ui {
@@ -250,6 +251,10 @@ void EventSystem::SortedRootCanvases() const {
 }
 
 Object* EventSystem::HitTest(const Object& node, const LayoutFrame& frame, Vec2 canvasPoint) const {
+    if (const RectMask* mask = node.GetComponent<RectMask>(); mask && mask->Enabled()) {
+        const auto clip = mask->area ? mask->ClipRect() : std::optional<UiRect>(frame.CanvasRect());
+        if (clip && !clip->Contains(canvasPoint)) return nullptr;
+    }
     for (size_t i = node.childCount(); i-- > 0;) {
         Object* child = node.GetChild(i);
         if (!child->activeInHierarchy() || LetsHitsThrough(*child)) continue;
@@ -319,6 +324,51 @@ std::optional<Vec2> EventSystem::FindScreenPosition(std::string_view nameOrPath)
     for (size_t i = m_roots.size(); i-- > 0;)
         if (Object* o = FindActiveByName(m_roots[i]->GetObject(), nameOrPath)) return ScreenCenterOf(*o);
     return std::nullopt;
+}
+
+bool EventSystem::Submit(Object& widget) {
+    Object* handler = HandlerFor(&widget);
+    const auto centre = handler ? ScreenCenterOf(*handler) : std::nullopt;
+    if (!handler || !centre) {
+        Log::Error("EventSystem::Submit: '{}' is not shown or has no button or other pointer handler", widget.name());
+        return false;
+    }
+    Slot s;
+    s.used = s.down = s.over = true;
+    s.id = kSubmitPointerId;
+    s.position = s.pressPosition = *centre;
+    Ref<Object> keep(handler);
+    Dispatch(*handler, Kind::Down, s, Vec2(0.0f));
+    if (!keep || !handler->activeInHierarchy()) return true;
+    Dispatch(*handler, Kind::Up, s, Vec2(0.0f));
+    if (keep && handler->activeInHierarchy()) Dispatch(*handler, Kind::Click, s, Vec2(0.0f));
+    return true;
+}
+
+bool EventSystem::SubmitDown(Object& widget) {
+    Object* handler = HandlerFor(&widget);
+    const auto centre = handler ? ScreenCenterOf(*handler) : std::nullopt;
+    if (!handler || !centre) return false;
+    Slot s;
+    s.used = s.down = s.over = true;
+    s.id = kSubmitPointerId;
+    s.position = s.pressPosition = *centre;
+    Dispatch(*handler, Kind::Down, s, Vec2(0.0f));
+    return true;
+}
+
+bool EventSystem::SubmitUp(Object& widget, bool click) {
+    Object* handler = HandlerFor(&widget);
+    const auto centre = handler ? ScreenCenterOf(*handler) : std::nullopt;
+    if (!handler || !centre) return false;
+    Slot s;
+    s.used = true;
+    s.id = kSubmitPointerId;
+    s.position = s.pressPosition = *centre;
+    Ref<Object> keep(handler);
+    Dispatch(*handler, Kind::Up, s, Vec2(0.0f));
+    if (click && keep && handler->activeInHierarchy()) Dispatch(*handler, Kind::Click, s, Vec2(0.0f));
+    return true;
 }
 
 bool EventSystem::Click(Object& widget) {

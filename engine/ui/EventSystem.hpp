@@ -68,6 +68,16 @@ public:
     // A real press and release at the centre of `widget` (through hit testing, so whatever covers the
     // widget takes it). Returns whether the press reached the widget's handler; logs why not.
     bool Click(Object& widget);
+    // A press and release on `widget`'s handler without hit testing, as Submit on a focused control
+    // does: the handler hears down, up and click at the widget's centre. False (logged) when it is not
+    // shown or has no handler.
+    bool Submit(Object& widget);
+    // The two halves of Submit, for a press held while a key is: down now, up (and the click, unless
+    // `click` is off) later. False when `widget` is not shown or has no handler.
+    bool SubmitDown(Object& widget);
+    bool SubmitUp(Object& widget, bool click);
+    // Pointer id of such presses.
+    static constexpr int kSubmitPointerId = 2000;
     // Centre of an object's rect in screen pixels; empty when it is not shown on a canvas.
     static std::optional<Vec2> ScreenCenterOf(const Object& object);
     // The screen centre of an active UI object found by path ("Canvas/HUD/Pause") or, without a

@@ -14,6 +14,9 @@ void Image::Reflect(ComponentBuilder<Image>& b) {
     SLIPWAY_FIELD(b, fillMethod);
     SLIPWAY_FIELD(b, fillOrigin);
     SLIPWAY_FIELD(b, fillClockwise);
+    SLIPWAY_FIELD(b, style);
+    SLIPWAY_FIELD(b, icon);
+    SLIPWAY_FIELD(b, cropToFit);
     b.Field<&Image::m_fillAmount>("fillAmount");
     SLIPWAY_METHOD(b, SetFillAmount);
     SLIPWAY_METHOD(b, SetSprite);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/ui/Graphic.hpp"
+#include "engine/ui/Theme.hpp"
 
 namespace slipway::ui {
 
@@ -35,6 +36,13 @@ public:
     ImageFillMethod fillMethod = ImageFillMethod::None;
     ImageFillOrigin fillOrigin = ImageFillOrigin::Left;
     bool fillClockwise = true;  // radial only
+    // A theme style draws the image as a shaped face (rounded, bordered, shadowed) instead of a plain
+    // rectangle; the image's colour tints it (or is its fill, for styles that say so).
+    Style style = Style::None;
+    // A drawn icon: on a styled face in the style's icon colour, or alone in the image's colour.
+    Icon icon = Icon::None;
+    // The sprite keeps its proportions and fills the rect, its overflow cut off (a backdrop picture).
+    bool cropToFit = false;
 
     static void Reflect(ComponentBuilder<Image>& b);
 

@@ -8,6 +8,7 @@
 #include "engine/core/Object.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/ui/Canvas.hpp"
+#include "engine/ui/RectTransform.hpp"
 
 namespace slipway::ui {
 
@@ -20,6 +21,38 @@ void IndicatorStyle::Reflect(TypeBuilder<IndicatorStyle>& b) {
 void OffScreenIndicator::Reflect(ComponentBuilder<OffScreenIndicator>& b) {
     SLIPWAY_FIELD(b, styles);
     SLIPWAY_FIELD(b, edgeMargin);
+    SLIPWAY_FIELD(b, avoid);
+    SLIPWAY_FIELD(b, showWith);
+}
+
+OffScreenIndicator::FreeRect OffScreenIndicator::FreeArea(Vec2 screenSize) const {
+    FreeRect free{Vec2(0.0f), screenSize};
+    const Canvas* canvas = Canvas::RootOf(GetObject());
+    const float scale = canvas ? canvas->ScaleFactorFor(screenSize) : 1.0f;
+    for (const Ref<Object>& ref : avoid) {
+        const Object* o = ref.Get();
+        if (!o || !o->activeInHierarchy()) continue;
+        const auto r = RectTransform::CanvasRectOf(*o);
+        if (!r) continue;
+        const Vec2 lo = r->min * scale, hi = r->max * scale;
+        if (hi.x <= free.min.x || lo.x >= free.max.x || hi.y <= free.min.y || lo.y >= free.max.y) continue;
+        // Cut the free rect past the object on whichever side leaves the most room.
+        const FreeRect cuts[4] = {{{free.min.x, hi.y}, free.max},
+                                  {free.min, {free.max.x, lo.y}},
+                                  {{hi.x, free.min.y}, free.max},
+                                  {free.min, {lo.x, free.max.y}}};
+        float best = -1.0f;
+        FreeRect chosen = free;
+        for (const FreeRect& c : cuts) {
+            const Vec2 size = glm::max(c.max - c.min, Vec2(0.0f));
+            if (size.x * size.y > best) {
+                best = size.x * size.y;
+                chosen = c;
+            }
+        }
+        free = chosen;
+    }
+    return free;
 }
 
 int OffScreenIndicator::ClampStyle(int style) {
@@ -60,18 +93,20 @@ const std::vector<IndicatorPlacement>& OffScreenIndicator::ComputePlacements(con
                                                                              Vec2 screenSize) {
     m_placements.clear();
     std::erase_if(m_targets, [](const Entry& e) { return !e.target; });
+    if (showWith && !showWith->activeInHierarchy()) return m_placements;
 
     const Canvas* canvas = Canvas::RootOf(GetObject());
     const float margin = std::max(0.0f, edgeMargin * (canvas ? canvas->ScaleFactorFor(screenSize) : 1.0f));
-    const Vec2 centre = screenSize * 0.5f;
-    const Vec2 half = glm::max(centre - Vec2(margin), Vec2(0.0f));
+    const FreeRect free = FreeArea(screenSize);
+    const Vec2 centre = (free.min + free.max) * 0.5f;
+    const Vec2 half = glm::max((free.max - free.min) * 0.5f - Vec2(margin), Vec2(0.0f));
 
     for (const Entry& e : m_targets) {
         Object* target = e.target.Get();
         if (!target->activeInHierarchy()) continue;
         const Vec3 p = worldToScreen(target->transform().position());
         const bool behind = p.z < 0.0f;
-        if (!behind && p.x >= 0.0f && p.x <= screenSize.x && p.y >= 0.0f && p.y <= screenSize.y) continue;
+        if (!behind && p.x >= free.min.x && p.x <= free.max.x && p.y >= free.min.y && p.y <= free.max.y) continue;
         // Behind the camera the projection comes out mirrored through the centre; mirror it back so the
         // arrow points the way the player has to turn.
         Vec2 d = behind ? centre - Vec2(p.x, p.y) : Vec2(p.x, p.y) - centre;

@@ -32,6 +32,12 @@ public:
     // Distance from the screen edge to the arrows' centres, in canvas units of the canvas above this
     // object (pixels when there is none).
     float edgeMargin = 48.0f;
+    // UI objects the arrows keep out of (the HUD's panels and bars): while one is shown, the area the
+    // arrows run along shrinks past it on the side that costs least, and a target hidden behind it
+    // counts as out of view.
+    std::vector<Ref<Object>> avoid;
+    // When set, arrows only while this object is shown (the HUD's screen: none over a pause dialog).
+    Ref<Object> showWith;
 
     // World position -> (screen x, screen y in pixels from the bottom-left, depth in front of the
     // camera); a negative depth is behind it. The renderer's camera provides it.
@@ -51,6 +57,12 @@ public:
     // the camera), in registration order. Destroyed targets are dropped. The result lives until the
     // next call; its storage is reused, so a steady frame allocates nothing.
     const std::vector<IndicatorPlacement>& ComputePlacements(const WorldToScreen& worldToScreen, Vec2 screenSize);
+    // The part of the screen (pixels, bottom-left origin) the arrows stay in: the screen less the shown
+    // `avoid` objects, before the edge margin.
+    struct FreeRect {
+        Vec2 min{0.0f}, max{0.0f};
+    };
+    FreeRect FreeArea(Vec2 screenSize) const;
 
 private:
     struct Entry {

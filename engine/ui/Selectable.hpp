@@ -20,6 +20,8 @@ enum class SelectionState { Normal, Highlighted, Pressed, Disabled };
 class Selectable : public PointerHandler {
 public:
     bool interactable = true;
+    // Off: keyboard and gamepad navigation passes it by (a card of a carousel that its arrows drive).
+    bool navigable = true;
     // Tints the renderer multiplies into the graphics on this object for each state.
     ColorBlock colors;
 
@@ -38,6 +40,7 @@ protected:
     static void ReflectSelectable(ComponentBuilder<T>& b) {
         b.template Field<&T::interactable>("interactable");
         b.template Field<&T::colors>("colors");
+        b.template Field<&T::navigable>("navigable");
         b.template Method<&T::SetInteractable>("SetInteractable");
     }
 };

@@ -43,8 +43,14 @@ void SteeringWheel::OnDisable() {
 }
 
 void SteeringWheel::Update() {
-    if (IsHeld() || m_angle == 0.0f) return;
-    SetAngle(ReturnTowardZero(m_angle, wheelReleasedSpeed));
+    if (!IsHeld() && m_angle != 0.0f) SetAngle(ReturnTowardZero(m_angle, wheelReleasedSpeed));
+    // Keys or a stick steering through the same axis turn the wheel on screen with them.
+    float shown = m_angle;
+    if (!IsHeld() && !axisName.empty()) {
+        const float steer = Input::GetAxis(axisName) * maximumSteeringAngle;
+        if (std::fabs(steer) > std::fabs(shown)) shown = steer;
+    }
+    GetObject().transform().SetLocalEulerAngles(Vec3(0.0f, 0.0f, -shown));
 }
 
 void SteeringWheel::OnPointerDown(const PointerEventData& e) {

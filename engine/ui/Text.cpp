@@ -11,6 +11,9 @@ void Text::Reflect(ComponentBuilder<Text>& b) {
     SLIPWAY_FIELD(b, fontSize);
     SLIPWAY_FIELD(b, alignment);
     SLIPWAY_FIELD(b, font);
+    SLIPWAY_FIELD(b, textStyle);
+    SLIPWAY_FIELD(b, bold);
+    SLIPWAY_FIELD(b, wrap);
     SLIPWAY_METHOD(b, SetText);
 }
 

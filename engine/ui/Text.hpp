@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/ui/Graphic.hpp"
+#include "engine/ui/Theme.hpp"
 
 namespace slipway::ui {
 
@@ -36,6 +37,12 @@ public:
     TextAlignment alignment = TextAlignment::UpperLeft;
     // A content font file; empty means the engine's UI font (DejaVu Sans).
     std::string font;
+    // A step of the theme's type scale: its size and weight replace fontSize and the font.
+    TextStyle textStyle = TextStyle::None;
+    // Bold DejaVu Sans for a label without a text style.
+    bool bold = false;
+    // Long lines break between words to stay inside the rect's width.
+    bool wrap = false;
 
     static void Reflect(ComponentBuilder<Text>& b);
     void SetText(const std::string& value) { text = value; }

@@ -8,8 +8,12 @@
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/Image.hpp"
+#include "engine/ui/InputPress.hpp"
+#include "engine/ui/KeyHint.hpp"
+#include "engine/ui/NavigationScope.hpp"
 #include "engine/ui/OffScreenIndicator.hpp"
 #include "engine/ui/PointerEvents.hpp"
+#include "engine/ui/RectMask.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Slider.hpp"
 #include "engine/ui/SteeringWheel.hpp"
@@ -36,6 +40,11 @@ void RegisterUiComponents() {
     ComponentRegistry::Register<VirtualButton>("VirtualButton");
     ComponentRegistry::Register<SteeringWheel>("SteeringWheel");
     ComponentRegistry::Register<OffScreenIndicator>("OffScreenIndicator");
+    ComponentRegistry::Register<NavigationScope>("NavigationScope");
+    ComponentRegistry::Register<RectMask>("RectMask");
+    ComponentRegistry::Register<KeyHint>("KeyHint");
+    ComponentRegistry::Register<InputPress>("InputPress");
+    ComponentRegistry::Register<InputEcho>("InputEcho");
 }
 
 }  // namespace slipway

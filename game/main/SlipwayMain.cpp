@@ -5,6 +5,7 @@
 #include "game/GameComponents.hpp"
 #include "game/flow/GameConstants.hpp"
 #include "game/bot/BotHooks.hpp"
+#include "game/bot/ThumbnailShooter.hpp"
 #include "game/services/ServiceHooks.hpp"
 
 int main(int argc, char** argv) {
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
     hooks.registerComponents = [] { slipway::game::RegisterGameComponents(); };
     slipway::game::InstallServiceHooks(hooks);
     slipway::game::InstallBot(hooks);
+    slipway::game::InstallThumbnails(hooks);
     hooks.validateContent = [](slipway::LoadReport&) { slipway::game::GameConstants::LoadLinks(); };
     auto ready = hooks.onWorldReady;
     hooks.onWorldReady = [ready](slipway::World& world, const slipway::AppOptions& options) {

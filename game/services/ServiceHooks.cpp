@@ -1,6 +1,7 @@
 #include "game/services/ServiceHooks.hpp"
 
 #include <memory>
+#include <string>
 
 #include "engine/core/Log.hpp"
 #include "engine/services/DesktopAdService.hpp"
@@ -10,23 +11,30 @@ namespace slipway::game {
 
 void InstallServiceHooks(GameHooks& hooks) {
     auto noRewardedVideo = std::make_shared<bool>(false);
+    auto adsMode = std::make_shared<std::string>("nofill");
 
     CommandLine::Extend extend = hooks.extendCommandLine;
-    hooks.extendCommandLine = [extend, noRewardedVideo](CLI::App& app) {
+    hooks.extendCommandLine = [extend, noRewardedVideo, adsMode](CLI::App& app) {
         if (extend) extend(app);
         app.add_flag("--no-rewarded-video", *noRewardedVideo,
                      "the desktop ad stand-in has no rewarded video to offer, as when offline");
+        app.add_option("--ads", *adsMode,
+                       "desktop ads: nofill (default; interstitials are not filled, an accepted reward shows a "
+                       "short BONUS card) or cards (stand-in ad cards, for trying the ad moments)")
+            ->check(CLI::IsMember({"nofill", "cards"}));
     };
 
     auto ready = hooks.onWorldReady;
-    hooks.onWorldReady = [ready, noRewardedVideo](World& world, const AppOptions& app) {
+    hooks.onWorldReady = [ready, noRewardedVideo, adsMode](World& world, const AppOptions& app) {
         if (ready) ready(world, app);
         GameConstants::LoadLinks();
+        auto* desk = dynamic_cast<DesktopAdService*>(Ads::Current());
+        if (!desk) return;
+        desk->showCards = *adsMode == "cards";
+        if (desk->showCards) Log::Info("ads: the desktop stand-in shows its ad cards (--ads cards)");
         if (!*noRewardedVideo) return;
-        if (auto* desk = dynamic_cast<DesktopAdService*>(Ads::Current())) {
-            desk->rewardedAvailable = false;
-            Log::Info("ads: rewarded videos are unavailable in this run (--no-rewarded-video)");
-        }
+        desk->rewardedAvailable = false;
+        Log::Info("ads: rewarded videos are unavailable in this run (--no-rewarded-video)");
     };
 }
 

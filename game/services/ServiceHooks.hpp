@@ -1,5 +1,6 @@
 #pragma once
 // ServiceHooks: the services' part of a run: the content settings of the addresses are read at start,
+// --ads nofill|cards chooses how the desktop ad stand-in answers (see DesktopAdService),
 // and --no-rewarded-video makes the desktop ad stand-in answer that it has no video (as an ad network
 // does offline), so the game's "no video" paths can be seen and tried.
 #include "engine/app/Application.hpp"

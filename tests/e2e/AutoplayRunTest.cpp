@@ -33,11 +33,12 @@ TEST(AutoplayRun, FromTheSplashThroughLevelOneIntoLevelTwo) {
     ASSERT_TRUE(WIFEXITED(status)) << out;
     EXPECT_EQ(WEXITSTATUS(status), 0) << "a run bounded by --frames ends as such runs do\n" << out;
 
-    // Every step in order: through the real buttons, the ad card closed before the menu is used.
+    // Every step in order: through the real buttons; the main menu's interstitial is asked for and, on
+    // the desktop, not filled, so nothing stands between the player and the menu.
     size_t at = 0;
     for (const char* step :
-         {"scene 0 loaded", "autoplay: agreeing to the consent question", "scene 1 loaded",
-          "autoplay: closing the ad card", "autoplay: main menu: play", "scene 2 loaded",
+         {"scene 0 loaded", "autoplay: agreeing to the consent question", "ads: interstitial requested; no fill",
+          "scene 1 loaded", "autoplay: main menu: play", "scene 2 loaded",
           "autoplay: level selection: start level 1", "scene 3 loaded", "autoplay: briefing of level 1: ok",
           "scene 4 loaded", "autoplay: playing level 1", "autoplay: level 1 completed",
           "autoplay: level 1 complete: next level", "scene 3 loaded", "autoplay: briefing of level 2: ok",
@@ -48,6 +49,7 @@ TEST(AutoplayRun, FromTheSplashThroughLevelOneIntoLevelTwo) {
     }
     EXPECT_EQ(out.find("EventSystem::Click"), std::string::npos) << "every press reached its button\n" << out;
     EXPECT_EQ(out.find("autoplay: run over"), std::string::npos) << out;
+    EXPECT_EQ(out.find("autoplay: closing the ad card"), std::string::npos) << "no ad card came up\n" << out;
 
     auto store = KeyValueStore::Open(dir);
     ASSERT_TRUE(store->IsPersistent());

@@ -22,7 +22,7 @@ TEST(MenuWalk, SplashToGameplayPauseResumeHomeLeavesTheExpectedSettingsAndEvents
     const std::string dir = mkdtemp(tmpl);
     const std::string log = dir + "/run.log";
     const std::string cmd = std::string(SLIPWAY_BINARY_DIR) + "/slipway --headless --frames 3000 --data-dir " + dir +
-                            " --script " + SLIPWAY_TEST_DATA_DIR + "/menu_walk.json > " + log + " 2>&1";
+                            " --ads cards --script " + SLIPWAY_TEST_DATA_DIR + "/menu_walk.json > " + log + " 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << Slurp(log);
     const std::string out = Slurp(log);
 
@@ -50,5 +50,33 @@ TEST(MenuWalk, SplashToGameplayPauseResumeHomeLeavesTheExpectedSettingsAndEvents
     const std::string events = Slurp(dir + "/analytics.jsonl");
     EXPECT_NE(events.find("\"name\": \"dorvane1started\""), std::string::npos) << events;
     EXPECT_EQ(events.find("completed"), std::string::npos);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(MenuWalk, TheKeyboardAloneGoesFromTheSplashIntoLevelOnePausesResumesAndGoesHome) {
+    char tmpl[] = "/tmp/slipway-keys-XXXXXX";
+    const std::string dir = mkdtemp(tmpl);
+    const std::string log = dir + "/run.log";
+    const std::string cmd = std::string(SLIPWAY_BINARY_DIR) + "/slipway --headless --frames 3000 --data-dir " + dir +
+                            " --script " + SLIPWAY_TEST_DATA_DIR + "/keyboard_walk.json > " + log + " 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << Slurp(log);
+    const std::string out = Slurp(log);
+
+    size_t at = 0;
+    for (const char* step : {"scene 0 loaded", "ads: initialised (consent true)", "scene 1 loaded", "scene 2 loaded",
+                             "scene 3 loaded", "scene 4 loaded", "Resume", "scene 1 loaded", "run ended after"}) {
+        at = out.find(step, at);
+        ASSERT_NE(at, std::string::npos) << "missing '" << step << "' in order:\n" << out;
+        ++at;
+    }
+    EXPECT_EQ(out.find("refused"), std::string::npos) << out;
+    EXPECT_EQ(out.find("EventSystem::Submit"), std::string::npos) << "every key pressed a shown control\n" << out;
+
+    auto store = KeyValueStore::Open(dir);
+    ASSERT_TRUE(store->IsPersistent());
+    EXPECT_EQ(store->GetInt("UserConsent"), 1);
+    store.reset();
+    const std::string events = Slurp(dir + "/analytics.jsonl");
+    EXPECT_NE(events.find("\"name\": \"dorvane1started\""), std::string::npos) << events;
     std::filesystem::remove_all(dir);
 }

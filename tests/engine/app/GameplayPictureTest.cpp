@@ -112,19 +112,29 @@ TEST(GameplayPicture, FirstLevelShowsTheMachineTheTimerAndTheControlPanel) {
     ASSERT_TRUE(labelRect);
     EXPECT_GT(BrightPixels(image, *labelRect), 100) << "no timer text";
 
-    // The roof crane's panel: dark, with a slider knob in its colour in the middle of each of its sliders.
+    // The roof crane's panel: a translucent dark pane that darkens the yard behind it, with a slider knob
+    // in its colour in the middle of each of its sliders.
     const Object* panel = world.FindByPath("Canvas/GameplayScreen/ControlPanels/RoofCraneUI");
     ASSERT_TRUE(panel);
     const auto panelRect = ui::RectTransform::ScreenRectOf(*panel);
     ASSERT_TRUE(panelRect);
-    EXPECT_LT(test::Luminance(test::PixelAt(image, panelRect->min + glm::vec2(6.0f))), 0.25f);
+    const float inside = test::Luminance(test::PixelAt(image, panelRect->min + glm::vec2(6.0f)));
+    const float beside = test::Luminance(test::PixelAt(image, panelRect->min + glm::vec2(-12.0f, 6.0f)));
+    EXPECT_LT(inside, beside - 0.08f) << "the panel does not show over the yard";
+    EXPECT_GT(inside, 0.05f) << "the panel hides the yard behind it";
     int knobs = 0;
     for (size_t i = 0; i < panel->childCount(); ++i) {
         const Object* slider = panel->GetChild(i);
         if (!slider->GetComponent<ui::AxisSlider>()) continue;
         const auto r = ui::RectTransform::ScreenRectOf(*slider);
         ASSERT_TRUE(r);
-        EXPECT_TRUE(test::PixelNear(image, r->Center(), {0.94f, 0.71f, 0.16f, 1}, 0.1f)) << slider->name();
+        // Beside the grip's ridges in the knob's middle, the knob's own yellow.
+        const Object* knob = slider->GetComponent<ui::AxisSlider>()->handle.Get();
+        ASSERT_TRUE(knob);
+        const auto k = ui::RectTransform::ScreenRectOf(*knob);
+        ASSERT_TRUE(k);
+        EXPECT_TRUE(test::PixelNear(image, {k->min.x + k->Size().x * 0.85f, r->Center().y}, {0.94f, 0.71f, 0.16f, 1}, 0.1f))
+            << slider->name();
         ++knobs;
     }
     EXPECT_EQ(knobs, 3);

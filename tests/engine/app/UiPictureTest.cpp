@@ -18,6 +18,7 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Slider.hpp"
 #include "engine/ui/Text.hpp"
+#include "engine/ui/Theme.hpp"
 #include "engine/ui/UiComponents.hpp"
 
 namespace slipway::test {
@@ -197,13 +198,77 @@ TEST_F(UiPicture, FillsTintsValuesAndTurns) {
 
     const float sliderY = Px(h, {0, 70}).y;
     const float sliderLeft = float(w) / 2 - Px(h, {200, 0}).x, sliderLength = Px(h, {400, 0}).x;
-    EXPECT_GT(ToFloat(PixelAt(image, {sliderLeft + sliderLength * 0.1f, sliderY})).b, 0.7f);  // filled part
-    EXPECT_TRUE(PixelNear(image, {sliderLeft + sliderLength * 0.7f, sliderY}, {0.2f, 0.2f, 0.2f, 1}));
+    // The filled part of the groove is the controls' yellow, the rest a dark groove, the knob light.
+    const glm::vec4 filled = ToFloat(PixelAt(image, {sliderLeft + sliderLength * 0.1f, sliderY}));
+    EXPECT_GT(filled.r, 0.7f);
+    EXPECT_LT(filled.b, 0.4f);
+    EXPECT_LT(Luminance(PixelAt(image, {sliderLeft + sliderLength * 0.7f, sliderY})), 0.15f);
+    EXPECT_GT(Luminance(PixelAt(image, {sliderLeft + sliderLength * 0.25f, sliderY})), 0.7f);
+    EXPECT_TRUE(PixelNear(image, {sliderLeft + sliderLength * 0.7f, sliderY + Px(h, {0, 26}).y}, {0.2f, 0.2f, 0.2f, 1}))
+        << "the slider's own image shows around the groove";
 
     const glm::vec2 centre(float(w) / 2, float(h) / 2);
     const float reach = Px(h, {120, 0}).x;
     EXPECT_TRUE(PixelNear(image, centre + glm::vec2(reach, 0), V(kRed)));
     EXPECT_TRUE(PixelNear(image, centre + glm::vec2(0, reach), kBlack));
+}
+
+TEST_F(UiPicture, StarsAndStyledFacesTakeTheirShapeFromTheTheme) {
+    // A lit star and an empty one (the star rows' two states), and a green button face.
+    Picture("Lit", {0, 1}, {40, -40}, {300, 300}, kYellow).icon = ui::Icon::Star;
+    Picture("Empty", {0, 1}, {400, -40}, {300, 300}, {0.1f, 0.1f, 0.1f, 0.6f}).icon = ui::Icon::StarEmpty;
+    ui::Image& face = Picture("Go", {0, 0}, {40, 40}, {600, 200}, {1, 1, 1, 1});
+    face.style = ui::Style::ButtonGo;
+    const int w = 480, h = 270;
+    const Image image = Paint(w, h, "ui-stars.png");
+    const auto yellowShare = [&](Vec2 anchorCorner) {
+        const glm::vec2 min = Px(h, anchorCorner);
+        const int side = int(Px(h, {300, 0}).x);
+        int n = 0;
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x)
+                if (Near(image.At(int(min.x) + x, h - 1 - (int(min.y) + y)), V(kYellow), 0.2f)) ++n;
+        return float(n) / float(side * side);
+    };
+    // A five-pointed star covers about a third of its square; the empty one shows no gold at all.
+    EXPECT_GT(yellowShare({40, 40}), 0.25f);
+    EXPECT_LT(yellowShare({40, 40}), 0.4f);
+    EXPECT_EQ(yellowShare({400, 40}), 0.0f);
+    const glm::vec2 starCentre(Px(h, {190, 0}).x, float(h) - Px(h, {0, 190}).y);
+    EXPECT_TRUE(PixelNear(image, starCentre, V(kYellow), 0.2f));
+    EXPECT_TRUE(PixelNear(image, starCentre + Px(h, {0, -130}), kBlack)) << "between the lower points";
+    // The face is green in its middle and cut round at its corners.
+    const ui::StyleLook& go = ui::Theme::Of(ui::Style::ButtonGo);
+    EXPECT_GT(ToFloat(PixelAt(image, Px(h, {340, 140}))).g, 0.5f);
+    EXPECT_LT(ToFloat(PixelAt(image, Px(h, {340, 140}))).r, 0.4f);
+    EXPECT_GT(go.radius, 8.0f);
+    EXPECT_TRUE(PixelNear(image, Px(h, {42, 238}), kBlack, 0.12f)) << "the top-left corner is rounded off";
+}
+
+TEST_F(UiPicture, WrappingLabelsBreakBetweenWordsInsideTheirRect) {
+    // The same words, once wrapping inside a narrow rect and once not.
+    int rowsOf[2] = {};
+    for (bool wrap : {true, false}) {
+        Object& box = Element(wrap ? "Wrapped" : "Long", {0, 0.5f}, {40, 0}, {600, 400});
+        auto* label = box.AddComponent<ui::Text>();
+        label->text = "LIFT THE PLATE ONTO THE KEEL";
+        label->fontSize = 60;
+        label->alignment = ui::TextAlignment::MiddleLeft;
+        label->wrap = wrap;
+        const int w = 480, h = 270;
+        const Image image = Paint(w, h, wrap ? "ui-wrap.png" : "ui-nowrap.png");
+        const int right = int(Px(h, {640, 0}).x) + 2;
+        SCOPED_TRACE(wrap ? "wrapped" : "not wrapped");
+        // Wrapped, nothing passes the rect's right edge and the words take several lines.
+        const int beyond = BrightPixels(image, {right, 0}, {w, h});
+        int rows = 0;
+        for (int y = 0; y < h; ++y) rows += BrightPixels(image, {0, y}, {right, y + 1}) > 0;
+        if (wrap) EXPECT_EQ(beyond, 0);
+        else EXPECT_GT(beyond, 0);
+        rowsOf[wrap] = rows;
+        box.SetActive(false);
+    }
+    EXPECT_GE(rowsOf[1], rowsOf[0] * 2 - 2) << "the wrapped words take (at least) two lines";
 }
 
 TEST_F(UiPicture, TheIndicatorArrowSitsAtTheEdgeTowardsItsTarget) {

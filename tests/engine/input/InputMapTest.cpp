@@ -121,7 +121,21 @@ TEST(InputMapFile, ShippedMapLoadsCleanAndBindsTheGamesAxes) {
             }
     };
     for (const AxisBinding& a : map.Axes()) take(a);
-    if (map.AccelerometerX()) take(*map.AccelerometerX());
+    // The desktop tilt stands in for steering, so its x shares the steering keys and nothing else.
+    if (const auto& x = map.AccelerometerX()) {
+        const AxisBinding* steer = map.FindAxis("Horizontal");
+        ASSERT_NE(steer, nullptr);
+        AxisBinding own = *x;
+        for (auto* keys : {&own.positive, &own.negative})
+            std::erase_if(*keys, [&](Key k) {
+                return std::count(steer->positive.begin(), steer->positive.end(), k) +
+                           std::count(steer->negative.begin(), steer->negative.end(), k) >
+                       0;
+            });
+        take(own);
+        for (Key k : steer->positive)
+            EXPECT_EQ(std::count(x->negative.begin(), x->negative.end(), k), 0) << KeyName(k) << " tilts the other way";
+    }
     if (map.AccelerometerY()) take(*map.AccelerometerY());
 
     InputState s(map);

@@ -310,3 +310,21 @@ TEST_F(PhysicsComponents, SceneFilesSetPhysicsFields) {
     EXPECT_TRUE(hinge->Id());
     EXPECT_EQ(door->transform().position(), Vec3(1, 8, 0)) << "frozen on every axis";
 }
+
+// A collider finds its body again whenever the tree changes, moving or not: a Rigidbody added to the
+// parent of a resting static collider takes it along at once, and taking the collider out from under the
+// body leaves it static where it is.
+TEST_F(PhysicsComponents, ACollidersBodyFollowsTheTreeWithoutAMove) {
+    Object& crate = world.CreateObject("crate");
+    crate.transform().SetPosition({0, 10, 0});
+    Object& lid = Box("lid", {0, 0.5f, 0}, Vec3(1.0f), false, &crate);
+    Frames(2);
+    EXPECT_NEAR(lid.transform().position().y, 10.5f, 1e-4f) << "static: nothing moves it";
+    crate.AddComponent<Rigidbody>();
+    Frames(25);
+    EXPECT_LT(lid.transform().position().y, 10.0f) << "the new body carries the collider down";
+    const float fell = lid.transform().position().y;
+    lid.SetParent(nullptr, true);
+    Frames(25);
+    EXPECT_NEAR(lid.transform().position().y, fell, 1e-4f) << "out from under the body it stays put";
+}

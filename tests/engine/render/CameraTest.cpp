@@ -106,3 +106,25 @@ TEST(Camera, ViewportPlacesTheImage) {
 
 }  // namespace
 }  // namespace slipway
+
+// Views are framed on landscape screens: a screen narrower than 4:3 sees as wide as 4:3 does (up to a
+// vertical angle of 100 degrees), so a target in the middle of a landscape view stays on a phone held
+// upright.
+TEST(Camera, NarrowScreensKeepTheWidthOfAFourByThreeView) {
+    slipway::Camera c;
+    c.fieldOfView = 60.0f;
+    const float wide43 = 2.0f * std::atan(std::tan(glm::radians(30.0f)) * 4.0f / 3.0f);
+    const struct {
+        float aspect;
+        float vertical;
+    } cases[] = {
+        {16.0f / 9.0f, 60.0f},
+        {4.0f / 3.0f, 60.0f},
+        {1.0f, glm::degrees(2.0f * std::atan(std::tan(wide43 / 2.0f) / 1.0f))},
+        {0.75f, glm::degrees(2.0f * std::atan(std::tan(wide43 / 2.0f) / 0.75f))},
+        {1080.0f / 2340.0f, 100.0f},  // capped: wider would bend the picture too much
+    };
+    for (const auto& k : cases) EXPECT_NEAR(c.EffectiveFieldOfView(k.aspect), k.vertical, 1e-3f) << k.aspect;
+    c.fieldOfView = 110.0f;
+    EXPECT_FLOAT_EQ(c.EffectiveFieldOfView(0.5f), 110.0f) << "an already wide camera is left alone";
+}

@@ -1,5 +1,5 @@
-// The 2D canvas: pixel placement with a bottom-left origin, fills, slicing, clipping, transforms
-// and text inside the box the font measures.
+// The 2D canvas: pixel placement with a bottom-left origin, fills, slicing, clipping, transforms,
+// text inside the box the font measures, and the anti-aliased shapes (rounded boxes, stars, strokes).
 #include "engine/render/RenderTestSupport.hpp"
 
 #include "engine/render/Canvas2D.hpp"
@@ -191,6 +191,93 @@ TEST_F(Canvas, TextInksInsideItsMeasuredBox) {
     EXPECT_NEAR(font->Measure("A\nB", 18).y - font->Measure("A", 18).y, font->LineHeight(18), 1e-3f);
     EXPECT_NEAR(font->Measure("AB", 18).x, font->Measure("AB\nA", 18).x, 1e-3f);
     EXPECT_GT(font->Measure("WWW", 18).x, font->Measure("iii", 18).x);
+}
+
+
+// Ink coverage of a region: each pixel counts by how much of the ink colour it carries, so the soft
+// edge pixels count by the share the shape covers.
+float InkArea(const Image& image, const Rect& r) {
+    float sum = 0.0f;
+    for (int y = std::max(int(r.y), 0); y < std::min(int(r.y + r.height), kHeight); ++y)
+        for (int x = std::max(int(r.x), 0); x < std::min(int(r.x + r.width), kWidth); ++x)
+            sum += float(image.At(x, y).r) / (255.0f * kInk.r);
+    return sum;
+}
+
+TEST_F(Canvas, RoundedBoxesCutEachCornerByItsRadiusWithASoftEdge) {
+    // Bottom-left sharp, the others round: radii run bottom-left, bottom-right, top-right, top-left.
+    const Rect box{40, 40, 200, 120};
+    canvas->FillRoundedRect(box, {0, 30, 30, 30}, ShapePaint::Solid(kInk));
+    const Image image = Finish();
+    std::string error;
+    image.WritePng(OutputPath("canvas-rounded.png"), error);
+
+    EXPECT_TRUE(PixelNear(image, {40.5f, 40.5f}, kInk)) << "the sharp corner is filled to its tip";
+    EXPECT_TRUE(PixelNear(image, {238.5f, 158.5f}, kClear)) << "a round corner is cut away";
+    EXPECT_TRUE(PixelNear(image, {41.5f, 158.5f}, kClear));
+    // Inside the arc about (210, 130) a pixel is filled, outside it is clear.
+    const glm::vec2 diagonal = glm::normalize(glm::vec2(1, 1));
+    EXPECT_TRUE(PixelNear(image, glm::vec2(210, 130) + diagonal * 27.0f, kInk));
+    EXPECT_TRUE(PixelNear(image, glm::vec2(210, 130) + diagonal * 33.0f, kClear));
+    // The covered area matches the shape's (three corners lose r² (1 - π/4) each): the soft edge sits on
+    // the true outline rather than inside or outside it.
+    const float expected = box.width * box.height - 3.0f * 30.0f * 30.0f * (1.0f - 3.14159265f / 4.0f);
+    EXPECT_NEAR(InkArea(image, {box.x - 3, box.y - 3, box.width + 6, box.height + 6}), expected, expected * 0.004f);
+    // Along a round corner the edge pixels are partly covered: smooth, not stair-stepped.
+    int partial = 0;
+    for (int y = 130; y < 161; ++y)
+        for (int x = 210; x < 241; ++x) {
+            const int r = image.At(x, y).r;
+            if (r > 40 && r < 200) ++partial;
+        }
+    EXPECT_GT(partial, 25);
+}
+
+TEST_F(Canvas, BoxesDrawTheirBorderInsideAndTheirShadowBelow) {
+    canvas->DrawRect({0, 0, kWidth, kHeight}, {1, 1, 1, 1});
+    BoxStyle style;
+    style.fill = ShapePaint::Vertical({60, 80, 200, 100}, {0, 0, 1, 1}, {0, 1, 0, 1});
+    style.radii = glm::vec4(16);
+    style.borderWidth = 4;
+    style.borderColor = {1, 0, 0, 1};
+    style.shadowBlur = 12;
+    style.shadowOffset = {0, -12};
+    style.shadowColor = {0, 0, 0, 0.6f};
+    canvas->DrawBox({60, 80, 200, 100}, style);
+    const Image image = Finish();
+    std::string error;
+    image.WritePng(OutputPath("canvas-box.png"), error);
+    EXPECT_TRUE(PixelNear(image, {160, 81.5f}, {1, 0, 0, 1})) << "the border lies inside the rect";
+    EXPECT_TRUE(PixelNear(image, {160, 178.5f}, {1, 0, 0, 1}));
+    EXPECT_TRUE(PixelNear(image, {160, 88}, {0, 0.08f, 0.92f, 1}, 0.1f)) << "the fill runs bottom to top";
+    EXPECT_TRUE(PixelNear(image, {160, 172}, {0, 0.92f, 0.08f, 1}, 0.1f));
+    EXPECT_LT(Luminance(PixelAt(image, {160, 74})), 0.85f) << "the shadow shows under the box";
+    EXPECT_TRUE(PixelNear(image, {160, 50}, {1, 1, 1, 1})) << "and fades out";
+    EXPECT_TRUE(PixelNear(image, {160, 186}, {1, 1, 1, 1})) << "nothing above, the shadow is offset down";
+}
+
+TEST_F(Canvas, StarsAndStrokesCoverTheirShapes) {
+    // A five-pointed star: ten triangles from its centre, each ½ R r sin 36°.
+    const float R = 60.0f, inner = 0.45f;
+    canvas->FillPath(canvas->StarPath({90, 120}, R, inner), kInk);
+    // A ring of width 6 at radius 40: the area between radii 37 and 43.
+    canvas->StrokeArc({240, 120}, 40, 0, 360, 6, kInk);
+    const Image image = Finish();
+    std::string error;
+    image.WritePng(OutputPath("canvas-star.png"), error);
+
+    const float star = 10.0f * 0.5f * R * R * inner * std::sin(glm::radians(36.0f));
+    EXPECT_NEAR(InkArea(image, {20, 50, 140, 140}), star, star * 0.01f);
+    EXPECT_TRUE(PixelNear(image, {90, 120}, kInk));
+    EXPECT_TRUE(PixelNear(image, {90, 120 + R - 4}, kInk)) << "the top point";
+    // Between two points (at 126 degrees) the star is cut in to its valleys.
+    const glm::vec2 valley(std::cos(glm::radians(126.0f)), std::sin(glm::radians(126.0f)));
+    EXPECT_TRUE(PixelNear(image, glm::vec2(90, 120) + valley * (R * 0.7f), kClear));
+
+    const float ring = 3.14159265f * (43.0f * 43.0f - 37.0f * 37.0f);
+    EXPECT_NEAR(InkArea(image, {190, 70, 100, 100}), ring, ring * 0.02f);
+    EXPECT_TRUE(PixelNear(image, {240, 120}, kClear)) << "a ring, not a disc";
+    EXPECT_TRUE(PixelNear(image, {280, 120}, kInk));
 }
 
 TEST_F(Canvas, MissingFontIsLoggedAndDrawsNothing) {

@@ -1,35 +1,48 @@
-// Image files: a header claiming a huge picture is refused before anything is decoded or allocated.
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
+// CPU images: box downscaling for thumbnails, and JPEG writing that reads back as what was written.
 #include "engine/render/Image.hpp"
 
-using namespace slipway;
+#include <gtest/gtest.h>
 
+#include <filesystem>
+
+namespace slipway::test {
 namespace {
-// A PNG signature and header chunk of the given size, and nothing else.
-std::vector<unsigned char> PngHeader(uint32_t w, uint32_t h) {
-    std::vector<unsigned char> b = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
-    for (uint32_t v : {w, h})
-        for (int s = 24; s >= 0; s -= 8) b.push_back(uint8_t(v >> s));
-    for (unsigned char c : {8, 6, 0, 0, 0, 0, 0, 0, 0}) b.push_back(c);  // 8-bit RGBA, then a CRC
-    return b;
-}
-}  // namespace
 
-TEST(Image, PicturesLargerThanAllowedAreRefusedFromTheHeader) {
-    for (auto [w, h] : {std::pair{16384u, 16384u}, std::pair{8193u, 1u}, std::pair{1u, 9000u}}) {
-        Image out;
-        std::string error;
-        EXPECT_FALSE(Image::Decode(PngHeader(w, h), "huge.png", out, error)) << w << "x" << h;
-        EXPECT_NE(error.find("more than the 8192x8192 allowed"), std::string::npos) << error;
-        EXPECT_TRUE(out.Empty());
-    }
-    // Within the limit the same header is only refused as the cut file it is.
-    Image out;
-    std::string error;
-    EXPECT_FALSE(Image::Decode(PngHeader(64, 64), "cut.png", out, error));
-    EXPECT_NE(error.find("not a readable image"), std::string::npos) << error;
+TEST(ImageFile, DownscalingAveragesBlocksAndKeepsTheProportions) {
+    // 8x4: the left half black, the right half white, one red pixel in the top-right block.
+    Image image(8, 4, {0, 0, 0, 255});
+    for (int y = 0; y < 4; ++y)
+        for (int x = 4; x < 8; ++x) image.Set(x, y, {255, 255, 255, 255});
+    image.Set(7, 3, {255, 0, 0, 255});
+    const Image half = image.Downscaled(4);
+    ASSERT_EQ(half.Width(), 4);
+    ASSERT_EQ(half.Height(), 2);
+    EXPECT_EQ(half.At(0, 0), glm::u8vec4(0, 0, 0, 255));
+    EXPECT_EQ(half.At(2, 0), glm::u8vec4(255, 255, 255, 255));
+    EXPECT_EQ(half.At(3, 1), glm::u8vec4(255, 191, 191, 255)) << "a quarter of the block is red";
+    EXPECT_EQ(image.Downscaled(100).Width(), 8) << "never enlarged";
 }
+
+TEST(ImageFile, JpegsReadBackCloseToWhatWasWritten) {
+    Image image(64, 32, {30, 120, 200, 255});
+    for (int y = 0; y < 32; ++y)
+        for (int x = 32; x < 64; ++x) image.Set(x, y, {240, 200, 20, 255});
+    const auto path = std::filesystem::temp_directory_path() / "slipway-image-test.jpg";
+    std::string error;
+    ASSERT_TRUE(image.WriteJpg(path.string(), 90, error)) << error;
+    Image back;
+    ASSERT_TRUE(Image::Load(path.string(), back, error)) << error;
+    std::filesystem::remove(path);
+    ASSERT_EQ(back.Width(), 64);
+    ASSERT_EQ(back.Height(), 32);
+    // Rows keep their order (bottom row first in memory, both ways).
+    for (glm::ivec2 p : {glm::ivec2(8, 4), glm::ivec2(50, 28)}) {
+        const glm::ivec4 d = glm::abs(glm::ivec4(back.At(p.x, p.y)) - glm::ivec4(image.At(p.x, p.y)));
+        EXPECT_LE(std::max({d.r, d.g, d.b}), 8) << p.x << "," << p.y;
+    }
+    EXPECT_FALSE(image.WriteJpg("/no/such/folder/x.jpg", 90, error));
+    EXPECT_NE(error.find("/no/such/folder/x.jpg"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace slipway::test

@@ -483,7 +483,7 @@ TEST_F(Picture, MissingTextureShowsMagentaAndImageFilesKeepTheirTopUp) {
     EXPECT_FALSE(flag->IsFallback());
     EXPECT_TRUE(missing->IsFallback());
     EXPECT_TRUE(broken->IsFallback());
-    EXPECT_TRUE(log.Contains((dir / "no-such.png").string() + ": cannot be opened"));
+    EXPECT_TRUE(log.Contains((dir / "no-such.png").string() + ": no such file"));
     EXPECT_TRUE(log.Contains((dir / "broken.png").string() + ": not a readable image"));
 
     const Camera camera = LookingForward({0, 0, -4});

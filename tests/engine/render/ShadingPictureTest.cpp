@@ -240,6 +240,34 @@ TEST_F(Shading, FxaaMultisamplingAndRenderScaleSoftenAnEdge) {
     }
 }
 
+// A glowing lamp (emission well above white) on a dark background: with bloom its light spills past its
+// edge, without it the background beside it stays dark; a dim grey ball beside it gets no glow.
+TEST_F(Shading, BloomSpillsBrightEmissionPastItsEdge) {
+    const Camera camera = Looking({0, 0, -6});
+    Material lamp("lamp");
+    lamp.color = {0.2f, 0.2f, 0.2f, 1.0f};
+    lamp.emissive = {1.0f, 0.8f, 0.4f};
+    lamp.emissiveStrength = 8.0f;
+    Material grey("grey");
+    grey.color = {0.3f, 0.3f, 0.3f, 1.0f};
+    const auto draw = [&](bool bloom, const char* name) {
+        RendererSettings s;
+        s.bloom = bloom;
+        Use(s);
+        Begin(camera);
+        queue.Add(DrawItem{&sphere, 0, &lamp, At({-1.5f, 0, 0}, glm::vec3(0.5f))});
+        queue.Add(DrawItem{&sphere, 0, &grey, At({1.5f, 0, 0}, glm::vec3(0.5f))});
+        return Draw(name);
+    };
+    const Image plain = draw(false, "bloom-off.png");
+    const Image glowing = draw(true, "bloom-on.png");
+    const glm::vec2 besideLamp = Screen(camera, {-1.5f, 0.75f, 0});
+    const glm::vec2 besideBall = Screen(camera, {1.5f, 0.75f, 0});
+    EXPECT_GT(Luminance(PixelAt(glowing, besideLamp)), Luminance(PixelAt(plain, besideLamp)) + 0.05f);
+    EXPECT_NEAR(Luminance(PixelAt(glowing, besideBall)), Luminance(PixelAt(plain, besideBall)), 0.02f);
+    EXPECT_GT(Luminance(PixelAt(plain, Screen(camera, {-1.5f, 0, -0.5f}))), 0.8f) << "the lamp burns near white";
+}
+
 // A texture opaque on its left half and clear on its right: a cut-out material shows the background
 // through the clear half, an opaque one with the same texture does not.
 TEST_F(Shading, CutoutDropsTexelsBelowTheCutoff) {

@@ -144,6 +144,7 @@ TEST(Services, DesktopPlaceholderRewardsOnlyWhenWatchedToTheEnd) {
     World world;
     ServicesSystem::For(world);
     DesktopAdService desk;
+    desk.showCards = true;
     desk.rewardedSeconds = 1.0f;
     Ads::Use(&desk);
     int rewards = 0;
@@ -167,6 +168,7 @@ TEST(Services, ARewardedVideoIsAskedForOnlyWhenTheServiceHasOne) {
     ServicesSystem::For(world);
     RecordingAdService recording;
     DesktopAdService desk;
+    desk.showCards = true;
     desk.rewardedSeconds = 0.1f;
     struct Case {
         const char* name;
@@ -205,6 +207,7 @@ TEST(Services, DesktopAdCardsCoverTheScreenWhileTheirAdsPlayAndCloseFromTheirBut
     ServicesSystem& services = ServicesSystem::For(world);
     ui::EventSystem& events = ui::EventSystem::For(world);
     DesktopAdService desk;
+    desk.showCards = true;
     desk.rewardedSeconds = 2.0f;
     desk.interstitialGapSeconds = 0.0f;
     Ads::Use(&desk);
@@ -265,5 +268,52 @@ TEST(Services, DesktopAdCardsCoverTheScreenWhileTheirAdsPlayAndCloseFromTheirBut
     EXPECT_EQ(services.AdCards().Shown(), nullptr);
     frames(1.0f);
     EXPECT_EQ(rewards, 1);
+    Ads::Use(nullptr);
+}
+
+TEST(Services, ByDefaultTheDesktopFillsNoInterstitialAndAnAcceptedRewardShowsAShortBonusCard) {
+    World world;
+    ServicesSystem& services = ServicesSystem::For(world);
+    ui::EventSystem& events = ui::EventSystem::For(world);
+    DesktopAdService desk;
+    Ads::Use(&desk);
+    auto frames = [&](float seconds) {
+        for (float t = 0; t < seconds - 1e-4f; t += 0.02f) world.RunFrame(0.02f);
+    };
+
+    // Asked for as often as the game asks; nothing comes up and nothing is counted as shown.
+    LogCapture log;
+    for (int i = 0; i < 3; ++i) Ads::ShowInterstitial();
+    frames(0.1f);
+    EXPECT_EQ(desk.interstitialRequests, 3);
+    EXPECT_EQ(desk.interstitialsShown, 0);
+    EXPECT_FALSE(desk.InterstitialShowing());
+    EXPECT_EQ(services.AdCards().Shown(), nullptr);
+    EXPECT_EQ(log.Count("ads: interstitial requested; no fill"), 3u);
+
+    // An accepted reward: the BONUS card, honest about having no video, and the reward by itself...
+    int rewards = 0;
+    ASSERT_TRUE(Ads::ShowRewardedVideo([&] { ++rewards; }));
+    frames(0.1f);
+    Object* card = services.AdCards().Shown();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->name(), DesktopAdCards::kBonusName);
+    EXPECT_EQ(card->Find("Panel/Title")->GetComponent<ui::Text>()->text, "BONUS");
+    EXPECT_NE(card->Find("Panel/Message")->GetComponent<ui::Text>()->text.find("No video"), std::string::npos);
+    frames(desk.bonusSeconds);
+    EXPECT_EQ(rewards, 1);
+    EXPECT_EQ(services.AdCards().Shown(), nullptr);
+
+    // ...or at once from its button, exactly once.
+    ASSERT_TRUE(Ads::ShowRewardedVideo([&] { ++rewards; }));
+    frames(0.1f);
+    Object* ok = services.AdCards().Shown()->Find(std::string("Panel/") + DesktopAdCards::kCloseButtonName);
+    ASSERT_NE(ok, nullptr);
+    EXPECT_TRUE(events.Click(*ok));
+    frames(0.1f);
+    EXPECT_EQ(rewards, 2);
+    EXPECT_EQ(services.AdCards().Shown(), nullptr);
+    frames(desk.bonusSeconds + 0.5f);
+    EXPECT_EQ(rewards, 2);
     Ads::Use(nullptr);
 }

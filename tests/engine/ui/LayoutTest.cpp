@@ -93,6 +93,12 @@ TEST(CanvasScale, ScreenAndCanvasPointsMapBothWays) {
         {{960, 720}, CanvasScaleMode::MatchHeight, 720.0f / 1080.0f, {1440, 1080}},
         {{960, 720}, CanvasScaleMode::MatchWidth, 0.5f, {1920, 1440}},
         {{2560, 1080}, CanvasScaleMode::MatchHeight, 1.0f, {2560, 1080}},
+        // Expand: the smaller factor, so the canvas covers the reference both ways and grows in one.
+        {{1280, 720}, CanvasScaleMode::Expand, 1280.0f / 1920.0f, {1920, 1080}},
+        {{1024, 768}, CanvasScaleMode::Expand, 1024.0f / 1920.0f, {1920, 1440}},
+        {{2400, 1080}, CanvasScaleMode::Expand, 1.0f, {2400, 1080}},
+        {{1080, 2340}, CanvasScaleMode::Expand, 1080.0f / 1920.0f, {1920, 4160}},
+        {{0, 0}, CanvasScaleMode::Expand, 1.0f, {0, 0}},
         // A minimised window: no division by zero, the mapping stays usable.
         {{0, 0}, CanvasScaleMode::MatchHeight, 1.0f, {0, 0}},
     };

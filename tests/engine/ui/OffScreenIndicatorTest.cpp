@@ -57,6 +57,44 @@ TEST(OffScreenArrows, SitOnTheInnerBorderPointingAtTheTarget) {
     EXPECT_EQ(k, out.size());
 }
 
+TEST(OffScreenArrows, KeepOutOfTheShownPanelsAndGoWithTheirScreen) {
+    UiScene ui;
+    Object& screen = ui.Box("Screen", {960, 540}, {1920, 1080});
+    Object& topBar = ui.Panel("TopBar", {960, 1030}, {1920, 100}, &screen);     // y 980 … 1080
+    Object& panel = ui.Panel("Panel", {1420, 150}, {1000, 300}, &screen);       // x 920 …, y 0 … 300
+    Object& hidden = ui.Panel("Hidden", {200, 540}, {400, 1080}, &screen);
+    hidden.SetActive(false);
+    Object& holder = ui.world.CreateObject("Arrows", &ui.canvasObject);
+    auto* ind = holder.AddComponent<OffScreenIndicator>();
+    ind->styles.resize(1);
+    ind->edgeMargin = 0;
+    for (Object* o : {&topBar, &panel, &hidden}) ind->avoid.push_back(Ref<Object>(o));
+    ind->showWith = Ref<Object>(&screen);
+
+    // The bar cuts the top off; the panel, wider than tall, costs least cut off below (a tall one would
+    // be cut off at its side).
+    const auto free = ind->FreeArea({1920, 1080});
+    EXPECT_NEAR(free.min.y, 300, 1e-3f);
+    EXPECT_NEAR(free.max.y, 980, 1e-3f);
+    EXPECT_NEAR(free.min.x, 0, 1e-3f);
+    EXPECT_NEAR(free.max.x, 1920, 1e-3f);
+
+    Object& below = ui.world.CreateObject("Below");
+    below.transform().SetPosition({960, -500, 5});
+    Object& underPanel = ui.world.CreateObject("UnderPanel");
+    underPanel.transform().SetPosition({1700, 150, 5});  // on screen, but the panel covers it
+    ind->AddTarget(below, 0);
+    ind->AddTarget(underPanel, 0);
+    auto out = ind->ComputePlacements(kFlat, {1920, 1080});
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_NEAR(out[0].screenPosition.y, 300, 1e-2f) << "the arrow sits above the panels, not under them";
+    EXPECT_EQ(out[1].target->name(), "UnderPanel");
+    EXPECT_GE(out[1].screenPosition.y, 300 - 1e-2f);
+
+    screen.SetActive(false);  // a dialog took the screen's place
+    EXPECT_TRUE(ind->ComputePlacements(kFlat, {1920, 1080}).empty());
+}
+
 TEST(OffScreenArrows, RegisterClampsStylesAndForgetsDeadTargets) {
     UiScene ui;
     Object& holder = ui.world.CreateObject("Indicator");

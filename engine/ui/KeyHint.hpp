@@ -1,0 +1,43 @@
+#pragma once
+// KeyHint: a label naming the keys that work a control, read from the input map as it is bound: "Z/X"
+// beside a crane slider, "A/D" by the wheel, "W" on the accelerator. It names an axis (both ends, or one)
+// or a button; with neither set it labels the axis of the AxisSlider or SteeringWheel on its parent.
+// Mouse buttons are left out; with no key bound the label is empty.
+#include <string>
+
+#include "engine/core/ComponentRegistry.hpp"
+
+namespace slipway::ui {
+
+enum class KeyHintPart { Both = 0, Positive = 1, Negative = 2 };
+
+}  // namespace slipway::ui
+
+namespace slipway {
+template <>
+struct EnumNames<ui::KeyHintPart> {
+    static std::vector<EnumValue> Get() { return {{"Both", 0}, {"Positive", 1}, {"Negative", 2}}; }
+};
+}  // namespace slipway
+
+namespace slipway::ui {
+
+class KeyHint : public Component {
+public:
+    std::string axisName;
+    std::string buttonName;
+    KeyHintPart part = KeyHintPart::Both;
+    // Both ends: "positive/negative" (a vertical slider reads top first) or, off, "negative/positive"
+    // (left first). Labels of a parent's control choose by its direction.
+    bool positiveFirst = true;
+
+    static void Reflect(ComponentBuilder<KeyHint>& b);
+    void OnEnable() override;
+
+    // The label for the current map, as shown.
+    std::string Label() const;
+    // Short key names for labels ("Ctrl", "Enter", "Esc").
+    static std::string ShortName(std::string_view keyName);
+};
+
+}  // namespace slipway::ui
