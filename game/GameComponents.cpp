@@ -2,6 +2,7 @@
 
 #include "game/audio/AudioComponents.hpp"
 #include "game/controls/ControlsComponents.hpp"
+#include "game/cues/CuesComponents.hpp"
 #include "game/flow/FlowComponents.hpp"
 #include "game/levels/LevelsComponents.hpp"
 #include "game/machines/MachinesComponents.hpp"
@@ -24,5 +25,6 @@ void RegisterGameComponents() {
     RegisterMenuComponents();
     RegisterServicesComponents();
     RegisterGameAudioComponents();
+    RegisterCuesComponents();
 }
 }  // namespace slipway::game

@@ -1,5 +1,8 @@
 #include "engine/anim/AnimComponents.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/app/Application.hpp"
+#include "engine/app/ContactShadow.hpp"
+#include "engine/app/DropLine.hpp"
 #include "engine/app/MeshColliderSource.hpp"
 #include "engine/audio/AudioRegistration.hpp"
 #include "engine/model/ModelAssets.hpp"
@@ -20,6 +23,9 @@ void RegisterEngineComponents() {
     RegisterRenderComponents();
     ModelAssets::RegisterLoaders();
     InstallMeshColliderSource();
+    // Ground cues: rays through the physics scene drawn by the renderer.
+    ComponentRegistry::Register<ContactShadow>("ContactShadow");
+    ComponentRegistry::Register<DropLine>("DropLine");
 }
 
 }  // namespace slipway

@@ -109,6 +109,8 @@ void RenderSystem::BuildQueue(RenderQueue& queue) const {
         item.layer = std::uint32_t(o.layer());
         queue.Add(item);
     }
+
+    for (const RenderContributor* c : m_contributors) c->Contribute(queue);
 }
 
 void RenderSystem::Animate(float deltaTime) {

@@ -9,6 +9,7 @@
 
 #include "engine/core/World.hpp"
 #include "engine/render/LensFlare.hpp"
+#include "engine/render/RenderContributor.hpp"
 #include "engine/render/RenderQueue.hpp"
 #include "engine/render/RenderTarget.hpp"
 #include "engine/render/Renderer.hpp"
@@ -58,6 +59,9 @@ public:
     void Remove(Sky& s) { Erase(m_skies, &s); }
     void Add(LensFlare& f) { m_flares.push_back(&f); }
     void Remove(LensFlare& f) { Erase(m_flares, &f); }
+    // Asked for their items after the components', in the order they were added.
+    void Add(RenderContributor& c) { m_contributors.push_back(&c); }
+    void Remove(RenderContributor& c) { Erase(m_contributors, &c); }
 
     // Enabled cameras in the order they were enabled.
     std::span<Camera* const> Cameras() const { return m_cameras; }
@@ -92,6 +96,7 @@ private:
     std::vector<ParticleEmitter*> m_emitters;
     std::vector<LensFlare*> m_flares;
     std::vector<Sky*> m_skies;
+    std::vector<RenderContributor*> m_contributors;
     RenderQueue m_queue;
     slipway::LensFlare m_flareLook = slipway::LensFlare::Default();
     Renderer* m_renderer = nullptr;

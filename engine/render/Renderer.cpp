@@ -501,6 +501,9 @@ void Renderer::Impl::SetCameraUniforms(Variant& v) {
 void Renderer::Impl::UseVariant(Variant* v) {
     if (program == Program::Standard && current == v) return;
     batch.Flush();
+    // A flush binds the batch's own vertex array: the next mesh must bind its own again, even the mesh
+    // drawn last (a transparent marker drawn, then a sprite nearer, then the same marker again).
+    lastMesh = nullptr;
     v->shader.Use();
     if (v->cameraStamp != cameraStamp) SetCameraUniforms(*v);
     program = Program::Standard;

@@ -18,6 +18,8 @@ public:
     static constexpr const char* ModeUnlocked = "ModeUnlocked";
     static constexpr const char* isUserConsent = "isUserConsent";
     static constexpr const char* UserConsent = "UserConsent";
+    // 1 shows the hook view while a lifting machine is in use, 0 hides it; absent reads as shown.
+    static constexpr const char* HookView = "HookView";
     // Floats.
     static constexpr const char* SoundVolume = "SoundVolume";
     static constexpr const char* MusicVolume = "MusicVolume";

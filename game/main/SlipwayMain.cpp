@@ -6,6 +6,7 @@
 #include "game/flow/GameConstants.hpp"
 #include "game/bot/BotHooks.hpp"
 #include "game/bot/ThumbnailShooter.hpp"
+#include "game/cues/HookView.hpp"
 #include "game/services/ServiceHooks.hpp"
 
 int main(int argc, char** argv) {
@@ -18,6 +19,8 @@ int main(int argc, char** argv) {
     auto ready = hooks.onWorldReady;
     hooks.onWorldReady = [ready](slipway::World& world, const slipway::AppOptions& options) {
         if (ready) ready(world, options);
+        // The settings screen shows the hook view's choice before any level has run.
+        slipway::game::HookView::TakeOverStoredChoice(world);
         // A played game hears a different first jingle each session; headless runs keep the fixed
         // seed so they stay reproducible.
         if (!options.headless)

@@ -265,6 +265,26 @@ TEST_F(Picture, TransparentDrawsBlendBackToFrontAfterOpaque) {
     EXPECT_TRUE(PixelNear(image, Screen(camera, {-0.9f, 0.9f, 0}), glm::vec4(glm::vec3(0.5f, 0, 0) + bg * 0.5f, 1), 0.04f));
 }
 
+TEST_F(Picture, ATransparentMeshDrawnAgainAfterASpriteKeepsItsShape) {
+    // Back to front: a far marker, a sprite nearer, then the same mesh again nearest. The sprite's batch
+    // binds its own vertices in between, so the second marker must bind the mesh again.
+    const Camera camera = LookingForward({0, 0, -5});
+    queue.Add(camera);
+    Material far = Unlit({0, 0, 1, 0.9f}), nearMarker = Unlit({1, 0, 0, 0.95f});
+    far.renderMode = nearMarker.renderMode = RenderMode::Transparent;
+    queue.Add(DrawItem{&quad, 0, &far, At({0, 0, 3}, 4.0f)});
+    SpriteItem sprite;
+    sprite.tint = {0, 1, 0, 0.5f};
+    sprite.model = At({1.2f, 1.2f, 1.5f});
+    queue.Add(sprite);
+    queue.Add(DrawItem{&quad, 0, &nearMarker, At({-0.4f, -0.4f, 0}, 1.0f)});
+    const Image image = Draw();
+    const glm::vec2 at = Screen(camera, {-0.4f, -0.4f, 0});
+    const glm::vec4 red = ToFloat(image.At(int(at.x), int(at.y)));
+    EXPECT_GT(red.r, 0.6f) << "the near marker is missing";
+    EXPECT_LT(red.g, 0.3f);
+}
+
 // Shadowed and lit parts are compared with the same scene drawn without the sun (what a full shadow
 // leaves: the ambient light) and with the sun but no shadows, so the checks hold whatever the shading
 // model makes of the light.
