@@ -3,10 +3,12 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <filesystem>
 #include <optional>
 
+#include "engine/content/ContentJson.hpp"
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/Log.hpp"
 
@@ -14,6 +16,9 @@ namespace slipway {
 namespace {
 
 using Json = nlohmann::json;
+
+// Times and values of a clip; far beyond any clip, well inside a float.
+constexpr double kMaxClipNumber = 1e9;
 
 std::string Child(const std::string& pointer, std::string_view token) {
     std::string out = pointer + "/";
@@ -162,12 +167,16 @@ struct Reader {
                 Expected(at, "a key [time, value] with a number time and a number or bool value", k);
                 return false;
             }
-            const float time = k[0].get<float>();
-            const float value = k[1].is_boolean() ? (k[1].get<bool>() ? 1.0f : 0.0f) : k[1].get<float>();
-            if (!std::isfinite(time) || !std::isfinite(value)) {
-                Expected(at, "finite numbers", k);
+            // Held to a float's range before converting: beyond it the conversion is undefined.
+            const auto t = ContentJson::Number(k[0], -kMaxClipNumber, kMaxClipNumber);
+            const auto v = k[1].is_boolean() ? std::optional<double>(k[1].get<bool>() ? 1.0 : 0.0)
+                                             : ContentJson::Number(k[1], -kMaxClipNumber, kMaxClipNumber);
+            if (!t || !v) {
+                Expected(at, fmt::format("finite numbers within ±{:g}", kMaxClipNumber), k);
                 return false;
             }
+            const float time = float(*t);
+            const float value = float(*v);
             if (!curve.keys.empty() && time < curve.keys.back().time) {
                 Error(Child(at, 0), fmt::format("expected key times in order, got {} after {}", time,
                                                 curve.keys.back().time));
@@ -227,11 +236,12 @@ struct Reader {
         CheckKeys(j, pointer, {"time", "method", "arg"});
         ClipEvent ev;
         auto time = j.find("time");
-        if (time == j.end() || !time->is_number()) {
+        const auto seconds = time == j.end() ? std::nullopt : ContentJson::Number(*time, -kMaxClipNumber, kMaxClipNumber);
+        if (!seconds) {
             Expected(Child(pointer, "time"), "a time in seconds", time == j.end() ? Json() : *time);
             return std::nullopt;
         }
-        ev.time = time->get<float>();
+        ev.time = float(*seconds);
         auto method = j.find("method");
         if (method == j.end() || !method->is_string() || method->get<std::string>().empty()) {
             Expected(Child(pointer, "method"), "the name of a method to call",
@@ -243,12 +253,22 @@ struct Reader {
             if (arg->is_boolean()) {
                 ev.arg.kind = EventArg::Kind::Bool;
                 ev.arg.boolValue = arg->get<bool>();
-            } else if (arg->is_number_integer()) {
+            } else if (arg->is_number_integer() || arg->is_number_unsigned()) {
+                const auto v = ContentJson::Integer(*arg, INT_MIN, INT_MAX);
+                if (!v) {
+                    Expected(Child(pointer, "arg"), "a whole number within the int range", *arg);
+                    return std::nullopt;
+                }
                 ev.arg.kind = EventArg::Kind::Int;
-                ev.arg.intValue = arg->get<int>();
+                ev.arg.intValue = int(*v);
             } else if (arg->is_number()) {
+                const auto v = ContentJson::Number(*arg, -kMaxClipNumber, kMaxClipNumber);
+                if (!v) {
+                    Expected(Child(pointer, "arg"), fmt::format("a finite number within ±{:g}", kMaxClipNumber), *arg);
+                    return std::nullopt;
+                }
                 ev.arg.kind = EventArg::Kind::Float;
-                ev.arg.floatValue = arg->get<float>();
+                ev.arg.floatValue = float(*v);
             } else if (arg->is_string()) {
                 ev.arg.kind = EventArg::Kind::String;
                 ev.arg.stringValue = arg->get<std::string>();
@@ -283,14 +303,11 @@ struct Reader {
     }
 
     std::shared_ptr<AnimationClip> Read(std::string_view text) const {
-        Json root;
-        try {
-            root = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/true,
-                               /*ignore_comments=*/true);
-        } catch (const Json::parse_error& e) {
-            Log::Error("{}: expected a JSON clip file: {}", file, e.what());
-            return nullptr;
-        }
+        // The shared reader logs its errors in the same "file:pointer: what" shape as the ones below.
+        LoadReport report;
+        std::optional<Json> parsed = ContentJson::Parse<Json>(text, file, report);
+        if (!parsed) return nullptr;
+        const Json& root = *parsed;
         if (!root.is_object()) {
             Expected("", "a clip object with \"curves\" and \"events\"", root);
             return nullptr;
@@ -323,8 +340,8 @@ struct Reader {
         }
         std::optional<float> length;
         if (auto it = root.find("length"); it != root.end()) {
-            if (it->is_number() && it->get<float>() >= 0)
-                length = it->get<float>();
+            if (const auto seconds = ContentJson::Number(*it, 0.0, kMaxClipNumber))
+                length = float(*seconds);
             else
                 Expected("/length", "a length in seconds, 0 or more (using the last key or event time)", *it);
         }

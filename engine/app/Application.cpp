@@ -18,6 +18,7 @@
 #include "engine/audio/AudioDevice.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Time.hpp"
+#include "engine/render/Font.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/InputMap.hpp"
@@ -175,8 +176,8 @@ bool Application::Init(const GameHooks& hooks) {
     PreferenceEffects::For(*m_world);
     auto& input = m_world->AddSystem<InputSystem>();
     if (!m_options.script.empty()) {
-        const InputMap* map = nullptr;
-        auto script = InputScript::Load(m_options.script, map);
+        // Names the map does not declare would drive nothing; with the map loaded they are refused by name.
+        auto script = InputScript::Load(m_options.script, &Input::Current().Map());
         if (!script) {
             Log::Error("--script {}: refused (see the errors above)", m_options.script);
             return false;
@@ -229,6 +230,7 @@ int Application::Run(const GameHooks& hooks) {
         if (m_options.frames && frame >= *m_options.frames) break;
         m_world->RunFrame(windowed ? windowDelta : m_paced ? float(framePeriod.count()) : m_options.dt);
         m_audio->AdvanceTo(Time::unscaledTime());  // the play-state clock, once a frame, listener or not
+        if (m_store) m_store->Retry();              // writes a lock held back, a few ms at most
         ++frame;
         std::optional<int> hookExit;
         if (hooks.checkExit) hookExit = hooks.checkExit(*m_world);
@@ -268,7 +270,17 @@ int Application::Main(int argc, const char* const* argv, const GameHooks& hooks)
         app.Init(hooks);
         LoadReport report;
         report.logErrors = false;
-        const int files = ContentValidator::ValidateAll(report);
+        std::vector<ContentValidator::Check> extra;
+        extra.push_back({"input map", [](LoadReport&) {
+                             if (auto path = Content::Resolve("input.json")) (void)InputMap::Load(*path);
+                         }});
+        extra.push_back({"layers", [](LoadReport&) { Layers::Load(); }});
+        extra.push_back({"default font", [](LoadReport&) { (void)Font::Load(); }});
+        if (hooks.validateContent) extra.push_back({"game", hooks.validateContent});
+        // Every error is gathered into the report and printed once below, not also as it is logged.
+        Log::SetStderr(false);
+        const int files = ContentValidator::ValidateAll(report, extra);
+        Log::SetStderr(true);
         for (const auto& e : report.Errors()) std::fprintf(stderr, "%s\n", e.ToString().c_str());
         std::printf("validated %d files in %s: %zu errors\n", files, Content::Root().c_str(), report.Errors().size());
         return report.Ok() ? 0 : 1;

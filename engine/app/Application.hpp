@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/app/AppOptions.hpp"
+#include "engine/content/LoadReport.hpp"
 #include "engine/app/CommandLine.hpp"
 #include "engine/core/World.hpp"
 
@@ -29,6 +30,8 @@ struct GameHooks {
     std::function<void(World&, const AppOptions&)> onWorldReady;
     // Asked after each frame; returning a value ends the run with that exit code.
     std::function<std::optional<int>(World&)> checkExit;
+    // --validate: checks of the game's own content files (errors reported or logged both count).
+    std::function<void(LoadReport&)> validateContent;
 };
 
 class Application {

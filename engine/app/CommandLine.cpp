@@ -1,5 +1,6 @@
 #include "engine/app/CommandLine.hpp"
 
+#include <cmath>
 #include <cstdio>
 
 namespace slipway {
@@ -47,6 +48,20 @@ ParseOutcome CommandLine::Parse(int argc, const char* const* argv, AppOptions& o
         return {false, 0};
     } catch (const CLI::ParseError& e) {
         std::fprintf(stderr, "slipway: %s\nRun 'slipway --help' for the options.\n", e.what());
+        return {false, 2};
+    }
+    // CLI11's range check lets NaN through (every comparison with it is false).
+    if (!std::isfinite(out.dt) || out.dt < 0.0001f || out.dt > 1.0f) {
+        std::fprintf(stderr, "slipway: --dt: expected a finite number of seconds from 0.0001 to 1\nRun 'slipway --help' for the options.\n");
+        return {false, 2};
+    }
+    // An empty folder name would quietly mean the default folder: the player's own progress.
+    if (app.count("--data-dir") > 0 && out.dataDir.empty()) {
+        std::fprintf(stderr, "slipway: --data-dir: expected a folder, got an empty name\nRun 'slipway --help' for the options.\n");
+        return {false, 2};
+    }
+    if (app.count("--content") > 0 && out.contentDir.empty()) {
+        std::fprintf(stderr, "slipway: --content: expected a folder, got an empty name\nRun 'slipway --help' for the options.\n");
         return {false, 2};
     }
     if (frames >= 0) out.frames = frames;

@@ -8,36 +8,19 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+#include "engine/content/ContentFile.hpp"
 #include <filesystem>
 #include <vector>
 
 namespace slipway {
 namespace {
 
-constexpr std::size_t kMaxFileBytes = std::size_t(1) << 30;
-
+// Regular files only, never blocking, at most ContentFile::kMaxAudioBytes.
 bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& out, std::string& error) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        error = fmt::format("cannot be opened: {}", std::strerror(errno));
-        return false;
-    }
-    std::uint8_t block[64 * 1024];
-    std::size_t n = 0;
-    while ((n = std::fread(block, 1, sizeof block, f)) > 0) {
-        if (out.size() + n > kMaxFileBytes) {
-            error = fmt::format("is larger than {} MiB; too large for a sound clip", kMaxFileBytes >> 20);
-            std::fclose(f);
-            return false;
-        }
-        out.insert(out.end(), block, block + n);
-    }
-    const bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed) {
-        error = "could not be read to the end";
-        return false;
-    }
+    std::string bytes;
+    if (!ContentFile::Read(path, ContentFile::kMaxAudioBytes, bytes, error)) return false;
+    out.assign(bytes.begin(), bytes.end());
     return true;
 }
 

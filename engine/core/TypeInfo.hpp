@@ -31,6 +31,11 @@ struct FieldInfo {
     std::string name;
     const ValueType* type = nullptr;
     void* (*access)(void* owner) = nullptr;  // address of the field inside its owner
+    // Numbers read from content into this field (an int or float, or the elements of a list of them) must
+    // lie within [min, max]; a value outside is an error and the field keeps its default. Without a range,
+    // an int takes the int range and a float any finite float.
+    bool hasRange = false;
+    double min = 0.0, max = 0.0;
 };
 
 struct EnumValue {
@@ -131,7 +136,19 @@ public:
     template <auto Member>
     TypeBuilder& Field(std::string name) {
         using F = std::remove_reference_t<decltype(std::declval<T&>().*Member)>;
-        m_type.fields.push_back(FieldInfo{std::move(name), TypeOf<F>(), &Access<Member>});
+        FieldInfo field;
+        field.name = std::move(name);
+        field.type = TypeOf<F>();
+        field.access = &Access<Member>;
+        m_type.fields.push_back(std::move(field));
+        return *this;
+    }
+    // SLIPWAY_FIELD(b, levelTime).Range(1, 86400): the range of the field just added.
+    TypeBuilder& Range(double min, double max) {
+        FieldInfo& f = m_type.fields.back();
+        f.hasRange = true;
+        f.min = min;
+        f.max = max;
         return *this;
     }
     ValueType& Type() { return m_type; }

@@ -1,7 +1,7 @@
 #include "engine/input/InputMap.hpp"
 
 #include "engine/core/Log.hpp"
-#include "engine/input/ContentJson.hpp"
+#include "engine/content/ContentJson.hpp"
 
 #include <cmath>
 
@@ -33,12 +33,12 @@ private:
 
     void Error(std::string_view ptr, std::string_view expected, const json& got, std::string_view consequence) {
         ++m_map.m_errorCount;
-        Log::Error("{}: {}: expected {}, got {}; {}", m_file, ptr.empty() ? "/" : ptr, expected,
+        Log::Error("{}:{}: expected {}, got {}; {}", m_file, ptr.empty() ? "/" : ptr, expected,
                    ContentJson::Describe(got), consequence);
     }
     void Unknown(std::string_view ptr, std::string_view expected, std::string_view consequence) {
         ++m_map.m_errorCount;
-        Log::Error("{}: {}: unknown entry, expected {}; {}", m_file, ptr, expected, consequence);
+        Log::Error("{}:{}: unknown entry, expected {}; {}", m_file, ptr, expected, consequence);
     }
 
     void ReadAxes(const json& axes, const std::string& ptr) {
@@ -184,16 +184,22 @@ private:
     }
 };
 
+namespace {
+// Errors of the file as a whole, or of single out-of-range numbers, come from the shared reader.
+std::optional<ContentJson::Value> ReadRoot(InputMap& map, std::optional<ContentJson::Value> root, const LoadReport& report,
+                                           int& errorCount) {
+    errorCount += int(report.Errors().size());
+    if (!root) Log::Error("{}: no keyboard or gamepad bindings are loaded", map.FileName());
+    return root;
+}
+}  // namespace
+
 InputMap InputMap::Load(const std::string& path) {
     InputMap map;
     map.m_fileName = path;
-    std::string error;
-    auto root = ContentJson::Read(path, error);
-    if (!root) {
-        ++map.m_errorCount;
-        Log::Error("{}; no keyboard or gamepad bindings are loaded", error);
-        return map;
-    }
+    LoadReport report;
+    auto root = ReadRoot(map, ContentJson::Read(path, report), report, map.m_errorCount);
+    if (!root) return map;
     map.m_loaded = true;
     InputMapReader(map, path).Read(*root);
     return map;
@@ -202,13 +208,9 @@ InputMap InputMap::Load(const std::string& path) {
 InputMap InputMap::Parse(std::string_view text, std::string_view fileName) {
     InputMap map;
     map.m_fileName = std::string(fileName);
-    std::string error;
-    auto root = ContentJson::Parse(text, fileName, error);
-    if (!root) {
-        ++map.m_errorCount;
-        Log::Error("{}; no keyboard or gamepad bindings are loaded", error);
-        return map;
-    }
+    LoadReport report;
+    auto root = ReadRoot(map, ContentJson::Parse(text, map.m_fileName, report), report, map.m_errorCount);
+    if (!root) return map;
     map.m_loaded = true;
     InputMapReader(map, fileName).Read(*root);
     return map;

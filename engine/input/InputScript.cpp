@@ -1,7 +1,7 @@
 #include "engine/input/InputScript.hpp"
 
 #include "engine/core/Log.hpp"
-#include "engine/input/ContentJson.hpp"
+#include "engine/content/ContentJson.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -110,18 +110,28 @@ private:
 
     void Error(std::string_view ptr, std::string_view expected, const json& got) {
         ++m_errors;
-        Log::Error("{}: {}: expected {}, got {}", m_file, ptr.empty() ? "/" : ptr, expected,
+        Log::Error("{}:{}: expected {}, got {}", m_file, ptr.empty() ? "/" : ptr, expected,
                    ContentJson::Describe(got));
     }
     void ErrorText(std::string_view ptr, std::string_view text) {
         ++m_errors;
-        Log::Error("{}: {}: {}", m_file, ptr, text);
+        Log::Error("{}:{}: {}", m_file, ptr.empty() ? "/" : ptr, text);
     }
 
+    // The member, or null when the entry has none (a const object's operator[] would read past its end).
+    static const json& Field(const json& e, const char* field) {
+        static const json missing;
+        const auto it = e.find(field);
+        return it == e.end() ? missing : *it;
+    }
+
+    // Values become floats: beyond a float's range the conversion is undefined.
+    static constexpr double kFloatMax = 3.4028234663852886e38;
+
     bool Number(const json& e, const std::string& ptr, const char* field, double& out) {
-        const json& v = e[field];
-        if (v.is_number() && std::isfinite(v.get<double>())) {
-            out = v.get<double>();
+        const json& v = Field(e, field);
+        if (const auto n = ContentJson::Number(v, -kFloatMax, kFloatMax)) {
+            out = *n;
             return true;
         }
         Error(ContentJson::Child(ptr, field), "a finite number", v);
@@ -130,18 +140,19 @@ private:
 
     template <size_t N>
     bool Vector(const json& e, const std::string& ptr, const char* field, float (&out)[N]) {
-        const json& v = e[field];
+        const json& v = Field(e, field);
         bool ok = v.is_array() && v.size() == N;
         for (size_t i = 0; ok && i < N; ++i) {
-            ok = v[i].is_number() && std::isfinite(v[i].get<double>());
-            if (ok) out[i] = v[i].get<float>();
+            const auto n = ContentJson::Number(v[i], -kFloatMax, kFloatMax);
+            ok = n.has_value();
+            if (ok) out[i] = float(*n);
         }
         if (!ok) Error(ContentJson::Child(ptr, field), fmt::format("an array of {} finite numbers", N), v);
         return ok;
     }
 
     bool Name(const json& e, const std::string& ptr, const char* field, std::string& out) {
-        const json& v = e[field];
+        const json& v = Field(e, field);
         if (v.is_string() && !v.get<std::string>().empty()) {
             out = v.get<std::string>();
             return true;
@@ -260,10 +271,11 @@ private:
 void InputScript::SetTargetResolver(TargetResolver resolver) { Resolver() = std::move(resolver); }
 
 std::optional<InputScript> InputScript::Load(const std::string& path, const InputMap* map) {
-    std::string error;
-    auto root = ContentJson::Read(path, error);
-    if (!root) {
-        Log::Error("{}; input script refused", error);
+    LoadReport report;
+    auto root = ContentJson::Read(path, report);
+    // Any error refuses a script, an out-of-range number as much as a syntax error.
+    if (!root || !report.Ok()) {
+        Log::Error("{}: input script refused", path);
         return std::nullopt;
     }
     return InputScriptReader::Build(*root, path, map);
@@ -271,10 +283,11 @@ std::optional<InputScript> InputScript::Load(const std::string& path, const Inpu
 
 std::optional<InputScript> InputScript::Parse(std::string_view text, std::string_view fileName,
                                               const InputMap* map) {
-    std::string error;
-    auto root = ContentJson::Parse(text, fileName, error);
-    if (!root) {
-        Log::Error("{}; input script refused", error);
+    LoadReport report;
+    const std::string name(fileName);
+    auto root = ContentJson::Parse(text, name, report);
+    if (!root || !report.Ok()) {
+        Log::Error("{}: input script refused", name);
         return std::nullopt;
     }
     return InputScriptReader::Build(*root, fileName, map);
@@ -330,7 +343,7 @@ void InputScript::ApplyEntry(const Entry& e, InputState& state, double elapsed) 
         std::optional<glm::vec2> found = resolve ? resolve(e.target) : std::nullopt;
         if (!found) {
             ++m_runtimeErrors;
-            Log::Error("{}: {}/target: {} \"{}\" at {:.3f} s (frame {}); pointer event skipped", m_fileName,
+            Log::Error("{}:{}/target: {} \"{}\" at {:.3f} s (frame {}); pointer event skipped", m_fileName,
                        e.jsonPointer, resolve ? "no UI target is shown under the name" : "no UI target resolver "
                        "is installed to find", e.target, elapsed, m_frame);
             return;
@@ -338,7 +351,7 @@ void InputScript::ApplyEntry(const Entry& e, InputState& state, double elapsed) 
         position = *found;
     } else if (!m_pointerKnown[id]) {
         ++m_runtimeErrors;
-        Log::Error("{}: {}: pointer {} has no position yet (no earlier pointerDown); pointer event skipped",
+        Log::Error("{}:{}: pointer {} has no position yet (no earlier pointerDown); pointer event skipped",
                    m_fileName, e.jsonPointer, e.pointer);
         return;
     }

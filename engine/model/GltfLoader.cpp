@@ -18,6 +18,7 @@
 #define TINYGLTF_NO_STB_IMAGE_WRITE
 #include <tiny_gltf.h>
 
+#include "engine/content/ContentFile.hpp"
 #include "engine/core/Asset.hpp"
 #include "engine/render/Image.hpp"
 #include "engine/render/Material.hpp"
@@ -51,7 +52,7 @@ bool PlainRelative(const std::string& uri) {
     return true;
 }
 
-std::optional<std::string> ContentFile(const std::string& joined, FileAccess& fs) {
+std::optional<std::string> ModelDirFile(const std::string& joined, FileAccess& fs) {
     const std::string uri = Uri(joined);
     if (!PlainRelative(uri)) {
         if (std::find(fs.rejected.begin(), fs.rejected.end(), uri) == fs.rejected.end()) fs.rejected.push_back(uri);
@@ -61,7 +62,7 @@ std::optional<std::string> ContentFile(const std::string& joined, FileAccess& fs
 }
 
 bool FileExists(const std::string& path, void* user) {
-    const auto full = ContentFile(path, *static_cast<FileAccess*>(user));
+    const auto full = ModelDirFile(path, *static_cast<FileAccess*>(user));
     std::error_code ec;
     return full && std::filesystem::is_regular_file(*full, ec);
 }
@@ -69,17 +70,17 @@ bool FileExists(const std::string& path, void* user) {
 std::string ExpandFilePath(const std::string& path, void*) { return path; }
 
 bool ReadWholeFile(std::vector<unsigned char>* out, std::string* err, const std::string& path, void* user) {
-    const auto full = ContentFile(path, *static_cast<FileAccess*>(user));
+    const auto full = ModelDirFile(path, *static_cast<FileAccess*>(user));
     if (!full) {
         if (err) *err = "not a plain relative file inside the content folder";
         return false;
     }
-    std::ifstream in(*full, std::ios::binary);
-    if (!in) {
-        if (err) *err = "cannot be read";
+    std::string bytes, why;
+    if (!ContentFile::Read(*full, ContentFile::kMaxMeshBytes, bytes, why)) {
+        if (err) *err = why;
         return false;
     }
-    out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    out->assign(bytes.begin(), bytes.end());
     return true;
 }
 
@@ -764,12 +765,11 @@ std::shared_ptr<Model> GltfLoader::Load(const std::string& contentPath, std::vec
         errors.push_back(contentPath + ": expected a path inside the content folder");
         return nullptr;
     }
-    std::ifstream in(*full, std::ios::binary);
-    if (!in) {
-        errors.push_back(contentPath + ": missing model file (expected a .glb or .gltf inside the content folder)");
+    std::string bytes, why;
+    if (!ContentFile::Read(*full, ContentFile::kMaxMeshBytes, bytes, why)) {
+        errors.push_back(contentPath + ": the model file " + why + " (expected a .glb or .gltf inside the content folder)");
         return nullptr;
     }
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 
     FileAccess files;
     files.dir = std::filesystem::path(contentPath).parent_path().lexically_normal().string();

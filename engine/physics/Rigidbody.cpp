@@ -1,5 +1,8 @@
 #include "engine/physics/Rigidbody.hpp"
 
+#include <bit>
+#include <cstdint>
+
 #include <cmath>
 
 #include "engine/core/Log.hpp"
@@ -121,12 +124,14 @@ void Rigidbody::SyncIn() {
     if (!m_system || !m_body) return;
     PhysicsWorld& w = m_system->Simulation();
     if (!w.IsBodyEnabled(m_body)) return;
-    if (mass != m_appliedMass) {
+    // Bitwise: a NaN mass differs from itself, and would be refused (and logged) every fixed step.
+    if (std::bit_cast<uint32_t>(mass) != std::bit_cast<uint32_t>(m_appliedMass)) {
         m_appliedMass = mass;
         if (std::isfinite(mass) && mass > 0.0f) w.SetMass(m_body, mass);
         else Log::Error("Rigidbody on '{}': mass {} kg must be above 0; keeping {} kg", GetObject().name(), mass, w.GetMass(m_body));
     }
-    if (drag != m_appliedDrag || angularDrag != m_appliedAngularDrag) {
+    if (std::bit_cast<uint32_t>(drag) != std::bit_cast<uint32_t>(m_appliedDrag) ||
+        std::bit_cast<uint32_t>(angularDrag) != std::bit_cast<uint32_t>(m_appliedAngularDrag)) {
         m_appliedDrag = drag;
         m_appliedAngularDrag = angularDrag;
         w.SetDrag(m_body, drag, angularDrag);

@@ -1,6 +1,8 @@
 #include "engine/render/Font.hpp"
 
+#include "engine/content/ContentFile.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/render/FontFile.hpp"
 
 #include <stb_truetype.h>
 
@@ -129,21 +131,41 @@ Font::Font() : m(std::make_unique<Impl>()) {}
 Font::~Font() = default;
 
 std::shared_ptr<Font> Font::Load(const std::string& path) {
-    std::shared_ptr<Font> font(new Font());
-    font->m_path = path;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        Log::Error("font {}: cannot be opened; text in it will not be drawn", path);
+    std::string bytes, error;
+    if (!ContentFile::Read(path, ContentFile::kMaxFontBytes, bytes, error)) {
+        std::shared_ptr<Font> font(new Font());
+        font->m_path = path;
+        Log::Error("font {}: {}; text in it will not be drawn", path, error);
         return font;
     }
-    font->m->data.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return FromBytes(std::vector<unsigned char>(bytes.begin(), bytes.end()), path);
+}
+
+std::shared_ptr<Font> Font::FromBytes(std::vector<unsigned char> bytes, const std::string& name) {
+    std::shared_ptr<Font> font(new Font());
+    font->m_path = name;
+    const std::string& path = name;
+    std::string error, notes;
     auto& d = font->m->data;
-    const int offset = d.size() >= 12 ? stbtt_GetFontOffsetForIndex(d.data(), 0) : -1;
-    if (offset < 0 || !stbtt_InitFont(&font->m->info, d.data(), offset)) {
-        Log::Error("font {}: not a TrueType font; text in it will not be drawn", path);
+    d = std::move(bytes);
+    // stb_truetype trusts every offset in the file: it only sees fonts whose tables were checked.
+    if (!FontFile::Check(d, error, notes) || !stbtt_InitFont(&font->m->info, d.data(), 0)) {
+        Log::Error("font {}: {}; text in it will not be drawn", path, error.empty() ? "not a TrueType font" : error);
         d.clear();
         return font;
     }
+    if (!notes.empty()) Log::Error("font {}: {}", path, notes);
+    // The characters the atlases hold must map to glyphs the font has: beyond its count the metrics
+    // would be read from past the end of their table.
+    for (const Range& r : kRanges)
+        for (int c = r.first; c < r.first + r.count; ++c)
+            if (const int g = stbtt_FindGlyphIndex(&font->m->info, c); g >= font->m->info.numGlyphs) {
+                Log::Error("font {}: 'cmap' maps U+{:04X} to glyph {}, beyond the font's {} glyphs; text in it will "
+                           "not be drawn",
+                           path, c, g, font->m->info.numGlyphs);
+                d.clear();
+                return font;
+            }
     stbtt_GetFontVMetrics(&font->m->info, &font->m->ascent, &font->m->descent, &font->m->lineGap);
     font->m_valid = true;
     return font;

@@ -25,6 +25,8 @@ public:
     // Never null. A missing or broken file logs an error naming it and gives a font that measures
     // and draws nothing (IsValid() false).
     static std::shared_ptr<Font> Load(const std::string& path = kDefaultPath);
+    // The same from the bytes of a font file, named `name` in errors.
+    static std::shared_ptr<Font> FromBytes(std::vector<unsigned char> bytes, const std::string& name);
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;

@@ -4,6 +4,11 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <climits>
+
+#include <fmt/format.h>
+
+#include "engine/content/ContentFile.hpp"
 #include <cassert>
 #include <cmath>
 #include <cstring>
@@ -21,18 +26,12 @@ Image::Image(int width, int height, glm::u8vec4 fill)
 
 bool Image::Load(const std::string& path, Image& out, std::string& error) {
     out = Image();
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        error = path + ": no such file";
+    std::string bytes, why;
+    if (!ContentFile::Read(path, ContentFile::kMaxImageBytes, bytes, why)) {
+        error = path + ": " + why;
         return false;
     }
-    std::ifstream file(path, std::ios::binary);
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (!file.good() && !file.eof()) {
-        error = path + ": cannot be read";
-        return false;
-    }
-    return Decode(bytes, path, out, error);
+    return Decode(std::span(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()), path, out, error);
 }
 
 bool Image::ReadSize(const std::string& path, int& width, int& height, std::string& error) {
@@ -57,6 +56,11 @@ bool Image::ReadSize(const std::string& path, int& width, int& height, std::stri
         error = path + ": not a readable image (" + (reason ? reason : "unknown format") + ")";
         return false;
     }
+    if (width > kMaxSide || height > kMaxSide) {
+        error = fmt::format("{}: the image is {}x{} pixels, more than the {}x{} allowed", path, width, height, kMaxSide,
+                            kMaxSide);
+        return false;
+    }
     return true;
 }
 
@@ -67,6 +71,15 @@ bool Image::Decode(std::span<const unsigned char> bytes, std::string_view name, 
         return false;
     }
     int w = 0, h = 0, channels = 0;
+    // The header's size is checked before decoding: a few bytes may claim a picture of gigabytes.
+    if (bytes.size() > size_t(INT_MAX)) {
+        error = std::string(name) + ": file is too large for an image";
+        return false;
+    }
+    if (stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels) && (w > kMaxSide || h > kMaxSide)) {
+        error = fmt::format("{}: the image is {}x{} pixels, more than the {}x{} allowed", name, w, h, kMaxSide, kMaxSide);
+        return false;
+    }
     stbi_uc* pixels = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels, 4);
     if (!pixels) {
         const char* reason = stbi_failure_reason();

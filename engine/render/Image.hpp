@@ -18,6 +18,8 @@ public:
     Image(int width, int height, glm::u8vec4 fill = {0, 0, 0, 255});
 
     // On failure `out` is left empty and `error` says what went wrong with which file.
+    // Pictures wider or taller than this are refused before decoding (a texture is at most 1024 here).
+    static constexpr int kMaxSide = 8192;
     static bool Load(const std::string& path, Image& out, std::string& error);
     static bool Decode(std::span<const unsigned char> bytes, std::string_view name, Image& out, std::string& error);
     // The picture's size from its header, without decoding it; false (with `error`) like Load.

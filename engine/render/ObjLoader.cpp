@@ -1,5 +1,7 @@
 #include "engine/render/ObjLoader.hpp"
 
+#include "engine/content/ContentFile.hpp"
+
 #include "engine/core/Log.hpp"
 
 #include <cmath>
@@ -220,13 +222,11 @@ bool ObjLoader::Parse(std::string_view text, std::string_view sourceName, Mesh& 
 
 std::shared_ptr<Mesh> ObjLoader::Load(const std::string& path) {
     auto mesh = std::make_shared<Mesh>(path);
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        Log::Error("mesh {}: cannot be opened; using an empty mesh", path);
+    std::string text, error;
+    if (!ContentFile::Read(path, ContentFile::kMaxMeshBytes, text, error)) {
+        Log::Error("mesh {}: {}; using an empty mesh", path, error);
         return mesh;
     }
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    std::string error;
     if (!Parse(text, path, *mesh, error)) Log::Error("mesh {}; using an empty mesh", error);
     return mesh;
 }

@@ -8,8 +8,10 @@
 #include <map>
 #include <mutex>
 
+#include "engine/content/ContentJson.hpp"
 #include "engine/core/Asset.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/render/Font.hpp"
 #include "engine/render/MeshFactory.hpp"
 #include "engine/render/ObjLoader.hpp"
 #include "engine/scene/Content.hpp"
@@ -44,8 +46,10 @@ bool ParseColor(const Json& j, glm::vec4& out) {
     if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
         glm::vec4 c{1.0f};
         for (size_t i = 0; i < j.size(); ++i) {
-            if (!j[i].is_number()) return false;
-            c[int(i)] = j[i].get<float>();
+            // Beyond ±1000 a channel is a mistake (and beyond a float's range undefined to convert).
+            const auto v = ContentJson::Number(j[i], -1000.0, 1000.0);
+            if (!v) return false;
+            c[int(i)] = float(*v);
         }
         out = c;
         return true;
@@ -65,19 +69,20 @@ bool ParseColor(const Json& j, glm::vec4& out) {
 }
 
 bool ParseVec2(const Json& j, glm::vec2& out) {
-    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
-    out = {j[0].get<float>(), j[1].get<float>()};
-    return std::isfinite(out.x) && std::isfinite(out.y);
+    if (!j.is_array() || j.size() != 2) return false;
+    const auto x = ContentJson::Number(j[0], -1e6, 1e6), y = ContentJson::Number(j[1], -1e6, 1e6);
+    if (!x || !y) return false;
+    out = {float(*x), float(*y)};
+    return true;
 }
 
-std::optional<Json> ParseJson(std::string_view text, const std::string& name,
-                              std::vector<std::string>& errors) {
-    try {
-        return Json::parse(text.begin(), text.end(), nullptr, true, /*ignore_comments=*/true);
-    } catch (const Json::parse_error& e) {
-        errors.push_back(name + ": " + e.what());
-        return std::nullopt;
-    }
+// Through the one content reader: a syntax error loses the file, a number out of range only its property.
+std::optional<Json> ParseJson(std::string_view text, const std::string& name, std::vector<std::string>& errors) {
+    LoadReport report;
+    report.logErrors = false;
+    auto doc = ContentJson::Parse<Json>(text, name, report);
+    for (const LoadError& e : report.Errors()) errors.push_back(e.ToString());
+    return doc;
 }
 
 std::atomic<RenderAssets::ModelMeshLoader> g_modelMeshLoader{nullptr};
@@ -183,9 +188,8 @@ bool RenderAssets::ParseMaterial(std::string_view text, const std::string& name,
                         fmt::format("{}:/{}: '{}' could not be read as an image", name, key, path));
             }
         } else if (float* factor = FactorSlot(out, key)) {
-            if (value.is_number() && std::isfinite(value.get<double>()) && value.get<double>() >= 0.0 &&
-                value.get<double>() <= 1000.0) {
-                *factor = value.get<float>();
+            if (const auto v = ContentJson::Number(value, 0.0, 1000.0)) {
+                *factor = float(*v);
                 if (key == "metallic" || key == "roughness") *factor = std::min(*factor, 1.0f);
             }
             else
@@ -221,7 +225,7 @@ bool RenderAssets::ParseMaterial(std::string_view text, const std::string& name,
             if (!found) bad(key, "one of Opaque, Cutout, Transparent, Additive", value);
         } else if (key == "alphaCutoff") {
             if (value.is_number())
-                out.alphaCutoff = std::clamp(value.get<float>(), 0.0f, 1.0f);
+                out.alphaCutoff = float(std::clamp(value.get<double>(), 0.0, 1.0));
             else
                 bad(key, "a number from 0 to 1", value);
         } else if (key == "lit") {
@@ -268,8 +272,8 @@ bool RenderAssets::ParseRenderTexture(std::string_view text, const std::string& 
                 fmt::format("{}:/{}: no render texture property '{}' (width, height)", name, key, key));
             continue;
         }
-        if (value.is_number_integer() && value.get<int>() >= 1 && value.get<int>() <= 8192)
-            *target = value.get<int>();
+        if (const auto pixels = ContentJson::Integer(value, 1, 8192))
+            *target = int(*pixels);
         else
             errors.push_back(
                 fmt::format("{}:/{}: expected a whole number of pixels from 1 to 8192, got {}; using {}",
@@ -361,6 +365,13 @@ void RenderAssets::RegisterLoaders() {
         // A material with mistakes still loads: the broken properties keep their defaults and say so.
         for (const auto& e : errors) Log::Error("material {}", e);
         return material;
+    });
+    // Fonts are drawn by the UI painter, which keeps its own; this loader is how --validate checks them.
+    AssetLoaders::Register("Font", [](const std::string& path) -> std::shared_ptr<void> {
+        const auto full = Content::Resolve(path);
+        if (!full) return nullptr;
+        auto font = Font::Load(*full);
+        return font->IsValid() ? font : nullptr;
     });
     AssetLoaders::Register(Mesh::kAssetType, [](const std::string& path) -> std::shared_ptr<void> {
         if (auto builtin = BuiltinMesh(path)) return builtin;

@@ -1,9 +1,8 @@
 #include "engine/scene/Content.hpp"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "engine/content/ContentFile.hpp"
 #include "engine/core/Log.hpp"
 
 namespace slipway {
@@ -12,43 +11,69 @@ std::string& RootRef() {
     static std::string root = "content";
     return root;
 }
+
+bool Inside(const std::filesystem::path& path, const std::filesystem::path& root) {
+    auto p = path.begin();
+    for (auto r = root.begin(); r != root.end(); ++r, ++p) {
+        if (r->empty()) continue;  // a trailing separator
+        if (p == path.end() || *p != *r) return false;
+    }
+    return true;
+}
 }  // namespace
 
 void Content::SetRoot(std::string directory) { RootRef() = std::move(directory); }
 const std::string& Content::Root() { return RootRef(); }
 
-std::optional<std::string> Content::Resolve(std::string_view relative) {
+std::optional<std::string> Content::Resolve(std::string_view relative, std::string* why) {
     namespace fs = std::filesystem;
-    fs::path rel(relative);
-    if (relative.empty() || rel.is_absolute()) {
-        Log::Error("content path '{}' must be relative to the content folder", relative);
+    auto refuse = [&](std::string message) -> std::optional<std::string> {
+        if (why) *why = std::move(message);
+        else Log::Error("{}", message);
         return std::nullopt;
-    }
+    };
+    fs::path rel(relative);
+    if (relative.empty() || rel.is_absolute())
+        return refuse(fmt::format("content path '{}' must be relative to the content folder", relative));
     for (const auto& part : rel.lexically_normal())
-        if (part == "..") {
-            Log::Error("content path '{}' leaves the content folder", relative);
-            return std::nullopt;
-        }
-    return (fs::path(RootRef()) / rel.lexically_normal()).string();
+        if (part == "..") return refuse(fmt::format("content path '{}' leaves the content folder", relative));
+    const fs::path joined = fs::path(RootRef()) / rel.lexically_normal();
+    if (!ResolvesInside(joined.string()))
+        return refuse(fmt::format("content path '{}' leads out of the content folder (through a symbolic link)", relative));
+    return joined.string();
+}
+
+bool Content::ResolvesInside(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    // weakly_canonical follows every link of the part that exists, so a missing file still resolves
+    // (and fails later as missing) while a link anywhere along the way is judged by where it leads.
+    const fs::path root = fs::weakly_canonical(fs::absolute(RootRef(), ec), ec);
+    if (ec) return false;
+    const fs::path target = fs::weakly_canonical(fs::absolute(path, ec), ec);
+    if (ec) return false;
+    return Inside(target, root);
 }
 
 bool Content::Exists(std::string_view relative) {
     auto p = Resolve(relative);
-    std::error_code ec;
-    return p && std::filesystem::is_regular_file(*p, ec);
+    return p && ContentFile::IsRegular(*p);
 }
 
-std::optional<std::string> Content::ReadText(std::string_view relative) {
-    auto p = Resolve(relative);
+std::optional<std::string> Content::ReadText(std::string_view relative, std::string* why) {
+    return ReadFile(relative, ContentFile::kMaxJsonBytes, why);
+}
+
+std::optional<std::string> Content::ReadFile(std::string_view relative, size_t maxBytes, std::string* why) {
+    auto p = Resolve(relative, why);
     if (!p) return std::nullopt;
-    std::ifstream in(*p, std::ios::binary);
-    if (!in) {
-        Log::Error("{}: cannot be read (missing or unreadable)", *p);
+    std::string text, error;
+    if (!ContentFile::Read(*p, maxBytes, text, error)) {
+        if (why) *why = "the file " + error;
+        else Log::Error("{}: {}", *p, error);
         return std::nullopt;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    return text;
 }
 
 }  // namespace slipway

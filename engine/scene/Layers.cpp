@@ -3,6 +3,7 @@
 #include <array>
 #include <nlohmann/json.hpp>
 
+#include "engine/content/ContentJson.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/scene/Content.hpp"
 
@@ -26,21 +27,24 @@ void Layers::Set(std::string name, int layer) {
 bool Layers::Load(std::string_view contentPath) {
     auto text = Content::ReadText(contentPath);
     if (!text) return false;
-    auto doc = nlohmann::json::parse(*text, nullptr, false, true);
-    if (doc.is_discarded() || !doc.is_object() || !doc.contains("layers") || !doc["layers"].is_object()) {
-        Log::Error("{}:/layers: expected an object of layer names to numbers 0..31", contentPath);
+    LoadReport report;
+    const std::string file(contentPath);
+    auto doc = ContentJson::Parse<nlohmann::json>(*text, file, report);
+    if (!doc) return false;
+    if (!doc->is_object() || !doc->contains("layers") || !(*doc)["layers"].is_object()) {
+        report.Add(file, "/layers", "expected an object of layer names to numbers 0..31");
         return false;
     }
-    bool ok = true;
-    for (auto& [name, value] : doc["layers"].items()) {
-        if (!value.is_number_integer() || value.get<int>() < 0 || value.get<int>() > 31) {
-            Log::Error("{}:/layers/{}: expected an integer from 0 to 31", contentPath, name);
-            ok = false;
+    for (auto& [name, value] : (*doc)["layers"].items()) {
+        const auto layer = ContentJson::Integer(value, 0, 31);
+        if (!layer) {
+            report.Add(file, ContentJson::Child("/layers", name),
+                       "expected an integer from 0 to 31, got " + ContentJson::Describe(value));
             continue;
         }
-        Set(name, value.get<int>());
+        Set(name, int(*layer));
     }
-    return ok;
+    return report.Ok();
 }
 
 int Layers::NameToLayer(std::string_view name) {

@@ -1,7 +1,11 @@
 #include "engine/scene/SceneBuilder.hpp"
 
+#include "engine/content/ContentJson.hpp"
+
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <fmt/format.h>
 
 #include "engine/core/ComponentRegistry.hpp"
@@ -28,11 +32,14 @@ std::string Escape(const std::string& key) {  // JSON pointer escaping for keys
     }
     return out;
 }
+constexpr double kFloatMax = double(std::numeric_limits<float>::max());
 bool ReadFloats(const json& j, float* out, size_t n) {
     if (!j.is_array() || j.size() != n) return false;
     for (size_t i = 0; i < n; ++i) {
-        if (!j[i].is_number()) return false;
-        out[i] = j[i].get<float>();
+        // Beyond a float's range the conversion is undefined; such a vector is refused whole.
+        const auto v = ContentJson::Number(j[i], -kFloatMax, kFloatMax);
+        if (!v) return false;
+        out[i] = float(*v);
     }
     return true;
 }
@@ -112,6 +119,19 @@ void SceneBuilder::Register(Scope& scope, const std::string& id, Object* o, Comp
 }
 
 std::unique_ptr<Object> SceneBuilder::BuildObject(const json& j, const std::string& pointer, Scope& scope) {
+    // Each file is already held to ContentJson::kMaxDepth; prefabs inside prefabs could still stack up.
+    if (m_depth >= kMaxObjectDepth) {
+        Error(scope.file, pointer,
+              fmt::format("objects nest deeper than {} levels (children and prefabs together); this one and "
+                          "what is below it are left out",
+                          kMaxObjectDepth));
+        return nullptr;
+    }
+    struct DepthGuard {
+        int& depth;
+        explicit DepthGuard(int& d) : depth(d) { ++depth; }
+        ~DepthGuard() { --depth; }
+    } guard(m_depth);
     if (!j.is_object()) {
         Error(scope.file, pointer, "expected an object");
         return nullptr;
@@ -231,8 +251,8 @@ void SceneBuilder::ApplyObjectProps(Object& o, const json& j, const std::string&
             int l = Layers::NameToLayer(it->get<std::string>());
             if (l < 0) Error(file, pointer + "/layer", fmt::format("unknown layer '{}' (see layers.json)", it->get<std::string>()));
             else o.SetLayer(l);
-        } else if (it->is_number_integer() && it->get<int>() >= 0 && it->get<int>() <= 31) {
-            o.SetLayer(it->get<int>());
+        } else if (const auto layer = ContentJson::Integer(*it, 0, 31)) {
+            o.SetLayer(int(*layer));
         } else {
             Error(file, pointer + "/layer", "expected a layer name or a number from 0 to 31");
         }
@@ -253,7 +273,7 @@ void SceneBuilder::ApplyObjectProps(Object& o, const json& j, const std::string&
     }
     if (auto it = j.find("scale"); it != j.end()) {
         if (ReadFloats(*it, v, 3)) o.transform().SetLocalScale({v[0], v[1], v[2]});
-        else if (it->is_number()) o.transform().SetLocalScale(Vec3(it->get<float>()));
+        else if (const auto k = ContentJson::Number(*it, -kFloatMax, kFloatMax)) o.transform().SetLocalScale(Vec3(float(*k)));
         else Error(file, pointer + "/scale", "expected [x, y, z]");
     }
     if (auto it = j.find("survive"); it != j.end() && !it->is_boolean())
@@ -315,7 +335,9 @@ void SceneBuilder::SetComponentFields(Component& c, const ComponentType& t, cons
             continue;
         }
         m_pendingContext = &c;
+        m_range = f->hasRange ? f : nullptr;
         ParseValue(*f->type, f->access(static_cast<void*>(&c)), value, ptr, scope, nullptr);
+        m_range = nullptr;
         m_pendingContext = nullptr;
     }
 }
@@ -332,16 +354,21 @@ void SceneBuilder::ParseValue(const ValueType& type, void* address, const json& 
             if (j.is_boolean()) *static_cast<bool*>(address) = j.get<bool>();
             else expected("true or false");
             break;
-        case ValueKind::Int:
-            if (j.is_number_integer() && j.get<int64_t>() >= INT32_MIN && j.get<int64_t>() <= INT32_MAX &&
-                !(j.is_number_unsigned() && j.get<uint64_t>() > uint64_t(INT32_MAX)))
-                *static_cast<int*>(address) = int(j.get<int64_t>());
-            else expected("an integer from -2147483648 to 2147483647");
+        case ValueKind::Int: {
+            const auto lo = int64_t(m_range ? std::ceil(std::max(m_range->min, double(INT32_MIN))) : INT32_MIN);
+            const auto hi = int64_t(m_range ? std::floor(std::min(m_range->max, double(INT32_MAX))) : INT32_MAX);
+            if (const auto v = ContentJson::Integer(j, lo, hi)) *static_cast<int*>(address) = int(*v);
+            else expected(fmt::format("a whole number from {} to {}", lo, hi).c_str());
             break;
-        case ValueKind::Float:
-            if (j.is_number()) *static_cast<float*>(address) = j.get<float>();
-            else expected("a number");
+        }
+        case ValueKind::Float: {
+            const double lo = m_range ? std::max(m_range->min, -kFloatMax) : -kFloatMax;
+            const double hi = m_range ? std::min(m_range->max, kFloatMax) : kFloatMax;
+            if (const auto v = ContentJson::Number(j, lo, hi)) *static_cast<float*>(address) = float(*v);
+            else if (m_range) expected(fmt::format("a number from {:g} to {:g}", lo, hi).c_str());
+            else expected("a finite number within a float's range");
             break;
+        }
         case ValueKind::String:
             if (j.is_string()) *static_cast<std::string*>(address) = j.get<std::string>();
             else expected("a string");
@@ -375,8 +402,8 @@ void SceneBuilder::ParseValue(const ValueType& type, void* address, const json& 
             int value = 0;
             if (j.is_string() && type.EnumFromName(j.get<std::string>(), value)) {
                 *static_cast<int*>(address) = value;
-            } else if (j.is_number_integer() && type.EnumName(j.get<int>())) {
-                *static_cast<int*>(address) = j.get<int>();
+            } else if (const auto n = ContentJson::Integer(j, INT32_MIN, INT32_MAX); n && type.EnumName(int(*n))) {
+                *static_cast<int*>(address) = int(*n);
             } else {
                 std::string names;
                 for (auto& e : type.enumValues) names += (names.empty() ? "" : ", ") + e.name;
@@ -423,7 +450,10 @@ void SceneBuilder::ParseValue(const ValueType& type, void* address, const json& 
                     Error(file, pointer + "/" + Escape(key), fmt::format("no field '{}' here", key));
                     continue;
                 }
+                const FieldInfo* outer = m_range;
+                m_range = f->hasRange ? f : nullptr;
                 ParseValue(*f->type, f->access(address), value, pointer + "/" + Escape(key), scope, context);
+                m_range = outer;
             }
             break;
         case ValueKind::List:
@@ -555,8 +585,11 @@ void SceneBuilder::ResolveReferences() {
         EventArg& arg = f.call->arg;
         if (a.is_null()) arg.kind = EventArg::Kind::None;
         else if (a.is_boolean()) arg = EventArg{EventArg::Kind::Bool, 0, 0, a.get<bool>(), {}, {}};
-        else if (a.is_number_integer()) arg = EventArg{EventArg::Kind::Int, a.get<int>(), a.get<float>(), false, {}, {}};
-        else if (a.is_number()) arg = EventArg{EventArg::Kind::Float, 0, a.get<float>(), false, {}, {}};
+        else if (const auto n = ContentJson::Integer(a, INT32_MIN, INT32_MAX))
+            arg = EventArg{EventArg::Kind::Int, int(*n), float(*n), false, {}, {}};
+        else if (const auto x = ContentJson::Number(a, -kFloatMax, kFloatMax); x && !a.is_number_integer() && !a.is_number_unsigned())
+            arg = EventArg{EventArg::Kind::Float, 0, float(*x), false, {}, {}};
+        else if (a.is_number()) Error(f.file, f.pointer + "/arg", fmt::format("expected an int or a finite float argument, got {}", Describe(a)));
         else if (a.is_string()) arg = EventArg{EventArg::Kind::String, 0, 0, false, a.get<std::string>(), {}};
         else if (a.is_object()) {
             Object* o = ResolveObject(a, *f.scope, context, f.file, f.pointer + "/arg");

@@ -12,7 +12,7 @@
 #include "engine/core/Event.hpp"
 #include "engine/core/TypeInfo.hpp"
 #include "engine/core/World.hpp"
-#include "engine/scene/LoadReport.hpp"
+#include "engine/content/LoadReport.hpp"
 #include "engine/scene/SceneDocument.hpp"
 
 namespace slipway {
@@ -84,6 +84,10 @@ private:
     std::vector<bool> m_survive;
     std::vector<std::string> m_prefabStack;
     Component* m_pendingContext = nullptr;
+    // The field whose range holds for the numbers being read (its list elements too); null for none.
+    const FieldInfo* m_range = nullptr;
+    int m_depth = 0;  // objects being built, outermost first
+    static constexpr int kMaxObjectDepth = 256;
     std::unordered_set<const Object*> m_modelMade;  // objects made from model nodes, which children merge into
 };
 

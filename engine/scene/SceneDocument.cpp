@@ -2,37 +2,22 @@
 
 #include <fmt/format.h>
 
+#include "engine/content/ContentJson.hpp"
 #include "engine/scene/Content.hpp"
 
 namespace slipway {
 
 nlohmann::json ParseJsonWithComments(const std::string& text, const std::string& file, LoadReport& report) {
-    try {
-        return nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
-    } catch (const nlohmann::json::parse_error& e) {
-        // Turn the byte offset into a line and column a person can find.
-        size_t line = 1, col = 1;
-        for (size_t i = 0; i < e.byte && i < text.size(); ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                col = 1;
-            } else {
-                ++col;
-            }
-        }
-        report.Add(file, "", fmt::format("not valid JSON at line {}, column {}: {}", line, col, e.what()));
-        return nlohmann::json(nlohmann::json::value_t::discarded);
-    } catch (const nlohmann::json::exception& e) {  // e.g. a number too large for any type
-        report.Add(file, "", fmt::format("not valid JSON: {}", e.what()));
-        return nlohmann::json(nlohmann::json::value_t::discarded);
-    }
+    auto parsed = ContentJson::Parse<nlohmann::json>(text, file, report);
+    return parsed ? std::move(*parsed) : nlohmann::json(nlohmann::json::value_t::discarded);
 }
 
 std::shared_ptr<SceneDocument> SceneDocument::Load(const std::string& contentPath, LoadReport& report,
                                                    const std::function<void(float)>& progress) {
-    auto text = Content::ReadText(contentPath);
+    std::string why;
+    auto text = Content::ReadText(contentPath, &why);
     if (!text) {
-        report.Add(contentPath, "", "file is missing or unreadable");
+        report.Add(contentPath, "", "cannot be read: " + why);
         return nullptr;
     }
     if (progress) progress(0.3f);
@@ -67,9 +52,10 @@ void SceneDocument::LoadPrefabsOf(const nlohmann::json& node, const std::string&
                     prefabs[prefabPath] = nullptr;
                 } else {
                     prefabs[prefabPath] = nullptr;  // marks it in progress, which also stops cycles
-                    auto text = Content::ReadText(prefabPath);
+                    std::string why;
+                    auto text = Content::ReadText(prefabPath, &why);
                     if (!text) {
-                        report.Add(file, pointer + "/prefab", fmt::format("prefab '{}' is missing or unreadable", prefabPath));
+                        report.Add(file, pointer + "/prefab", fmt::format("prefab '{}' cannot be read: {}", prefabPath, why));
                     } else {
                         auto parsed = ParseJsonWithComments(*text, prefabPath, report);
                         if (!parsed.is_discarded()) {

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "engine/scene/LoadReport.hpp"
+#include "engine/content/LoadReport.hpp"
 
 namespace slipway {
 
@@ -30,7 +30,8 @@ private:
                        LoadReport& report, int depth);
 };
 
-// Parses JSON with comments; on failure adds an error with the line/column and returns a discarded value.
+// Parses content JSON (ContentJson: comments allowed, depth limited, an out-of-range number loses only
+// that value); when the file is lost, adds the error and returns a discarded value.
 nlohmann::json ParseJsonWithComments(const std::string& text, const std::string& file, LoadReport& report);
 
 }  // namespace slipway

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/World.hpp"
-#include "engine/scene/LoadReport.hpp"
+#include "engine/content/LoadReport.hpp"
 #include "engine/scene/SceneDocument.hpp"
 
 namespace slipway {

@@ -1,5 +1,7 @@
 #include "engine/services/ServicesSystem.hpp"
 
+#include "engine/services/UrlOpener.hpp"
+
 #include "engine/core/Time.hpp"
 #include "engine/services/AdService.hpp"
 #include "engine/services/DesktopAdService.hpp"
@@ -15,6 +17,7 @@ ServicesSystem& ServicesSystem::For(World& world) {
 void ServicesSystem::BeginFrame() {
     if (AdService* ads = Ads::Current()) ads->Tick(Time::unscaledDeltaTime());
     MainThreadQueue::RunPending();
+    UrlOpener::ReapFinished();
     m_cards.Sync(GetWorld(), dynamic_cast<DesktopAdService*>(Ads::Current()));
 }
 

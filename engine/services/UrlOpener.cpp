@@ -3,24 +3,43 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <mutex>
+#include <utility>
+#include <vector>
+
 #include "engine/core/Log.hpp"
 
 extern char** environ;
 
 namespace slipway {
 namespace {
-bool SpawnXdgOpen(const std::string& url) {
-    pid_t pid = 0;
-    std::string prog = "xdg-open";
-    char* argv[] = {prog.data(), const_cast<char*>(url.c_str()), nullptr};
-    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) return false;
-    // The opener forks the browser and exits; reap it so it does not linger.
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+
+struct Openers {
+    std::mutex mutex;
+    std::string program = "xdg-open";
+    std::vector<std::pair<pid_t, std::string>> running;  // started openers not yet reaped, with their address
+};
+Openers& State() {
+    static Openers s;
+    return s;
 }
+
+// Starts the opener and returns at once: the desktop's opener may take seconds (or never end, when it
+// waits for a browser), and the game's frame must not wait with it. It is reaped later, without blocking.
+bool SpawnOpener(const std::string& url) {
+    UrlOpener::ReapFinished();
+    Openers& s = State();
+    std::lock_guard lock(s.mutex);
+    pid_t pid = 0;
+    std::string prog = s.program;
+    char* argv[] = {prog.data(), const_cast<char*>(url.c_str()), nullptr};
+    if (posix_spawnp(&pid, prog.c_str(), nullptr, nullptr, argv, environ) != 0) return false;
+    s.running.emplace_back(pid, url);
+    return true;
+}
+
 UrlOpener::Launcher& CurrentLauncher() {
-    static UrlOpener::Launcher launcher = SpawnXdgOpen;
+    static UrlOpener::Launcher launcher = SpawnOpener;
     return launcher;
 }
 }  // namespace
@@ -41,13 +60,40 @@ bool UrlOpener::Open(std::string_view url) {
         return false;
     }
     if (!CurrentLauncher()(std::string(url))) {
-        Log::Error("open address: the desktop's opener could not open {}", url);
+        Log::Error("open address: the desktop's opener could not be started for {}", url);
         return false;
     }
-    Log::Info("opened {}", url);
+    Log::Info("opening {}", url);
     return true;
 }
 
-void UrlOpener::SetLauncher(Launcher launcher) { CurrentLauncher() = launcher ? std::move(launcher) : SpawnXdgOpen; }
+size_t UrlOpener::ReapFinished() {
+    Openers& s = State();
+    std::lock_guard lock(s.mutex);
+    for (size_t i = 0; i < s.running.size();) {
+        int status = 0;
+        const pid_t done = ::waitpid(s.running[i].first, &status, WNOHANG);
+        if (done == 0) {
+            ++i;
+            continue;
+        }
+        if (done == s.running[i].first && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
+            Log::Error("open address: the desktop's opener failed for {} ({} {})", s.running[i].second,
+                       WIFEXITED(status) ? "exit code" : "signal",
+                       WIFEXITED(status) ? WEXITSTATUS(status) : WTERMSIG(status));
+        }
+        // Reaped now, or already gone (someone else waited for it): either way no longer ours.
+        s.running.erase(s.running.begin() + std::ptrdiff_t(i));
+    }
+    return s.running.size();
+}
+
+void UrlOpener::SetLauncher(Launcher launcher) { CurrentLauncher() = launcher ? std::move(launcher) : SpawnOpener; }
+
+void UrlOpener::SetProgram(std::string program) {
+    Openers& s = State();
+    std::lock_guard lock(s.mutex);
+    s.program = program.empty() ? std::string("xdg-open") : std::move(program);
+}
 
 }  // namespace slipway

@@ -1,7 +1,9 @@
 #include "engine/store/KeyValueStore.hpp"
 
+#include "engine/content/ContentFile.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/store/DataDirectory.hpp"
+#include "engine/store/PendingWrites.hpp"
 #include "engine/store/Prefs.hpp"
 
 #include <fcntl.h>
@@ -54,7 +56,8 @@ bool IsContentError(int rc) {
 // An empty file is a new database; anything else must start with SQLite's magic string.
 bool HasSqliteHeader(const std::string& path) {
     static constexpr char kMagic[] = "SQLite format 3";  // 16 bytes with the terminating zero
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without blocking: the caller has made sure this is a regular file, but it may be swapped meanwhile.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return true;  // missing or unreadable: SQLite creates it or reports why not
     char header[sizeof kMagic] = {};
     const ssize_t got = ::read(fd, header, sizeof header);
@@ -181,6 +184,14 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& directory,
     path += kFileName;
     // A new file's directory entry must reach the disk too, or a power cut could lose the whole file.
     bool syncDirectory = !FileExists(path);
+    // A FIFO, a device or a socket in the file's place would hang or feed the reads forever; a directory
+    // cannot be opened. Either is someone else's and is left alone.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        Log::Error("store: cannot use {}: it is not a regular file; settings are kept in memory for this run", path);
+        return store;
+    }
+    store->m_options = options;
 
     OpenResult result = store->ConnectWaiting(path, options);
     if (result.status == OpenStatus::Unusable) {
@@ -209,8 +220,12 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& directory,
         }
     }
     if (sqlite3_db_readonly(store->m_db, "main") == 1) {
+        store->m_readOnly = true;
         Log::Error("store: {} is read-only; changes are kept in memory for this run", path);
     }
+    // From here on a write waits only briefly; what it cannot commit stays pending.
+    sqlite3_busy_timeout(store->m_db, options.writeWaitMs);
+    store->ApplyPendingFile();
     return store;
 }
 
@@ -220,7 +235,67 @@ std::unique_ptr<KeyValueStore> KeyValueStore::OpenInMemory() {
 
 KeyValueStore::~KeyValueStore() {
     Prefs::Forget(this);
+    KeepPendingAtExit();
     Disconnect();
+}
+
+void KeyValueStore::ApplyPendingFile() {
+    const std::string pendingPath = m_path + ".pending";
+    if (!FileExists(pendingPath)) return;
+    std::string text, error;
+    std::optional<std::vector<PendingWrite>> writes;
+    if (ContentFile::Read(pendingPath, ContentFile::kMaxSmallBytes, text, error)) writes = PendingWrites::Parse(text, error);
+    if (!writes) {
+        std::string aside = pendingPath + ".corrupt-" + UtcStamp();
+        for (int n = 2; FileExists(aside); ++n) aside = pendingPath + ".corrupt-" + UtcStamp() + "-" + std::to_string(n);
+        const bool moved = std::rename(pendingPath.c_str(), aside.c_str()) == 0;
+        Log::Error("store: the pending settings {} cannot be applied ({}); {}", pendingPath, error,
+                   moved ? "moved it aside to " + aside : std::string("left it in place"));
+        return;
+    }
+    std::lock_guard lock(m_mutex);
+    for (PendingWrite& w : *writes) {
+        Entry entry;
+        entry.isFloat = w.isFloat;
+        entry.intValue = w.intValue;
+        entry.floatValue = w.floatValue;
+        m_values.insert_or_assign(w.key, entry);
+        std::erase(m_pendingOrder, w.key);
+        m_pendingOrder.push_back(std::move(w.key));
+    }
+    m_pendingFileApplied = true;
+    m_pendingSince = std::chrono::steady_clock::now();
+    Log::Info("store: applying {} pending setting{} kept from the last run", writes->size(), writes->size() == 1 ? "" : "s");
+    FlushLocked();
+}
+
+void KeyValueStore::KeepPendingAtExit() {
+    std::lock_guard lock(m_mutex);
+    if (!m_db || m_pendingOrder.empty()) return;
+    sqlite3_busy_timeout(m_db, m_options.exitWaitMs);
+    if (FlushLocked() || m_readOnly) return;
+    std::vector<PendingWrite> writes;
+    std::string keys;
+    for (const std::string& key : m_pendingOrder) {
+        const auto it = m_values.find(key);
+        if (it == m_values.end()) continue;
+        PendingWrite w;
+        w.key = key;
+        w.isFloat = it->second.isFloat;
+        w.intValue = it->second.intValue;
+        w.floatValue = it->second.floatValue;
+        writes.push_back(std::move(w));
+        keys += (keys.empty() ? "" : ", ") + Quoted(key);
+    }
+    const std::string pendingPath = m_path + ".pending";
+    std::string error;
+    if (PendingWrites::WriteDurably(pendingPath, PendingWrites::Serialize(writes), error)) {
+        Log::Error("store: {} still refuses writes at exit; {} kept in {} for the next start", m_path, keys,
+                   pendingPath);
+    } else {
+        Log::Error("store: {} still refuses writes at exit and the pending file failed too ({}); lost: {}",
+                   m_path, error, keys);
+    }
 }
 
 KeyValueStore::OpenResult KeyValueStore::Failure(int rc, std::string_view doing) const {
@@ -484,11 +559,32 @@ void KeyValueStore::Set(std::string_view key, const Entry& value) {
         if (same && old.onDisk) return;
         old = value;
     }
-    it->second.onDisk = Persist(key, it->second);
+    it->second.onDisk = false;
+    if (!m_db) return;
+    // Latest write last: the transaction replays them in the order they were made.
+    if (m_pendingOrder.empty()) m_pendingSince = std::chrono::steady_clock::now();
+    if (m_pendingOrder.empty() || m_pendingOrder.back() != key) {
+        std::erase(m_pendingOrder, key);
+        m_pendingOrder.emplace_back(key);
+    }
+    FlushLocked();
 }
 
-bool KeyValueStore::Persist(std::string_view key, const Entry& entry) {
-    if (!m_db) return true;
+void KeyValueStore::Retry() {
+    std::lock_guard lock(m_mutex);
+    if (m_pendingOrder.empty()) return;  // the frame's common case: no clock, no SQL
+    const auto now = std::chrono::steady_clock::now();
+    if (now < m_nextRetry) return;
+    m_nextRetry = now + std::chrono::milliseconds(250);
+    FlushLocked();
+}
+
+size_t KeyValueStore::PendingCount() const {
+    std::lock_guard lock(m_mutex);
+    return m_pendingOrder.size();
+}
+
+bool KeyValueStore::Bind(std::string_view key, const Entry& entry) {
     // SQLITE_STATIC: the key outlives the step. An empty view may have no data pointer, which binds NULL.
     sqlite3_bind_text64(m_upsert, 1, key.empty() ? "" : key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
     sqlite3_bind_text(m_upsert, 2, entry.isFloat ? "float" : "int", -1, SQLITE_STATIC);
@@ -499,11 +595,63 @@ bool KeyValueStore::Persist(std::string_view key, const Entry& entry) {
     } else {
         sqlite3_bind_double(m_upsert, 3, double(entry.floatValue));
     }
+    return true;
+}
+
+bool KeyValueStore::FlushLocked() {
+    if (!m_db || m_pendingOrder.empty()) return true;
     std::string error;
-    if (Step(m_upsert, error)) return true;
-    Log::Error("store: could not save {} to {}: {}; the value is kept in memory for this run", Quoted(key),
-               m_path, error);
-    return false;
+    // IMMEDIATE takes the write lock at once (waiting the busy timeout), so a lock held elsewhere fails
+    // here rather than half-way through.
+    int rc = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    bool ok = rc == SQLITE_OK;
+    if (!ok) error = sqlite3_errmsg(m_db);
+    for (size_t i = 0; ok && i < m_pendingOrder.size(); ++i) {
+        const std::string& key = m_pendingOrder[i];
+        const auto it = m_values.find(key);
+        if (it == m_values.end()) continue;  // deleted since
+        Bind(key, it->second);
+        ok = Step(m_upsert, error);
+    }
+    if (ok) {
+        rc = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+        ok = rc == SQLITE_OK;
+        if (!ok) error = sqlite3_errmsg(m_db);
+    }
+    if (!ok) {
+        const int primary = sqlite3_errcode(m_db) & 0xff;
+        if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        const auto now = std::chrono::steady_clock::now();
+        m_nextRetry = now + std::chrono::milliseconds(250);
+        // Another process writing at the same moment is normal and clears within a frame or two; only a
+        // lock held for a second is worth a line. Anything else (a full disk) is said at once.
+        const bool briefLock = (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) &&
+                               now - m_pendingSince < std::chrono::seconds(1);
+        if (briefLock) return false;
+        std::string keys;
+        for (const std::string& key : m_pendingOrder) {
+            if (std::find(m_reported.begin(), m_reported.end(), key) != m_reported.end()) continue;
+            keys += (keys.empty() ? "" : ", ") + Quoted(key);
+            m_reported.push_back(key);
+        }
+        if (!keys.empty()) {
+            Log::Error("store: could not save {} to {}: {}; {}", keys, m_path, error,
+                       m_readOnly ? "kept in memory for this run" : "kept, and saved again on a later frame or at exit");
+        }
+        return false;
+    }
+    for (const std::string& key : m_pendingOrder)
+        if (const auto it = m_values.find(key); it != m_values.end()) it->second.onDisk = true;
+    m_pendingOrder.clear();
+    m_reported.clear();
+    if (m_pendingFileApplied) {
+        // Its writes are in the file now; a stale copy would be applied again over newer values.
+        const std::string pendingPath = m_path + ".pending";
+        if (std::remove(pendingPath.c_str()) != 0 && errno != ENOENT)
+            Log::Error("store: cannot delete {} after applying it: {}", pendingPath, std::strerror(errno));
+        m_pendingFileApplied = false;
+    }
+    return true;
 }
 
 bool KeyValueStore::Step(sqlite3_stmt* statement, std::string& error) {
@@ -519,6 +667,8 @@ void KeyValueStore::DeleteKey(std::string_view key) {
     std::lock_guard lock(m_mutex);
     const auto it = m_values.find(key);
     if (it != m_values.end()) m_values.erase(it);
+    std::erase(m_pendingOrder, key);
+    std::erase(m_reported, key);
     if (!m_db) return;
     sqlite3_bind_text64(m_delete, 1, key.empty() ? "" : key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
     std::string error;
@@ -531,6 +681,8 @@ void KeyValueStore::DeleteKey(std::string_view key) {
 void KeyValueStore::DeleteAll() {
     std::lock_guard lock(m_mutex);
     m_values.clear();
+    m_pendingOrder.clear();
+    m_reported.clear();
     std::string error;
     if (m_db && !Step(m_deleteAll, error)) {
         Log::Error("store: could not delete the keys in {}: {}; they are gone for this run only", m_path,

@@ -1,5 +1,8 @@
 #include "engine/store/UserPreferences.hpp"
 
+#include "engine/content/ContentFile.hpp"
+#include "engine/content/ContentJson.hpp"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -85,22 +88,28 @@ bool UserPreferences::Load(const std::string& path) {
         m_path.clear();  // never overwrite something we did not write
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    Json doc;
-    try {
-        doc = Json::parse(text.str(), nullptr, true, /*ignore_comments=*/true);
-    } catch (const Json::exception& ex) {
-        Error(fmt::format("preferences {}: {}; using the defaults (the file is rewritten at the next change)", path,
-                          ex.what()));
+    // Through the content reader: a syntax error loses the file, a number out of range only its key.
+    std::string text, why;
+    if (!ContentFile::Read(path, kMaxFileBytes, text, why)) {
+        Error(fmt::format("preferences {}: {}; using the defaults and leaving it alone", path, why));
+        m_path.clear();
         return false;
     }
+    LoadReport report;
+    report.logErrors = false;
+    auto parsed = ContentJson::Parse<Json>(text, "preferences " + path, report);
+    for (const LoadError& e : report.Errors())
+        Error(e.ToString() + (parsed ? "; using the default" : "; using the defaults (the file is rewritten at the next change)"));
+    if (!parsed) return false;
+    Json doc = std::move(*parsed);
     if (!doc.is_object()) {
         Error(fmt::format("preferences {}: expected an object of settings; using the defaults", path));
         return false;
     }
-    for (auto& [key, j] : doc.items()) {
+    for (auto& item : doc.items()) {
+        // Named copies: clang cannot capture a structured binding in the lambda below.
+        const std::string key = item.key();
+        const Json& j = item.value();
         auto it = m_entries.find(key);
         if (it == m_entries.end()) {
             m_unknown[key] = j.dump();
@@ -164,7 +173,9 @@ bool UserPreferences::Load(const std::string& path) {
 bool UserPreferences::Save() const {
     if (m_path.empty()) return false;
     Json doc = Json::object();
-    for (const auto& [key, e] : m_entries) {
+    for (const auto& entry : m_entries) {
+        const std::string& key = entry.first;
+        const Entry& e = entry.second;
         if (e.bindings) {
             Json b = Json::object();
             for (const auto& [action, names] : e.bound) b[action] = names;

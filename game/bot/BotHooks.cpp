@@ -53,9 +53,10 @@ void InstallBot(GameHooks& hooks) {
     hooks.checkExit = [check, options](World& world) -> std::optional<int> {
         if (check)
             if (auto code = check(world)) return code;
+        const BotSystem* bot = BotSystem::Find(world);
+        if (bot && bot->Outcome() == BotSystem::kBadLevelExit) return BotSystem::kBadLevelExit;
         if (!options->autoplay) return std::nullopt;
         ++options->framesRun;
-        const BotSystem* bot = BotSystem::Find(world);
         if (bot && bot->Outcome()) return bot->Outcome();
         if (options->level == 0) {
             // Through the menus --frames bounds the run like any other: it ends there, as it would.

@@ -80,8 +80,9 @@ void BotSystem::EnterLevel() {
         return;
     }
     if (*level > levels->totalLevels()) {
-        Log::Error("--level {}: the game has {} levels", *level, levels->totalLevels());
-        m_outcome = 1;
+        // A bad command line, like any other: exit 2, without playing anything.
+        Log::Error("--level {}: the game has {} levels (1 to {})", *level, levels->totalLevels(), levels->totalLevels());
+        m_outcome = kBadLevelExit;
         m_levelSet = true;
         return;
     }

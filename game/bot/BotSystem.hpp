@@ -33,6 +33,8 @@ public:
     // For a chosen level: 0 once its level-complete (or game-complete) screen shows, 1 once its fail or
     // time-up screen shows; empty while it is being played. Through the menus: the MenuBot's outcome.
     std::optional<int> Outcome() const;
+    // The outcome of a --level beyond the game's levels, with or without --autoplay.
+    static constexpr int kBadLevelExit = 2;
     const AutoPlayer* Player() const { return m_player.get(); }
     const MenuBot* Menus() const { return m_menus.get(); }
 

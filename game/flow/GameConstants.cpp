@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/content/ContentJson.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/scene/Content.hpp"
 #include "engine/services/UrlOpener.hpp"
@@ -47,8 +48,12 @@ bool GameConstants::LoadLinks(std::string_view contentPath) {
         return false;
     }
     const auto text = Content::ReadText(contentPath);
-    const nlohmann::json doc = text ? nlohmann::json::parse(*text, nullptr, false, true)
-                                    : nlohmann::json(nlohmann::json::value_t::discarded);
+    LoadReport report;
+    const std::string file(contentPath);
+    const std::optional<nlohmann::json> parsed =
+        text ? ContentJson::Parse<nlohmann::json>(*text, file, report) : std::nullopt;
+    ok = report.Ok();
+    const nlohmann::json doc = parsed ? *parsed : nlohmann::json(nlohmann::json::value_t::discarded);
     if (doc.is_discarded() || !doc.is_object()) {
         Log::Error(
             "{}: expected a JSON object of addresses; the store pages and the privacy policy keep their "

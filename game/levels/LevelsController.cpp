@@ -1,5 +1,8 @@
 #include "game/levels/LevelsController.hpp"
 
+#include <algorithm>
+#include <limits>
+
 #include "game/audio/GamePlaySoundManager.hpp"
 #include "game/audio/SoundManager.hpp"
 
@@ -156,7 +159,7 @@ void LevelsController::LevelComplete() {
     else
         Log::Error("LevelsController: no StarController under the GameController; the stars are not saved");
 
-    Prefs::SetInt(PrefKeys::PlayerCash, Prefs::GetInt(PrefKeys::PlayerCash) + GameConstants::cashReward);
+    AwardCash(GameConstants::cashReward);
 
     if (Timer* timer = gc ? gc->timerScript.Get() : nullptr)
         timer->SetLevelCompleteTime();
@@ -164,8 +167,18 @@ void LevelsController::LevelComplete() {
         Log::Error("LevelsController: GameController has no timerScript; the level time is not recorded");
 }
 
+void LevelsController::AwardCash(int reward) {
+    const int before = Prefs::GetInt(PrefKeys::PlayerCash);
+    // Saturating: a stored total near the int maximum (edited, or earned over a very long time) stays at
+    // the maximum instead of wrapping negative. A reward never lowers the total.
+    const long long sum = (long long)before + (long long)std::max(reward, 0);
+    const int after = int(std::min<long long>(sum, std::numeric_limits<int>::max()));
+    if (after > before) Prefs::SetInt(PrefKeys::PlayerCash, after);
+}
+
 void LevelsController::Reflect(ComponentBuilder<LevelsController>& b) {
-    SLIPWAY_FIELD(b, levelTime);
+    // Whole seconds from 1 s to a day: the timer turns them into an int of seconds left.
+    SLIPWAY_FIELD(b, levelTime).Range(1, 86400);
     SLIPWAY_FIELD(b, currentLevel);
     SLIPWAY_FIELD(b, shouldShowLevelCompleteStars);
     SLIPWAY_METHOD(b, TaskComplete);

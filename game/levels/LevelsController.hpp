@@ -45,6 +45,8 @@ public:
     bool isLevelFailed() const { return m_levelFailed; }
     bool isLevelComplete() const { return !m_level.m_Tasks.empty() && m_level.areAllTasksComplete(); }
 
+    // Adds a level's reward to the stored "PlayerCash", saturating at the int maximum.
+    static void AwardCash(int reward);
     static void Reflect(ComponentBuilder<LevelsController>& b);
 
 private:

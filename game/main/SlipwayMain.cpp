@@ -3,6 +3,7 @@
 #include "engine/app/Application.hpp"
 #include "game/audio/GamePlaySoundManager.hpp"
 #include "game/GameComponents.hpp"
+#include "game/flow/GameConstants.hpp"
 #include "game/bot/BotHooks.hpp"
 #include "game/bot/ThumbnailShooter.hpp"
 #include "game/cues/HookView.hpp"
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
     slipway::game::InstallServiceHooks(hooks);
     slipway::game::InstallBot(hooks);
     slipway::game::InstallThumbnails(hooks);
+    hooks.validateContent = [](slipway::LoadReport&) { slipway::game::GameConstants::LoadLinks(); };
     auto ready = hooks.onWorldReady;
     hooks.onWorldReady = [ready](slipway::World& world, const slipway::AppOptions& options) {
         if (ready) ready(world, options);

@@ -1,5 +1,7 @@
 #include "game/scoring/Timer.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/Log.hpp"
@@ -33,11 +35,21 @@ void Timer::Start() {
             gameObject().name(), level, levels ? levels->levelTime.size() : 0, LevelTime);
         return;
     }
-    LevelTime = levels->levelTime[size_t(level - 1)];
+    const float limit = levels->levelTime[size_t(level - 1)];
+    // The scene reader holds levelTime to this range; code or a broken entry (0 after a refused value)
+    // must not reach the int conversion below either.
+    if (!(limit >= kMinLevelTime && limit <= kMaxLevelTime)) {
+        Log::Error("Timer on '{}': levelTime of level {} is {}, outside {} to {} s; the limit stays {} s",
+                   gameObject().name(), level, limit, kMinLevelTime, kMaxLevelTime, LevelTime);
+        return;
+    }
+    LevelTime = limit;
 }
 
 void Timer::OnGUI() {
-    const int remaining = int(LevelTime - Time::timeSinceLevelLoad());
+    // Clamped before the conversion: a float beyond the int range converts to nothing defined.
+    const double left = double(LevelTime) - double(Time::timeSinceLevelLoad());
+    const int remaining = std::isfinite(left) ? int(std::clamp(left, -1e9, 1e9)) : 0;
     Object* first = gameObject().GetChild(0);
     SetTime(first ? first->GetComponent<ui::Text>() : nullptr, remaining);
     if (remaining <= 0 && !TimesUp) {

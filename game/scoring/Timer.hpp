@@ -22,6 +22,7 @@ public:
     std::vector<Ref<Object>> LevelCompletelevelTime;
     // The moment, in seconds since the scene loaded, at which time runs out.
     float LevelTime = 100;
+    static constexpr float kMinLevelTime = 1.0f, kMaxLevelTime = 86400.0f;
     bool TimesUp = false;
     bool isLevelSuccess = false;
 

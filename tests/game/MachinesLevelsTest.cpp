@@ -216,8 +216,8 @@ TEST_F(MachinesBotTest, ALevelTheGameDoesNotHaveFailsTheRunWithAClearLine) {
     bot.autoplay = true;
     bot.level = 12;
     Frames(2);
-    EXPECT_EQ(bot.Outcome(), std::optional<int>(1));
-    EXPECT_TRUE(log.Contains("--level 12: the game has 9 levels"));
+    EXPECT_EQ(bot.Outcome(), std::optional<int>(BotSystem::kBadLevelExit));  // a bad command line: exit 2
+    EXPECT_TRUE(log.Contains("--level 12: the game has 9 levels (1 to 9)"));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Stars and cash: the HUD stars go out at 18.75 % and 6.25 % of the limit, the count is saved at
 // completion and lit one by one on the level-complete screen on real time, and the cash labels show
 // the reward and the stored total.
+#include <limits>
+
 #include "SpineTestSupport.hpp"
 
 using namespace slipway;
@@ -114,6 +116,30 @@ TEST_F(StarsTest, WithoutAHudRowTheCountIsStillKeptAndSaved) {
     EXPECT_EQ(LitStars("UI/HUD/hudStars"), 3);
     levels->ChangeTask();
     EXPECT_EQ(Prefs::GetInt("StarLevel1"), 1);
+}
+
+TEST_F(StarsTest, CashSaturatesAtTheIntMaximumAndNeverFalls) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    const struct {
+        int stored;
+        int reward;
+        int after;
+    } cases[] = {
+        {kMax - 10, 5000, kMax}, {kMax, 5000, kMax}, {kMax - 5000, 5000, kMax}, {15000, 5000, 20000},
+        {-50, 5000, 4950},       {100, -500, 100},    {100, 0, 100},
+    };
+    for (const auto& c : cases) {
+        Prefs::SetInt("PlayerCash", c.stored);
+        LevelsController::AwardCash(c.reward);
+        EXPECT_EQ(Prefs::GetInt("PlayerCash"), c.after) << c.stored << " + " << c.reward;
+    }
+    // Through a real level end, too.
+    Prefs::SetInt("PlayerCash", kMax - 1);
+    ASSERT_NO_FATAL_FAILURE(StartLevel(1, "[300]"));
+    levels->ChangeTask();
+    Frames(1);
+    EXPECT_EQ(Prefs::GetInt("PlayerCash"), kMax);
+    EXPECT_EQ(LabelText("UI/LevelComplete/Total/Label"), std::to_string(kMax));
 }
 
 TEST_F(StarsTest, CashLabelsShowTheRewardAndTheTotalIncludingIt) {

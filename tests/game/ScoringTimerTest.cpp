@@ -1,5 +1,7 @@
 // The level countdown: minutes and seconds on the HUD, the time-out on the frame that shows 00:00 with
 // the extra-time offer one second later, extra time, pause, and the recorded best time.
+#include <limits>
+
 #include "SpineTestSupport.hpp"
 #include "game/ui/DialogManager.hpp"
 
@@ -120,4 +122,23 @@ TEST_F(TimerTest, AMissingLimitIsReportedAndTheDefaultKept) {
     EXPECT_FLOAT_EQ(timer->LevelTime, 100.0f);
     EXPECT_TRUE(log.Contains("no levelTime entry for level 4"));
     EXPECT_EQ(Countdown(), "01:39");
+}
+
+TEST_F(TimerTest, ALimitOutsideOneSecondToADayIsRefusedAndTheDefaultKept) {
+    // The scene reader refuses such entries; the timer refuses what reaches it from code all the same,
+    // before its float-to-int conversion.
+    ASSERT_NO_FATAL_FAILURE(StartLevel(1, "[300]"));
+    for (float limit : {1e30f, 0.0f, -5.0f, 86401.0f, std::numeric_limits<float>::infinity(),
+                        std::numeric_limits<float>::quiet_NaN()}) {
+        LogCapture log;
+        levels->levelTime = {limit};
+        timer->LevelTime = 100.0f;
+        timer->Start();
+        Frames(1);
+        EXPECT_FLOAT_EQ(timer->LevelTime, 100.0f) << limit;
+        EXPECT_TRUE(log.Contains("outside 1 to 86400 s")) << limit;
+    }
+    levels->levelTime = {86400.0f};
+    timer->Start();
+    EXPECT_FLOAT_EQ(timer->LevelTime, 86400.0f);
 }

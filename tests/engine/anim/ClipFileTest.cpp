@@ -46,6 +46,13 @@ TEST_F(AnimTest, BadClipFilesReportFilePointerAndExpectation) {
          "test.json:/events/0/time: expected a time from 0 to the clip length 1", 1, 0},
         {R"(GOOD ], "events": [ { "time": 0, "method": "A", "arg": [1] } ] })",
          "test.json:/events/0/arg: expected an int, float, bool or string", 1, 0},
+        // A number out of range costs its curve, not the clip.
+        {R"({ "property": "position.x", "keys": [[0, 0], [1, 1e400]] }, GOOD ] })",
+         "test.json:/curves/0/keys/1/1: expected a number a double can hold, got 1e400", 1, 0},
+        {R"({ "property": "position.x", "keys": [[0, 0], [1e30, 1]] }, GOOD ] })",
+         "test.json:/curves/0/keys/1: expected finite numbers within", 1, 0},
+        {R"(GOOD ], "events": [ { "time": 0, "method": "A", "arg": 4294967297 } ] })",
+         "test.json:/events/0/arg: expected a whole number within the int range", 1, 0},
         {R"(GOOD ], "curve": [] })",
          "test.json:/curve: unknown key; expected one of name, length, wrap, curves, events", 1, 0},
     };
@@ -70,7 +77,7 @@ TEST_F(AnimTest, UnreadableClipFilesLoadNothing) {
         const char* error;
     };
     const Row rows[] = {
-        {"{ \"curves\": [ ", "test.json: expected a JSON clip file"},
+        {"{ \"curves\": [ ", "test.json:/curves/0: not valid JSON"},
         {"[1, 2]", "test.json: expected a clip object"},
     };
     for (const Row& r : rows) {
@@ -80,7 +87,7 @@ TEST_F(AnimTest, UnreadableClipFilesLoadNothing) {
     }
     LogCapture log;
     EXPECT_FALSE(AssetLoaders::Load("AnimationClip", "anim/no_such_clip.json"));
-    EXPECT_TRUE(log.Contains("no_such_clip.json: cannot be read"));
+    EXPECT_TRUE(log.Contains("no_such_clip.json: cannot be opened"));
 }
 
 TEST_F(AnimTest, ShippedClipsLoadWithoutErrors) {

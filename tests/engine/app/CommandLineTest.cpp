@@ -76,6 +76,7 @@ TEST(CommandLine, RefusesBadInputWithExitCodeTwo) {
         {"--dt", "banana"},    {"--scene", "-1"},        {"--log-level", "loud"}, {"--size", "800"},
         {"--size", "10x10"},   {"--script", "/no/such/file.json"},                {"stray"},
         {"--shadows", "some"}, {"--quality", "ultra"},   {"--render-scale", "0.2"}, {"--render-scale", "2"},
+        {"--dt", "nan"},        {"--dt", "inf"},         {"--dt", "-nan"},          {"--data-dir", ""},
     };
     for (const auto& args : bad) {
         AppOptions o;

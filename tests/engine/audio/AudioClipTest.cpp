@@ -144,7 +144,8 @@ TEST_F(AudioClipFileTest, UnreadableFilesLogTheirPath) {
         const char* message;
     } cases[] = {
         {(dir / "missing.wav").string(), "cannot be opened"},
-        {dir.string(), "could not be read"},
+        {dir.string(), "is a directory, not a regular file"},
+        {"/dev/zero", "is a character device, not a regular file"},
         {Write("empty.ogg", {}), "is empty"},
     };
     for (const auto& c : cases) {

@@ -35,15 +35,15 @@ TEST(InputMapFile, BadEntriesAreNamedByPointerAndTheRestLoads) {
         const char* says;
     };
     const Want wants[] = {
-        {"input.json: /axes/Horizontal/positive/1:", "expected a key name"},
-        {"input.json: /axes/Horizontal/gravity:", "expected a number from 0 to 1000000, got the string \"fast\""},
-        {"input.json: /axes/Vertical/sensitvity:", "unknown entry, expected one of positive"},
-        {"input.json: /axes/Broken:", "got the number 7; axis skipped"},
-        {"input.json: /axes/Mouse X/mouse:", "expected \"x\", \"y\" or \"scrollwheel\""},
-        {"input.json: /axes/Dead/deadZone:", "keeps the default 0.15"},
-        {"input.json: /buttons/Submit/gamepad/1:", "expected a gamepad button name"},
-        {"input.json: /buttons/Cancel:", "expected an object with \"keys\" and \"gamepad\""},
-        {"input.json: /acelerometer:", "unknown entry"},
+        {"input.json:/axes/Horizontal/positive/1:", "expected a key name"},
+        {"input.json:/axes/Horizontal/gravity:", "expected a number from 0 to 1000000, got the string \"fast\""},
+        {"input.json:/axes/Vertical/sensitvity:", "unknown entry, expected one of positive"},
+        {"input.json:/axes/Broken:", "got the number 7; axis skipped"},
+        {"input.json:/axes/Mouse X/mouse:", "expected \"x\", \"y\" or \"scrollwheel\""},
+        {"input.json:/axes/Dead/deadZone:", "keeps the default 0.15"},
+        {"input.json:/buttons/Submit/gamepad/1:", "expected a gamepad button name"},
+        {"input.json:/buttons/Cancel:", "expected an object with \"keys\" and \"gamepad\""},
+        {"input.json:/acelerometer:", "unknown entry"},
     };
     for (const Want& w : wants) {
         bool found = false;
@@ -85,14 +85,14 @@ TEST(InputMapFile, UnreadableFilesBindNothing) {
     {
         LogCapture log;
         const InputMap map = InputMap::Parse("{\n  \"axes\": {\n    \"H\": { \"positive\": \"D\" \n  }\n", "bad.json");
-        EXPECT_TRUE(log.Contains("bad.json: line 5, column 1: not valid JSON"));
+        EXPECT_TRUE(log.Contains("bad.json:/axes: not valid JSON at line 5, column 1"));
         EXPECT_TRUE(map.Axes().empty());
         EXPECT_FALSE(map.IsLoaded());
     }
     {
         LogCapture log;
         const InputMap map = InputMap::Load(std::string(SLIPWAY_TEST_DATA_DIR) + "/no-such-file.json");
-        EXPECT_TRUE(log.Contains("no-such-file.json: cannot open the file"));
+        EXPECT_TRUE(log.Contains("no-such-file.json:/: the file cannot be opened"));
         EXPECT_EQ(map.ErrorCount(), 1);
     }
 }

@@ -104,7 +104,7 @@ TEST_F(InputScriptTimeline, MissingTargetIsLoggedAndSkipped) {
     ASSERT_TRUE(script);
     LogCapture log;
     Run(*script, 1, [](int) {});
-    EXPECT_TRUE(log.Contains("run.json: /events/0/target: no UI target resolver is installed to find \"Nowhere\""));
+    EXPECT_TRUE(log.Contains("run.json:/events/0/target: no UI target resolver is installed to find \"Nowhere\""));
     EXPECT_EQ(script->RuntimeErrors(), 1);
     EXPECT_TRUE(state.Pointers().empty());
 }
@@ -116,12 +116,21 @@ TEST(InputScriptFile, BadScriptsAreRefusedWhole) {
     };
     const InputMap map = TestMap();
     const Case cases[] = {
-        {R"({"events": [ {"time": 1, "do": "quit"} ])", "bad.json: line 1, column 41: not valid JSON"},
-        {R"([])", "bad.json: /: expected an object with an \"events\" array, got an array"},
-        {R"({"events": {}})", "bad.json: /events: expected an array of entries, got an object"},
-        {R"({"events": [], "speed": 2})", "bad.json: /speed: expected only \"events\""},
-        {R"({"events": [{"do": "quit"}]})", "bad.json: /events/0: expected exactly one of \"time\""},
-        {R"({"events": [{"time": 1, "frame": 2, "do": "quit"}]})", "bad.json: /events/0: expected exactly one of"},
+        {R"({"events": [ {"time": 1, "do": "quit"} ])", "bad.json:/: not valid JSON at line 1, column 41"},
+        {R"([])", "bad.json:/: expected an object with an \"events\" array, got an array"},
+        {R"({"events": {}})", "bad.json:/events: expected an array of entries, got an object"},
+        // Found by fuzzing: a field left out (here "value", its key mistyped) was read past the entry's end.
+        {R"({"events": [{"time": 0, "do": "axis", "name": "Horizontal", " value": 1}]})",
+         "bad.json:/events/0/value: expected a finite number, got null"},
+        {R"({"events": [{"time": 0, "do": "axis", "value": 1}]})", "bad.json:/events/0/name: expected a non-empty name"},
+        {R"({"events": [{"time": 0, "do": "acceleration"}]})", "bad.json:/events/0/value: expected an array of 3"},
+        {R"({"events": [{"time": 0, "do": "axis", "name": "Horizontal", "value": 1e300}]})",
+         "bad.json:/events/0/value: expected a finite number"},
+        {R"({"events": [{"time": 0, "do": "axis", "name": "Horizontal", "value": 1e400}]})",
+         "bad.json:/events/0/value: expected a number a double can hold"},
+        {R"({"events": [], "speed": 2})", "bad.json:/speed: expected only \"events\""},
+        {R"({"events": [{"do": "quit"}]})", "bad.json:/events/0: expected exactly one of \"time\""},
+        {R"({"events": [{"time": 1, "frame": 2, "do": "quit"}]})", "bad.json:/events/0: expected exactly one of"},
         {R"({"events": [{"time": -1, "do": "quit"}]})", "/events/0/time: expected a number of seconds >= 0, got the number -1"},
         {R"({"events": [{"frame": 1.5, "do": "quit"}]})", "/events/0/frame: expected a whole frame number >= 0"},
         {R"({"events": [{"frame": 1, "do": "jump"}]})", "/events/0/do: expected one of \"axis\""},
@@ -175,7 +184,7 @@ TEST(InputScriptFile, LoadsFromDisk) {
 
     LogCapture log;
     EXPECT_FALSE(InputScript::Load(path + ".missing"));
-    EXPECT_TRUE(log.Contains(".missing: cannot open the file; input script refused"));
+    EXPECT_TRUE(log.Contains(".missing:/: the file cannot be opened"));
 }
 
 }  // namespace

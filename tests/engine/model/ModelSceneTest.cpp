@@ -182,7 +182,7 @@ TEST_F(ModelScene, ValidateReadsEveryReferencedModelAndCountsItsErrors) {
         { "name": "D", "components": [ { "type": "MeshRenderer", "mesh": "models/crane.glb#Nope" } ] } ] } })");
     LoadReport validation;
     validation.logErrors = false;
-    EXPECT_EQ(ContentValidator::ValidateAll(validation), 2);
+    EXPECT_EQ(ContentValidator::ValidateAll(validation), 4);  // the scene, the prefab and the two model files
     std::vector<std::string> lines;
     for (const auto& e : validation.Errors()) lines.push_back(e.ToString());
     std::string all;

@@ -3,6 +3,8 @@
 // components of both objects, exits included when an object goes away.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -185,6 +187,18 @@ TEST_F(PhysicsComponents, FieldWritesTakeEffectAtTheNextStep) {
     Frames(10);
     EXPECT_LT(crate.transform().position().y, held);
     EXPECT_NEAR(rb->velocity().y, -9.81f * 0.2f, 0.01f) << "gravity still an acceleration after the mass change";
+}
+
+TEST_F(PhysicsComponents, AnUnusableMassIsRefusedOnceNotEveryStep) {
+    Object& crate = Box("crate", {0, 10, 0});
+    auto* rb = crate.AddComponent<Rigidbody>();
+    Frames(2);
+    for (float bad : {std::numeric_limits<float>::quiet_NaN(), -1.0f, std::numeric_limits<float>::infinity()}) {
+        LogCapture log;
+        rb->mass = bad;
+        Frames(60);  // about 50 fixed steps
+        EXPECT_EQ(log.Count("must be above 0; keeping 1 kg"), 1u) << bad;
+    }
 }
 
 TEST_F(PhysicsComponents, KinematicMovePositionPushesAndMovesTheTransform) {

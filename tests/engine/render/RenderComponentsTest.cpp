@@ -76,7 +76,9 @@ TEST(MaterialFile, MistakesNameTheFileAndPropertyAndKeepTheDefault) {
          "bad.json:/normalTexture: missing texture 'textures/nowhere.png'"},
         {R"({ "roughness": -1 })", "bad.json:/roughness: expected a number from 0 to 1000"},
         {R"({ "emissive": 3 })", "bad.json:/emissive: expected a colour"},
-        {R"({ "color": [1, 0, 0], })", "bad.json: [json.exception.parse_error"},
+        {R"({ "metallic": 1e400 })", "bad.json:/metallic: expected a number a double can hold"},
+        {R"({ "color": [1, 1e300, 0] })", "bad.json:/color: expected a colour"},
+        {R"({ "color": [1, 0, 0], })", "bad.json:/: not valid JSON at line 1, column 23"},
         {R"([1, 2])", "bad.json: expected an object"},
     };
     for (const auto& c : cases) {

@@ -76,7 +76,13 @@ TEST_F(SceneLoaderTest, ErrorsNameFileAndPointerAndKeepDefaults) {
     const Case cases[] = {
         {R"([{ "type": "Nope" }])", "/objects/0/components/0/type", "unknown component type 'Nope'"},
         {R"([{ "type": "Probe", "cuont": 1 }])", "/objects/0/components/0/cuont", "no field 'cuont'"},
-        {R"([{ "type": "Probe", "count": "ten" }])", "/objects/0/components/0/count", "expected an integer"},
+        {R"([{ "type": "Probe", "count": "ten" }])", "/objects/0/components/0/count", "expected a whole number"},
+        {R"([{ "type": "Probe", "count": 4294967297 }])", "/objects/0/components/0/count",
+         "expected a whole number from -2147483648 to 2147483647"},
+        {R"([{ "type": "Probe", "count": 1e400 }])", "/objects/0/components/0/count", "out of range"},
+        {R"([{ "type": "Probe", "speed": 1e300 }])", "/objects/0/components/0/speed", "within a float's range"},
+        {R"([{ "type": "Probe", "limits": [600, 1e30] }])", "/objects/0/components/0/limits/1",
+         "expected a number from 1 to 86400"},
         {R"([{ "type": "Probe", "mode": "Warp" }])", "/objects/0/components/0/mode", "one of Off, Slow, Fast"},
         {R"([{ "type": "Probe", "buddy": { "ref": "ghost" } }])", "/objects/0/components/0/buddy", "dangling reference"},
         {R"([{ "type": "Probe", "route": [ { "at": [1, 2] } ] }])", "/objects/0/components/0/route/0/at", "expected [x, y, z]"},
@@ -100,11 +106,35 @@ TEST_F(SceneLoaderTest, ErrorsNameFileAndPointerAndKeepDefaults) {
             EXPECT_EQ(p->count, 0);
         }
     }
+    // An object's own properties: a layer beyond 31 is refused, not wrapped; far too deep a tree is cut.
+    {
+        LoadReport r;
+        r.logErrors = false;
+        auto roots = SceneLoader::LoadFromString(
+            world, R"({ "objects": [ { "name": "L", "layer": 4294967297, "position": [1, 1e400, 2] } ] })", "bad.json", r);
+        ASSERT_EQ(roots.size(), 1u);
+        EXPECT_EQ(roots[0]->layer(), 0);
+        ASSERT_EQ(r.Errors().size(), 3u);  // the number, the position it left short, the layer
+        EXPECT_EQ(r.Errors()[0].pointer, "/objects/0/position/1");
+        EXPECT_EQ(r.Errors()[1].pointer, "/objects/0/layer");
+        EXPECT_EQ(r.Errors()[2].pointer, "/objects/0/position");
+    }
+    for (int depth : {9000, 129}) {
+        std::string text = R"({ "objects": [ )";
+        for (int i = 0; i < depth; ++i) text += R"({ "children": [ )";
+        for (int i = 0; i < depth; ++i) text += "] }";
+        text += "] }";
+        LoadReport r;
+        r.logErrors = false;
+        EXPECT_TRUE(SceneLoader::LoadFromString(world, text, "deep.json", r).empty()) << depth;
+        ASSERT_EQ(r.Errors().size(), 1u) << depth;
+        EXPECT_NE(r.Errors()[0].message.find("deeper than 256 levels"), std::string::npos) << r.Errors()[0].ToString();
+    }
     LoadReport syntax;
     syntax.logErrors = false;
     SceneLoader::LoadFromString(world, "{ \"objects\": [ {,] }", "broken.json", syntax);
     ASSERT_FALSE(syntax.Ok());
-    EXPECT_NE(syntax.Errors()[0].ToString().find("broken.json:/: not valid JSON at line 1"), std::string::npos);
+    EXPECT_NE(syntax.Errors()[0].ToString().find("broken.json:/objects/0: not valid JSON at line 1"), std::string::npos);
 }
 
 TEST_F(SceneLoaderTest, PrefabInstancesKeepInnerReferencesAndTakeOverrides) {

@@ -32,6 +32,7 @@ struct Probe : Component {
     std::vector<Waypoint> route;
     std::vector<Ref<Object>> items;
     Event onDone;
+    std::vector<float> limits;
     int received = -1;
     int awakeCount = 0;
     std::string seenBuddyAtAwake;
@@ -44,6 +45,7 @@ struct Probe : Component {
     static void Reflect(ComponentBuilder<Probe>& b) {
         SLIPWAY_FIELD(b, label);
         SLIPWAY_FIELD(b, count);
+        SLIPWAY_FIELD(b, limits).Range(1, 86400);
         SLIPWAY_FIELD(b, speed);
         SLIPWAY_FIELD(b, flag);
         SLIPWAY_FIELD(b, tint);

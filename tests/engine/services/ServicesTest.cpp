@@ -110,6 +110,36 @@ TEST(Services, OnlyWebAddressesReachTheOpener) {
     UrlOpener::SetLauncher(nullptr);
 }
 
+TEST(Services, TheOpenerIsNotWaitedForAndIsReapedLater) {
+    // A stand-in opener that takes a second and then fails, as a desktop without a browser would.
+    char tmpl[] = "/tmp/slipway-opener-XXXXXX";
+    const std::string dir = mkdtemp(tmpl);
+    const std::string program = dir + "/slow-opener";
+    std::ofstream(program) << "#!/bin/sh\nsleep 1\nexit 3\n";
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    UrlOpener::SetProgram(program);
+    LogCapture log;
+    World world;
+    ServicesSystem::For(world);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(UrlOpener::Open("https://example.org/store"));
+    world.RunFrame(1.0f / 60.0f);  // the frame reaps without waiting either
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_EQ(UrlOpener::ReapFinished(), 1u);
+    while (UrlOpener::ReapFinished() > 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
+        world.RunFrame(1.0f / 60.0f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(UrlOpener::ReapFinished(), 0u);
+    EXPECT_TRUE(log.Contains("the desktop's opener failed for https://example.org/store (exit code 3)"));
+    // A program that cannot be started is said at once.
+    UrlOpener::SetProgram(dir + "/no-such-opener");
+    EXPECT_FALSE(UrlOpener::Open("https://example.org/store"));
+    EXPECT_TRUE(log.Contains("could not be started"));
+    UrlOpener::SetProgram("");
+    std::filesystem::remove_all(dir);
+}
+
 TEST(Services, DesktopPlaceholderRewardsOnlyWhenWatchedToTheEnd) {
     World world;
     ServicesSystem::For(world);

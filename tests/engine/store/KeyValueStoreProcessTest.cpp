@@ -15,7 +15,9 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 
 namespace slipway {
@@ -237,7 +239,17 @@ pid_t SpawnLockHolder(const TempDir& dir, Pipe& locked, Pipe& release) {
     });
 }
 
-TEST(KeyValueStoreProcessTest, SecondProcessWaitsForTheLockAndThenWrites) {
+// Calls Retry() as the game's frames would, until nothing is pending or `limit` passes.
+bool RetryUntilSaved(KeyValueStore& store, std::chrono::milliseconds limit) {
+    const auto deadline = Clock::now() + limit;
+    while (store.PendingCount() > 0 && Clock::now() < deadline) {
+        store.Retry();
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    }
+    return store.PendingCount() == 0;
+}
+
+TEST(KeyValueStoreProcessTest, AWriteDuringAnotherProcesssLockNeitherStallsNorIsLost) {
     TempDir dir;
     KeyValueStore::Open(dir.Path())->SetInt("x", 1);
     Pipe locked;
@@ -251,25 +263,27 @@ TEST(KeyValueStoreProcessTest, SecondProcessWaitsForTheLockAndThenWrites) {
     auto store = KeyValueStore::Open(dir.Path());  // WAL: opening and reading need no write lock
     ASSERT_TRUE(store->IsPersistent());
     EXPECT_EQ(store->GetInt("x"), 1);
-    // The holder lets go a little later, from another thread; the write must come back only after that.
-    std::atomic<bool> released{false};
-    std::thread releaser([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
-        released = true;
-        WriteByte(release.Write(), 'R');
-    });
-    store->SetInt("x", 2);  // waits for the other process, then writes
-    const bool returnedAfterRelease = released;
-    releaser.join();
-    EXPECT_TRUE(returnedAfterRelease) << "the write returned while the other process held the lock";
-    EXPECT_EQ(log.Lines().size(), 0u);
+    const auto start = Clock::now();
+    store->SetInt("x", 2);
+    store->SetInt("LevelsUnlocked", 3);
+    store->Retry();
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(100)) << "a write waited for the lock";
+    EXPECT_EQ(store->GetInt("x"), 2);
+    EXPECT_EQ(store->PendingCount(), 2u);
+    WriteByte(release.Write(), 'R');
     EXPECT_EQ(Reap(holder), 0);
+    EXPECT_TRUE(RetryUntilSaved(*store, std::chrono::seconds(3)));
+    EXPECT_EQ(log.Lines().size(), 0u) << "a lock of well under a second is not worth a line";
+    EXPECT_EQ(RawQuery(dir.Db(), "SELECT key, value FROM settings ORDER BY key"),
+              (std::vector<std::string>{"LevelsUnlocked", "x"}));
     store.reset();
-    EXPECT_EQ(KeyValueStore::Open(dir.Path())->GetInt("x"), 2);
+    auto reopened = KeyValueStore::Open(dir.Path());
+    EXPECT_EQ(reopened->GetInt("x"), 2);
+    EXPECT_EQ(reopened->GetInt("LevelsUnlocked"), 3);
     EXPECT_EQ(IntegrityCheck(dir.Db()), "ok");
 }
 
-TEST(KeyValueStoreProcessTest, LockHeldPastTheTimeoutFailsTheWriteButKeepsTheValue) {
+TEST(KeyValueStoreProcessTest, WritesALockStillHoldsAtExitAreKeptBesideTheStoreAndAppliedAtTheNextStart) {
     TempDir dir;
     KeyValueStore::Open(dir.Path())->SetInt("x", 1);
     Pipe locked;
@@ -278,38 +292,60 @@ TEST(KeyValueStoreProcessTest, LockHeldPastTheTimeoutFailsTheWriteButKeepsTheVal
     locked.CloseWrite();
     release.CloseRead();
     ASSERT_EQ(ReadByte(locked.Read(), 10000), 'L');
-
-    KeyValueStore::Options options;
-    options.busyTimeoutMs = 200;
-    auto store = KeyValueStore::Open(dir.Path(), options);
-    ASSERT_TRUE(store->IsPersistent());
+    const std::string pending = dir.File(KeyValueStore::kPendingFileName);
     {
+        KeyValueStore::Options options;
+        options.exitWaitMs = 50;
+        auto store = KeyValueStore::Open(dir.Path(), options);
+        ASSERT_TRUE(store->IsPersistent());
         LogCapture log;
-        store->SetInt("x", 2);
-        // The write gave up on its own: the holder is still there, waiting to be released.
-        int status = 0;
-        EXPECT_EQ(::waitpid(holder, &status, WNOHANG), 0) << "the write waited for the lock holder to end";
+        store->SetInt("LevelsUnlocked", 2);
+        store->SetFloat("Volume", -0.0f);
+        store->SetInt("x", 7);
+        store->SetInt("LevelsUnlocked", 3);  // the last write of a key is the one kept
+        // A lock held for over a second is named once, with every key it holds back.
+        RetryUntilSaved(*store, std::chrono::milliseconds(1400));
         ASSERT_EQ(log.Lines().size(), 1u);
-        EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
-        EXPECT_TRUE(log.Contains("\"x\"")) << log.Lines()[0].text;
-        EXPECT_TRUE(log.Contains(dir.Db())) << log.Lines()[0].text;
+        // In the order of their last writes.
+        EXPECT_TRUE(log.Contains("\"Volume\", \"x\", \"LevelsUnlocked\"")) << log.Lines()[0].text;
         EXPECT_TRUE(log.Contains("locked")) << log.Lines()[0].text;
-        EXPECT_EQ(store->GetInt("x"), 2);  // kept in memory for the run
+        store.reset();  // the game ends while the other process still holds the lock
+        EXPECT_TRUE(log.Contains("kept in " + pending));
     }
+    // The holder may even have its own pending ideas; it lets go without writing.
     WriteByte(release.Write(), 'R');
     EXPECT_EQ(Reap(holder), 0);
-    EXPECT_EQ(RawQuery(dir.Db(), "SELECT value FROM settings WHERE key = 'x'"),
-              std::vector<std::string>{"1"});
+    EXPECT_EQ(RawQuery(dir.Db(), "SELECT value FROM settings WHERE key = 'x'"), std::vector<std::string>{"1"});
+    ASSERT_TRUE(std::filesystem::exists(pending));
     {
         LogCapture log;
-        store->SetInt("y", 5);
-        store->SetInt("x", 2);  // same value, but not on disk yet: written now
-        EXPECT_EQ(log.Lines().size(), 0u);
+        auto store = KeyValueStore::Open(dir.Path());
+        EXPECT_EQ(store->GetInt("LevelsUnlocked"), 3);
+        EXPECT_EQ(store->GetInt("x"), 7);
+        EXPECT_TRUE(std::signbit(store->GetFloat("Volume", 1.0f)));
+        EXPECT_EQ(store->PendingCount(), 0u);
+        EXPECT_FALSE(std::filesystem::exists(pending)) << "applied, so gone";
+        EXPECT_EQ(RawQuery(dir.Db(), "SELECT value FROM settings WHERE key = 'x'"), std::vector<std::string>{"7"});
     }
-    store.reset();
-    auto reopened = KeyValueStore::Open(dir.Path());
-    EXPECT_EQ(reopened->GetInt("x"), 2);
-    EXPECT_EQ(reopened->GetInt("y"), 5);
+    // Applied once only: a later value is not overwritten by a stale copy.
+    KeyValueStore::Open(dir.Path())->SetInt("x", 8);
+    EXPECT_EQ(KeyValueStore::Open(dir.Path())->GetInt("x"), 8);
+}
+
+TEST(KeyValueStoreProcessTest, APendingFileThatCannotBeReadIsMovedAsideAndTheStoreStillOpens) {
+    const char* const bad[] = {"", "slipway pending settings 1\ni 78 notanumber\n", "garbage\n",
+                               "slipway pending settings 1\ni 78 5"};
+    for (const char* text : bad) {
+        TempDir dir;
+        KeyValueStore::Open(dir.Path())->SetInt("x", 1);
+        storetest::WriteBytes(dir.File(KeyValueStore::kPendingFileName), text);
+        LogCapture log;
+        auto store = KeyValueStore::Open(dir.Path());
+        EXPECT_TRUE(store->IsPersistent());
+        EXPECT_EQ(store->GetInt("x"), 1) << text;
+        EXPECT_TRUE(log.Contains("cannot be applied")) << text;
+        EXPECT_EQ(Matching(dir.Path(), ".pending.corrupt-").size(), 1u) << text;
+    }
 }
 
 // ---- failing disks ---------------------------------------------------------------------------------

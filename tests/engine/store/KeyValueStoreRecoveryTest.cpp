@@ -6,6 +6,9 @@
 #include "engine/core/Log.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
 
 #include <climits>
 #include <fstream>
@@ -229,15 +232,24 @@ TEST(KeyValueStoreRecoveryTest, RepeatedCorruptionKeepsEveryCopy) {
     }
 }
 
-TEST(KeyValueStoreRecoveryTest, DirectoryInPlaceOfTheFileIsLeftAlone) {
-    TempDir dir;
-    std::filesystem::create_directory(dir.Db());
-    LogCapture log;
-    auto store = KeyValueStore::Open(dir.Path());
-    EXPECT_FALSE(store->IsPersistent());
-    ASSERT_EQ(log.Lines().size(), 1u);
-    EXPECT_TRUE(log.Contains("cannot use " + dir.Db())) << log.Lines()[0].text;
-    EXPECT_TRUE(std::filesystem::is_directory(dir.Db()));
+TEST(KeyValueStoreRecoveryTest, WhatIsNotAFileInItsPlaceIsLeftAloneWithoutBlocking) {
+    // A FIFO would hang a plain open until some writer came; a directory cannot be a database.
+    for (const char* kind : {"directory", "fifo"}) {
+        TempDir dir;
+        if (std::string(kind) == "directory") std::filesystem::create_directory(dir.Db());
+        else ASSERT_EQ(::mkfifo(dir.Db().c_str(), 0600), 0);
+        LogCapture log;
+        const auto start = std::chrono::steady_clock::now();
+        auto store = KeyValueStore::Open(dir.Path());
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << kind;
+        EXPECT_FALSE(store->IsPersistent()) << kind;
+        ASSERT_EQ(log.Lines().size(), 1u) << kind;
+        EXPECT_TRUE(log.Contains("cannot use " + dir.Db())) << log.Lines()[0].text;
+        store->SetInt("x", 1);  // still works, in memory
+        EXPECT_EQ(store->GetInt("x"), 1);
+        std::error_code ec;
+        EXPECT_EQ(std::filesystem::is_fifo(dir.Db(), ec), std::string(kind) == "fifo");
+    }
 }
 
 }  // namespace

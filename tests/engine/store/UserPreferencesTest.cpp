@@ -68,6 +68,8 @@ TEST(UserPreferences, ABadValueIsNamedWithFileAndKeyAndOnlyItFallsBack) {
         {R"({"renderScale": 7, "fullscreen": true})", "/renderScale: expected a number from 0.5 to 1"},
         {R"({"frameCap": 45.5, "fullscreen": true})", "/frameCap: expected a whole number from 30 to 60"},
         {R"({"fullscreen": true, "keys": {"CraneHoist": "W"}})", "/keys: expected an object of action"},
+        // Read by the content reader: one number out of range costs its key, not the file.
+        {R"({"renderScale": 1e400, "fullscreen": true})", "/renderScale: expected a number a double can hold"},
     };
     for (const auto& c : cases) {
         TempDir dir;

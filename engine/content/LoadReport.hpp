@@ -10,7 +10,10 @@ struct LoadError {
     std::string file;
     std::string pointer;
     std::string message;
-    std::string ToString() const { return file + ":" + (pointer.empty() ? "/" : pointer) + ": " + message; }
+    // A line a reader logged by itself (gathered by --validate) has no file of its own: it is the message.
+    std::string ToString() const {
+        return file.empty() ? message : file + ":" + (pointer.empty() ? "/" : pointer) + ": " + message;
+    }
 };
 
 class LoadReport {

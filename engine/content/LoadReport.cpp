@@ -1,4 +1,4 @@
-#include "engine/scene/LoadReport.hpp"
+#include "engine/content/LoadReport.hpp"
 
 #include "engine/core/Log.hpp"
 
