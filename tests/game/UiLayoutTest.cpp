@@ -303,6 +303,20 @@ TEST_F(UiLayoutTest, GameplayHudInEveryMachinesStateAndEveryDialog) {
         Frames(1);
         CheckAllSizes("HUD " + panels->GetChild(i)->name(), true);
     }
+    // An arm's panel comes up with its tool's (a claw, a magnet, a welder) and a crane's with a paint
+    // nozzle: any two panels that sit apart in the landscape layout may be shown together, so they must
+    // sit apart upright too.
+    for (size_t i = 0; i < panels->childCount(); ++i)
+        for (size_t k = i + 1; k < panels->childCount(); ++k) {
+            Object* a = panels->GetChild(i);
+            Object* b = panels->GetChild(k);
+            ui::Canvas::SetScreenSize(ui::Canvas::kDefaultReferenceResolution);
+            for (size_t j = 0; j < panels->childCount(); ++j) panels->GetChild(j)->SetActive(j == i || j == k);
+            const auto ra = ui::RectTransform::CanvasRectOf(*a), rb = ui::RectTransform::CanvasRectOf(*b);
+            if (!ra || !rb || OverlapArea(*ra, *rb) > 0.0f) continue;
+            Frames(1);
+            CheckAllSizes("HUD " + a->name() + " with " + b->name(), true);
+        }
     for (size_t j = 0; j < panels->childCount(); ++j) panels->GetChild(j)->SetActive(false);
     // Driving, in each steering mode, with the car-paint buttons of the paint task.
     Show("Canvas/GameplayScreen/DrivingControls", true);
