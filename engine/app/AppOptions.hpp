@@ -29,6 +29,9 @@ struct AppOptions {
     std::string quality;
     // The 3D pass's size as a fraction of the frame (0.5 to 1); empty: the preset's (1).
     std::optional<float> renderScale;
+    // Which of the window and picture options the command line gave: those hold for the run over the
+    // player's preferences (and are never written to them); the others come from the preferences.
+    bool fullscreenGiven = false, sizeGiven = false, shadowsGiven = false, qualityGiven = false;
 };
 
 }  // namespace slipway

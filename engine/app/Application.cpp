@@ -13,6 +13,7 @@
 #include "engine/app/FrameProfiler.hpp"
 #include "engine/app/ImGuiSystem.hpp"
 #include "engine/app/InputSystem.hpp"
+#include "engine/app/PreferenceEffects.hpp"
 #include "engine/app/UiRenderSystem.hpp"
 #include "engine/audio/AudioDevice.hpp"
 #include "engine/core/Log.hpp"
@@ -30,7 +31,9 @@
 #include "engine/services/ServicesSystem.hpp"
 #include "engine/store/DataDirectory.hpp"
 #include "engine/store/KeyValueStore.hpp"
+#include "engine/store/Preferences.hpp"
 #include "engine/store/Prefs.hpp"
+#include "engine/store/UserPreferences.hpp"
 
 namespace slipway {
 
@@ -52,6 +55,22 @@ namespace {
 std::atomic<bool> g_stopSignal{false};
 void OnSignal(int) { g_stopSignal = true; }
 
+// What the command line says holds for this run over the preferences file and is never written to it.
+// A headless run's picture always takes its size from the command line, so runs stay reproducible.
+void OverrideFromCommandLine(UserPreferences& p, const AppOptions& o) {
+    if (o.fullscreenGiven || o.headless) p.Override(pref::kFullscreen, o.fullscreen);
+    if (o.sizeGiven || o.headless) {
+        p.Override(pref::kWindowWidth, o.width);
+        p.Override(pref::kWindowHeight, o.height);
+    }
+    if (o.qualityGiven) p.Override(pref::kQuality, o.quality.empty() ? std::string("auto") : o.quality);
+    if (o.renderScale) p.Override(pref::kRenderScale, double(*o.renderScale));
+    if (o.shadowsGiven)
+        p.Override(pref::kShadows, std::string(o.shadows == AppOptions::Shadows::On    ? "on"
+                                               : o.shadows == AppOptions::Shadows::Off ? "off"
+                                                                                       : "auto"));
+}
+
 bool HasDisplay() {
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
@@ -62,7 +81,7 @@ bool HasDisplay() {
 Application::Application(AppOptions options) : m_options(std::move(options)) {}
 
 Application::~Application() {
-    if (m_display) m_display->Detach();
+    if (m_display) m_display->Detach();  // keeps the window's last size in the preferences
     m_world.reset();    // scene objects first: OnDestroy may still write settings
     m_display.reset();  // after the world: its GPU objects go while the GL context still lives
     if (m_audio) {
@@ -93,6 +112,12 @@ bool Application::Init(const GameHooks& hooks) {
 
     if (m_options.validate) return true;
 
+    m_preferences = std::make_unique<UserPreferences>();
+    Preferences::DeclareAll(*m_preferences);
+    Preferences::Load(*m_preferences, Preferences::DefaultPath());
+    OverrideFromCommandLine(*m_preferences, m_options);
+    const UserPreferences& prefs = *m_preferences;
+
     if (!m_options.headless && !HasDisplay()) {
         Log::Info("no display found: running headless at real-time pace (use --headless for a fast fixed-step run)");
         m_options.headless = true;
@@ -100,18 +125,20 @@ bool Application::Init(const GameHooks& hooks) {
     } else if (!m_options.headless || !m_options.screenshot.empty() || m_options.pictures) {
         // A window, or for a headless picture run SDL's offscreen frame (no display needed).
         WindowSettings window;
-        window.width = m_options.width;
-        window.height = m_options.height;
-        window.fullscreen = m_options.fullscreen;
+        // A picture run's frame is exactly --size; a window opens as the player left it.
+        window.width = m_options.headless ? m_options.width : prefs.GetInt(pref::kWindowWidth);
+        window.height = m_options.headless ? m_options.height : prefs.GetInt(pref::kWindowHeight);
+        window.fullscreen = prefs.GetBool(pref::kFullscreen);
+        window.vsync = prefs.GetBool(pref::kVsync);
         window.offscreen = m_options.headless;
         if (auto icon = Content::Resolve("textures/icon.png")) window.iconPath = *icon;
         std::string error;
         std::optional<bool> shadows;
-        if (m_options.shadows != AppOptions::Shadows::Auto) shadows = m_options.shadows == AppOptions::Shadows::On;
+        if (prefs.GetString(pref::kShadows) != "auto") shadows = prefs.GetString(pref::kShadows) == "on";
         DisplayOptions picture;
         picture.shadows = shadows;
-        picture.quality = RendererSettings::ParseQuality(m_options.quality);
-        picture.renderScale = m_options.renderScale;
+        picture.quality = RendererSettings::ParseQuality(prefs.GetString(pref::kQuality));
+        picture.renderScale = float(prefs.GetFloat(pref::kRenderScale));
         m_display = Display::Open(window, error, picture);
         if (!m_display && m_options.headless) {
             Log::Error("no offscreen OpenGL context for pictures ({}); the run goes on without them", error);
@@ -140,11 +167,12 @@ bool Application::Init(const GameHooks& hooks) {
     AudioDevice::SetCurrent(m_audio.get());
 
     Input::Reset();
-    if (auto path = Content::Resolve("input.json"); path && std::filesystem::exists(*path))
-        Input::Current().SetMap(InputMap::Load(*path));
 
     Time::Reset();
     m_world = std::make_unique<World>();
+    Preferences::For(*m_world).Use(m_preferences.get());
+    // The content's input map with the player's bindings over it, and the camera's feel.
+    PreferenceEffects::For(*m_world);
     auto& input = m_world->AddSystem<InputSystem>();
     if (!m_options.script.empty()) {
         const InputMap* map = nullptr;
@@ -189,9 +217,10 @@ int Application::Run(const GameHooks& hooks) {
     using Clock = std::chrono::steady_clock;
     const auto framePeriod = std::chrono::duration<double>(1.0 / 60.0);
     auto next = Clock::now();
-    // A window runs on real time, at most 60 frames a second.
+    // A window runs on real time, at most at the player's frame cap: 60 frames a second, or 30 on a
+    // machine that cannot keep 60 (the game's motions are steps per frame, so they then run at half speed).
     const bool windowed = m_display && !m_display->IsOffscreen();
-    FramePacer pacer(60.0);
+    FramePacer pacer(double(m_preferences ? m_preferences->GetInt(pref::kFrameCap) : pref::kFrameCapHigh));
     float windowDelta = float(pacer.Period());
     long long frame = 0;
     int exitCode = 0;

@@ -1,7 +1,7 @@
 #pragma once
 // Application: one run of the engine. It sets up the log, content, stored settings, input and the window,
 // makes the world with the engine's systems, loads the first scene and drives the frame loop: headless with
-// a fixed frame step as fast as the CPU allows, or paced at 60 frames per second.
+// a fixed frame step as fast as the CPU allows, or paced at the player's frame cap (60 or 30 per second).
 #include <functional>
 #include <memory>
 
@@ -14,6 +14,7 @@ namespace slipway {
 class AudioDevice;
 class Display;
 class KeyValueStore;
+class UserPreferences;
 class AdService;
 class AnalyticsService;
 
@@ -47,6 +48,8 @@ public:
 private:
     AppOptions m_options;
     std::unique_ptr<KeyValueStore> m_store;
+    // The player's preferences (`<config dir>/preferences.json`), reached through Preferences::For(world).
+    std::unique_ptr<UserPreferences> m_preferences;
     std::unique_ptr<AdService> m_ads;
     std::unique_ptr<AnalyticsService> m_analytics;
     std::unique_ptr<AudioDevice> m_audio;

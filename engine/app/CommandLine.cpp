@@ -20,17 +20,17 @@ ParseOutcome CommandLine::Parse(int argc, const char* const* argv, AppOptions& o
     app.add_flag("--validate", out.validate, "Check every scene and prefab, print the errors, and exit");
     std::string level = "info";
     app.add_option("--log-level", level, "info, error or off")->check(CLI::IsMember({"info", "error", "off"}));
-    app.add_flag("--fullscreen", out.fullscreen, "Start in fullscreen (F11 toggles)");
+    auto* fullscreenFlag = app.add_flag("--fullscreen", out.fullscreen, "Start in fullscreen (F11 toggles)");
     bool windowed = false;
-    app.add_flag("--windowed", windowed, "Start in a window (default)");
+    auto* windowedFlag = app.add_flag("--windowed", windowed, "Start in a window");
     std::string size;
-    app.add_option("--size", size, "Window size WxH (default 1280x720)");
+    auto* sizeOption = app.add_option("--size", size, "Window size WxH (default: the last one, else 1280x720)");
     app.add_option("--screenshot", out.screenshot, "Write a PNG of the last frame to FILE");
     std::string shadows = "auto";
-    app.add_option("--shadows", shadows, "on, off or auto (on, with the quality preset's shadow settings)")
+    auto* shadowsOption = app.add_option("--shadows", shadows, "on, off or auto (on, with the quality preset's shadow settings)")
         ->check(CLI::IsMember({"auto", "on", "off"}));
     std::string quality = "auto";
-    app.add_option("--quality", quality,
+    auto* qualityOption = app.add_option("--quality", quality,
                    "Picture quality: low, medium, high or auto (low when rendering in software, high with a GPU)")
         ->check(CLI::IsMember({"auto", "low", "medium", "high"}));
     float renderScale = 0.0f;
@@ -54,6 +54,10 @@ ParseOutcome CommandLine::Parse(int argc, const char* const* argv, AppOptions& o
     if (renderScale > 0.0f) out.renderScale = renderScale;
     Log::ParseLevel(level, out.logLevel);
     if (windowed) out.fullscreen = false;
+    out.fullscreenGiven = fullscreenFlag->count() > 0 || windowedFlag->count() > 0;
+    out.sizeGiven = sizeOption->count() > 0;
+    out.shadowsGiven = shadowsOption->count() > 0;
+    out.qualityGiven = qualityOption->count() > 0;
     out.shadows = shadows == "on" ? AppOptions::Shadows::On : shadows == "off" ? AppOptions::Shadows::Off : AppOptions::Shadows::Auto;
     if (!size.empty()) {
         int w = 0, h = 0;

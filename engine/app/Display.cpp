@@ -16,6 +16,7 @@
 #include "engine/render/Renderer.hpp"
 #include "engine/render/Screenshot.hpp"
 #include "engine/store/DataDirectory.hpp"
+#include "engine/store/Preferences.hpp"
 #include "engine/ui/Canvas.hpp"
 
 namespace slipway {
@@ -75,10 +76,40 @@ void Display::Attach(World& world) {
     render::RenderSystem::For(world).shadowsAllowed = m_shadows;
     render::RenderSystem::For(world).shadowDistance = m_renderer->Settings().shadowDistance;
     UiRenderSystem::For(world);
+    m_preferencesListener = Preferences::For(world).Listen([this](const std::string& key) { OnPreferenceChanged(key); });
+}
+
+void Display::OnPreferenceChanged(const std::string& key) {
+    const UserPreferences& p = Preferences::For(*m_world).Get();
+    if (key == pref::kFullscreen) {
+        m_window->SetFullscreen(p.GetBool(pref::kFullscreen));
+    } else if (key == pref::kShadows) {
+        const std::string choice = p.GetString(pref::kShadows);
+        m_shadows = choice != "off";  // "auto" draws them, with the quality preset's settings
+        render::RenderSystem::For(*m_world).shadowsAllowed = m_shadows;
+        Log::Info("render: shadows {}", m_shadows ? "on" : "off");
+    }
+}
+
+void Display::RememberWindow() {
+    if (!m_world || m_window->IsOffscreen()) return;
+    UserPreferences& p = Preferences::For(*m_world).Get();
+    // The windowed size only: a fullscreen window's size is the screen's.
+    if (!m_window->IsFullscreen()) {
+        const glm::ivec2 size = m_window->WindowSize();
+        if (p.Set(pref::kWindowWidth, size.x)) m_windowChanged = true;
+        if (p.Set(pref::kWindowHeight, size.y)) m_windowChanged = true;
+    }
 }
 
 void Display::Detach() {
     if (!m_world) return;
+    RememberWindow();
+    if (auto* prefs = m_world->GetSystem<Preferences>()) {
+        prefs->Unlisten(m_preferencesListener);
+        if (m_windowChanged) prefs->Save();
+    }
+    m_windowChanged = false;
     if (auto* input = m_world->GetSystem<InputSystem>()) input->platformEvents = nullptr;
     if (auto* gui = m_world->GetSystem<ImGuiSystem>()) gui->DetachWindow();
     if (auto* r = m_world->GetSystem<render::RenderSystem>()) r->SetOutput(nullptr, {});
@@ -92,7 +123,9 @@ void Display::PollAndPrepare(InputState& input) {
     const WindowRequests r = m_window->PollEvents(
         m_devices, input, [gui](const SDL_Event& e) { return gui && gui->ProcessEvent(e); });
     if (r.quit) world.RequestQuit(0);
-    if (r.toggleFullscreen) m_window->SetFullscreen(!m_window->IsFullscreen());
+    // F11 is the same choice as the settings screen's, so it is remembered the same way.
+    if (r.toggleFullscreen) Preferences::For(world).Set(pref::kFullscreen, !m_window->IsFullscreen());
+    if (r.resized) RememberWindow();
     if (r.toggleOverlay && gui) gui->Overlay().Toggle();
     if (r.screenshot) m_screenshotRequested = true;
     // A player whose controller dropped out (battery, cable) cannot steer: hold the game as when the

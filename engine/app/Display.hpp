@@ -67,9 +67,16 @@ private:
     InputDevices m_devices;
     std::unique_ptr<Renderer> m_renderer;
     std::unique_ptr<UiPainter> m_painter;
+    // The player's fullscreen and shadows choices apply at once; the window's size and fullscreen state
+    // are remembered in the preferences (written when the display is detached, at the end of the run).
+    void OnPreferenceChanged(const std::string& key);
+    void RememberWindow();
+
     World* m_world = nullptr;
     bool m_screenshotRequested = false;
     bool m_shadows = true;
+    int m_preferencesListener = 0;
+    bool m_windowChanged = false;
 };
 
 }  // namespace slipway

@@ -12,6 +12,13 @@ namespace slipway {
 
 enum class MouseAxis : uint8_t { None, X, Y, ScrollWheel };
 
+// One direction of a stick or trigger ("leftx-": the left stick pushed left). Triggers have only "+".
+struct GamepadHalfAxis {
+    GamepadAxis axis = GamepadAxis::LeftX;
+    bool negative = false;
+    friend bool operator==(const GamepadHalfAxis&, const GamepadHalfAxis&) = default;
+};
+
 // One named axis. Keys and gamepad buttons give a digital −1/0/+1 that may be smoothed; the stick and the
 // mouse are analog and never smoothed. Defaults are those of a field left out of the file.
 struct AxisBinding {
@@ -21,6 +28,9 @@ struct AxisBinding {
     std::optional<GamepadAxis> gamepadAxis;
     // Read as a negative push and added to gamepadAxis: lets the two triggers share one axis.
     std::optional<GamepadAxis> gamepadAxisNegative;
+    // The player's own stick bindings (InputBindings) replace gamepadAxis with halves: each pushes its
+    // own direction, whichever halves of whichever sticks the player chose. Not read from input.json.
+    std::vector<GamepadHalfAxis> gamepadHalvesPositive, gamepadHalvesNegative;
     MouseAxis mouse = MouseAxis::None;
     // When not empty, mouse movement (not the wheel) counts only while one of these keys or mouse
     // buttons is held: a drag with the right button orbits, a plain move towards a button does not.
@@ -80,6 +90,7 @@ private:
     int m_errorCount = 0;
 
     friend class InputMapReader;
+    friend class InputBindings;
 };
 
 }  // namespace slipway

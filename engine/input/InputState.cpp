@@ -354,6 +354,20 @@ float InputState::Analog(const AxisBinding& b) const {
         const float mag = std::fabs(v);
         if (mag > b.deadZone) Consider(best, sign * std::copysign((mag - b.deadZone) / (1.0f - b.deadZone), v));
     }
+    if (!b.gamepadHalvesPositive.empty() || !b.gamepadHalvesNegative.empty()) {
+        auto push = [&](const std::vector<GamepadHalfAxis>& halves) {
+            float most = 0.0f;
+            for (const GamepadHalfAxis& h : halves) {
+                const float r = m_padAxes[size_t(h.axis)];
+                most = std::max(most, h.negative ? -r : r);
+            }
+            return most;
+        };
+        const float v = std::clamp(push(b.gamepadHalvesPositive) - push(b.gamepadHalvesNegative), -1.0f, 1.0f);
+        const float mag = std::fabs(v);
+        // The halves already say which way they push: no inversion.
+        if (mag > b.deadZone) Consider(best, std::copysign((mag - b.deadZone) / (1.0f - b.deadZone), v));
+    }
     bool holding = b.mouseHold.empty();
     for (Key k : b.mouseHold) holding = holding || Held(m_keys[size_t(k)]);
     switch (b.mouse) {

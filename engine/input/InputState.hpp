@@ -107,6 +107,7 @@ public:
     bool GetMouseButtonDown(int button) const { return GetKeyDown(MouseKey(button)); }
     bool GetMouseButtonUp(int button) const { return GetKeyUp(MouseKey(button)); }
     bool GetGamepadButton(GamepadButton button) const;
+    bool GetGamepadButtonDown(GamepadButton button) const { return m_padButtons[size_t(button)].down; }
     float GetGamepadAxis(GamepadAxis axis) const { return m_padAxes[size_t(axis)]; }
 
     glm::vec2 MousePosition() const { return m_mousePosition; }

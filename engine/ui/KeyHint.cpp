@@ -67,7 +67,9 @@ std::string KeyHint::Label() const {
     return first ? pos + "/" + neg : neg + "/" + pos;
 }
 
-void KeyHint::OnEnable() {
+void KeyHint::OnEnable() { Refresh(); }
+
+void KeyHint::Refresh() {
     if (Text* t = GetObject().GetComponent<Text>()) t->SetText(Label());
 }
 

@@ -33,6 +33,8 @@ public:
 
     static void Reflect(ComponentBuilder<KeyHint>& b);
     void OnEnable() override;
+    // Shows the label for the map as it is now (the player's bindings changed).
+    void Refresh();
 
     // The label for the current map, as shown.
     std::string Label() const;

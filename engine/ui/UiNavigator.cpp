@@ -306,6 +306,7 @@ void UiNavigator::Step(int by) {
 }
 
 void UiNavigator::BeginFrame() {
+    if (paused) return;
     InputState& in = Input::Current();
     // The mouse or a finger takes over: the outline goes until the keys are used again.
     if (in.MouseDelta() != glm::vec2(0.0f)) m_visible = false;

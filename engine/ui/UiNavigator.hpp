@@ -56,6 +56,10 @@ public:
     bool FocusVisible() const { return m_visible; }
     // The scope the keys act in this frame (its object), or null.
     Object* TopScopeObject() const { return m_scope.Get(); }
+    // While set, the navigator reads no input at all: a screen waiting for the next key or button to bind
+    // takes every press itself (Escape and B included).
+    bool paused = false;
+
     // Moves the focus (tests, tools); false when `object` is not selectable in the top scope.
     bool Focus(Object& object);
 

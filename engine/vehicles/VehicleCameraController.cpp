@@ -1,5 +1,7 @@
 #include "engine/vehicles/VehicleCameraController.hpp"
 
+#include "engine/vehicles/CameraLook.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -73,8 +75,9 @@ void VehicleCameraController::SnapToTarget() {
 
 void VehicleCameraController::ApplyOrbitInput() {
     // Mouse and touch-pad axes carry this frame's movement, so they are not scaled by the frame time.
-    orbit.horizontal += Input::GetAxis("Mouse X") * orbit.horizontalSpeed;
-    orbit.vertical += Input::GetAxis("Mouse Y") * orbit.verticalSpeed;
+    const CameraLook& look = CameraLook::For(GetWorld());
+    orbit.horizontal += Input::GetAxis("Mouse X") * orbit.horizontalSpeed * look.sensitivity * (look.invertX ? -1.0f : 1.0f);
+    orbit.vertical += Input::GetAxis("Mouse Y") * orbit.verticalSpeed * look.sensitivity * (look.invertY ? -1.0f : 1.0f);
     orbit.distance -= Input::GetAxis("Mouse ScrollWheel") * orbit.zoomSpeed;
     ClampOrbit();
 }

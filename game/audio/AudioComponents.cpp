@@ -5,6 +5,7 @@
 #include "game/audio/AddSourceToSoundManager.hpp"
 #include "game/audio/ButtonClickSoundController.hpp"
 #include "game/audio/GamePlaySoundManager.hpp"
+#include "game/audio/GamePlaySoundWhileActive.hpp"
 #include "game/audio/SoundManager.hpp"
 
 namespace slipway::game {
@@ -15,6 +16,7 @@ void RegisterGameAudioComponents() {
     ComponentRegistry::Register<AddSourceToSoundManager>("AddSourceToSoundManager");
     ComponentRegistry::Register<AddSliderToSoundManager>("AddSliderToSoundManager");
     ComponentRegistry::Register<ButtonClickSoundController>("ButtonClickSoundController");
+    ComponentRegistry::Register<GamePlaySoundWhileActive>("GamePlaySoundWhileActive");
 }
 
 }  // namespace slipway::game

@@ -48,14 +48,19 @@ void ApplyVolume(const std::vector<SoundConfig>& list, float setting) {
         if (AudioSource* s = c.m_AudioSource.Get()) s->SetVolume(setting * c.maxVolume);
 }
 
-void SetMuteAll(const std::vector<SoundConfig>& list, bool shouldMute) {
+// The click answers the player's own press, so no mute walk touches its source: the pause button's
+// click is heard although the press mutes everything, and so are the buttons of a level-end screen
+// whose jingle has soloed itself. The source stays registered, so it follows the sound volume.
+void SetMuteAll(const std::vector<SoundConfig>& list, bool shouldMute, const AudioSource* click) {
     for (const SoundConfig& c : list)
-        if (AudioSource* s = c.m_AudioSource.Get()) s->SetMute(shouldMute);
+        if (AudioSource* s = c.m_AudioSource.Get(); s && s != click) s->SetMute(shouldMute);
 }
 
-void Solo(const std::vector<SoundConfig>& list, const AudioSource* source, bool shouldMute) {
+void Solo(const std::vector<SoundConfig>& list, const AudioSource* source, bool shouldMute,
+          const AudioSource* click) {
     for (const SoundConfig& c : list)
-        if (AudioSource* s = c.m_AudioSource.Get()) s->SetMute(s == source ? shouldMute : !shouldMute);
+        if (AudioSource* s = c.m_AudioSource.Get(); s && s != click)
+            s->SetMute(s == source ? shouldMute : !shouldMute);
 }
 
 const SoundConfig* FindEntry(const std::vector<SoundConfig>& list, const AudioSource* source) {
@@ -151,16 +156,16 @@ float SoundManager::GetMaxMusicVolume(Ref<AudioSource> m_audioSrc) const {
 }
 
 void SoundManager::MuteSounds(bool shouldMute) {
-    SetMuteAll(_AudioSources, shouldMute);
+    SetMuteAll(_AudioSources, shouldMute, ButtonClickAudioSource.Get());
 }
 void SoundManager::MuteMusicSounds(bool shouldMute) {
-    SetMuteAll(_MusicAudioSources, shouldMute);
+    SetMuteAll(_MusicAudioSources, shouldMute, ButtonClickAudioSource.Get());
 }
 void SoundManager::MuteSound(Ref<AudioSource> _source, bool shouldMute) {
-    Solo(_AudioSources, _source.Get(), shouldMute);
+    Solo(_AudioSources, _source.Get(), shouldMute, ButtonClickAudioSource.Get());
 }
 void SoundManager::MuteMusic(Ref<AudioSource> _source, bool shouldMute) {
-    Solo(_MusicAudioSources, _source.Get(), shouldMute);
+    Solo(_MusicAudioSources, _source.Get(), shouldMute, ButtonClickAudioSource.Get());
 }
 
 void SoundManager::playOneShot(Ref<AudioSource> _audioSource, const Asset<AudioClip>& _clip) {

@@ -11,6 +11,8 @@
 #include "engine/core/Transform.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/render/components/Camera.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/store/Preferences.hpp"
 #include "engine/store/Prefs.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/RectTransform.hpp"
@@ -35,9 +37,19 @@ void HookView::Reflect(ComponentBuilder<HookView>& b) {
     SLIPWAY_METHOD(b, Toggle);
 }
 
-bool HookView::Wanted() { return Prefs::GetInt(PrefKeys::HookView, 1) != 0; }
+bool HookView::Wanted() const { return Preferences::For(GetWorld()).Get().GetBool(pref::kHookView); }
 
-void HookView::SetWanted(bool on) { Prefs::SetInt(PrefKeys::HookView, on ? 1 : 0); }
+void HookView::SetWanted(bool on) { Preferences::For(GetWorld()).Set(pref::kHookView, on); }
+
+void HookView::TakeOverStoredChoice(World& world) {
+    if (!Prefs::HasKey(PrefKeys::HookView)) return;
+    const bool on = Prefs::GetInt(PrefKeys::HookView, 1) != 0;
+    Preferences::For(world).Set(pref::kHookView, on);
+    Prefs::DeleteKey(PrefKeys::HookView);
+    Log::Info("hook view: the stored choice ({}) now lives in the preferences", on ? "on" : "off");
+}
+
+void HookView::Awake() { TakeOverStoredChoice(GetWorld()); }
 
 void HookView::Toggle() { SetWanted(!Wanted()); }
 

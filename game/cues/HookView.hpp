@@ -2,8 +2,9 @@
 // HookView: a small picture in the HUD looking straight down from the trolley or the boom tip onto the
 // hook and what lies below it, shown while a lifting machine (one with a DropCue offering it) is in use
 // and the player wants it. The HOOK button, the H key and the gamepad's back button ("HookView" in the
-// input map) switch it; the choice is kept in the stored settings ("HookView": 1 on, 0 off; on when
-// absent). The picture is this object's Camera drawing into the screen rect of `frame`, which stands in
+// input map) switch it, and so does the settings screen; the choice is the player's preference
+// "hookView" (on unless chosen off). A choice an older game kept in the stored settings ("HookView": 1 on,
+// 0 off) is taken over into the preferences once and removed there. The picture is this object's Camera drawing into the screen rect of `frame`, which stands in
 // the area the HUD's panels leave free.
 //
 // Content: on its own object with a Camera (drawing after the main camera). Designer fields:
@@ -50,9 +51,12 @@ public:
 
     static void Reflect(ComponentBuilder<HookView>& b);
 
-    // The stored choice (on when never chosen).
-    static bool Wanted();
-    static void SetWanted(bool on);
+    // The player's choice (on when never chosen).
+    bool Wanted() const;
+    void SetWanted(bool on);
+    // Moves an older game's stored choice into the preferences of `world`, once.
+    static void TakeOverStoredChoice(World& world);
+    void Awake() override;
     // Flips the stored choice; the HOOK button's click.
     void Toggle();
     // The picture is on screen now.

@@ -5,6 +5,7 @@
 #include "game/GameComponents.hpp"
 #include "game/bot/BotHooks.hpp"
 #include "game/bot/ThumbnailShooter.hpp"
+#include "game/cues/HookView.hpp"
 #include "game/services/ServiceHooks.hpp"
 
 int main(int argc, char** argv) {
@@ -16,6 +17,8 @@ int main(int argc, char** argv) {
     auto ready = hooks.onWorldReady;
     hooks.onWorldReady = [ready](slipway::World& world, const slipway::AppOptions& options) {
         if (ready) ready(world, options);
+        // The settings screen shows the hook view's choice before any level has run.
+        slipway::game::HookView::TakeOverStoredChoice(world);
         // A played game hears a different first jingle each session; headless runs keep the fixed
         // seed so they stay reproducible.
         if (!options.headless)

@@ -15,6 +15,7 @@ void GenericUIFunctions::Reflect(ComponentBuilder<GenericUIFunctions>& b) {
     SLIPWAY_METHOD(b, PauseButtonClick);
     SLIPWAY_METHOD(b, InfoButtonClick);
     SLIPWAY_METHOD(b, ResumeButtonClick);
+    SLIPWAY_METHOD(b, SettingsButtonClick);
     SLIPWAY_METHOD(b, Home);
     SLIPWAY_METHOD(b, Restart);
     SLIPWAY_METHOD(b, GotoNextLevel);
@@ -49,6 +50,10 @@ void GenericUIFunctions::InfoButtonClick() {
 void GenericUIFunctions::ResumeButtonClick() {
     Resume();
     MenuSingletons::RequestScreen(*this, ScreenName::Gameplay);
+}
+
+void GenericUIFunctions::SettingsButtonClick() {
+    MenuSingletons::RequestScreen(*this, ScreenName::Settings);
 }
 
 void GenericUIFunctions::Home() {

@@ -16,6 +16,8 @@ public:
     void PauseButtonClick();
     void InfoButtonClick();
     void ResumeButtonClick();
+    // The settings screen over the pause dialog: the game stays paused, and closing it comes back here.
+    void SettingsButtonClick();
     void Home();
     void Restart();
     // One level on, through the briefing scene (the scene before gameplay).

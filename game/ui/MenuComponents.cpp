@@ -11,6 +11,7 @@
 #include "game/ui/RateUsScreenController.hpp"
 #include "game/ui/ResetPanel.hpp"
 #include "game/ui/RewardedVideoUIController.hpp"
+#include "game/ui/ControlsAppearance.hpp"
 #include "game/ui/SettingsScreenController.hpp"
 #include "game/ui/SplashScreen.hpp"
 
@@ -23,6 +24,7 @@ void RegisterMenuComponents() {
     ComponentRegistry::Register<ExitScreenController>("ExitScreenController");
     ComponentRegistry::Register<RateUsScreenController>("RateUsScreenController");
     ComponentRegistry::Register<SettingsScreenController>("SettingsScreenController");
+    ComponentRegistry::Register<ControlsAppearance>("ControlsAppearance");
     ComponentRegistry::Register<ResetPanel>("ResetPanel");
     ComponentRegistry::Register<InformationDisplay>("InformationDisplay");
     ComponentRegistry::Register<LevelMenuController>("LevelMenuController");

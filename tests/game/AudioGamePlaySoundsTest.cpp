@@ -7,6 +7,7 @@
 #include "AudioTestSupport.hpp"
 #include "engine/core/Log.hpp"
 #include "game/audio/GamePlaySoundManager.hpp"
+#include "game/audio/GamePlaySoundWhileActive.hpp"
 #include "game/flow/LateBound.hpp"
 
 using namespace slipway;
@@ -112,6 +113,7 @@ TEST_F(AudioGamePlaySoundsTest, ALevelEndJingleMutesMusicAndEveryOtherSoundEffec
             EXPECT_TRUE(machine->mute()) << machine->GetObject().name();
             EXPECT_TRUE(machine->isPlaying()) << "muted, not stopped";
         }
+        EXPECT_FALSE(Src(manager->ButtonClickAudioSource).mute()) << "the level-end screen's buttons still click";
         // A machine that keeps asking for its sound stays silent: starting does not unmute.
         sounds->PlayCraneOperateSound(true);
         EXPECT_TRUE(sounds->CraneOperatingAudioSource->mute());
@@ -173,9 +175,61 @@ TEST_F(AudioGamePlaySoundsTest, SceneChangesPausesAndTheAchievementReachTheDeskB
     on.boolValue = true;
     ASSERT_TRUE(LateBound::Call(world, "SoundManager", "MuteSounds", on));
     ASSERT_TRUE(LateBound::Call(world, "SoundManager", "MuteMusicSounds", on));
-    for (const SoundConfig& c : manager->_AudioSources) EXPECT_TRUE(c.m_AudioSource->mute());
+    for (const SoundConfig& c : manager->_AudioSources)
+        EXPECT_EQ(c.m_AudioSource->mute(), c.m_AudioSource != manager->ButtonClickAudioSource)
+            << c.m_AudioSource->GetObject().name() << ": everything but the click";
     EXPECT_TRUE(music->mute());
 
     ASSERT_TRUE(LateBound::Call(world, "GamePlaySoundManager", "SetAchievementSound"));
     EXPECT_EQ(sounds->LevelProgressionAudioSource->oneShotsPlaying(), 1);
+}
+
+TEST_F(AudioGamePlaySoundsTest, AnObjectAsksForItsSoundWhileActiveAndForAtMostItsSeconds) {
+    // Each sound on an object shown, then after 1.2 s (within or past its seconds), then hidden.
+    struct Case {
+        const char* sound;
+        float seconds;
+        bool heardAfter;  // still heard 1.2 s after showing
+    };
+    for (const Case& c : {Case{"Spray", 0.0f, true}, Case{"Indicator", 0.0f, true}, Case{"TreeCutting", 3.0f, true},
+                          Case{"Indicator", 1.0f, false}, Case{"Hammer", 1.5f, false}}) {
+        SCOPED_TRACE(std::string(c.sound) + " for " + std::to_string(c.seconds) + " s");
+        LogCapture log;
+        Object& marker = world.CreateObject("Marker");
+        marker.SetActive(false);
+        auto* ask = marker.AddComponent<GamePlaySoundWhileActive>();
+        ask->sound = c.sound;
+        ask->seconds = c.seconds;
+        const std::string sound = c.sound;
+        AudioSource& source = Src(sound == "Indicator"     ? sounds->IndicatorAudioSource
+                                  : sound == "TreeCutting" ? sounds->TreeCuttingAudioSource
+                                                           : sounds->ToolsAudioSource);
+        // The hammer strikes as one-shots, once a second; the others run their looping source.
+        auto heard = [&] { return sound == "Hammer" ? log.Count("SSSS") > 0 : source.isPlaying(); };
+        marker.SetActive(true);
+        EXPECT_TRUE(heard());
+        if (sound == "Spray") {
+            EXPECT_EQ(source.clip().Get(), sounds->SprayClip.Get());
+        }
+        Frames(72);
+        if (sound == "Hammer") {
+            EXPECT_EQ(log.Count("SSSS"), 2u) << "a blow at once and one a second later";
+            Frames(60);
+            EXPECT_EQ(log.Count("SSSS"), 2u) << "no blow after its seconds";
+        } else {
+            EXPECT_EQ(source.isPlaying(), c.heardAfter);
+        }
+        marker.SetActive(false);
+        EXPECT_FALSE(source.isPlaying());
+        for (const auto& line : log.Lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
+    }
+
+    LogCapture log;
+    Object& marker = world.CreateObject("Marker");
+    marker.SetActive(false);
+    marker.AddComponent<GamePlaySoundWhileActive>()->sound = "Drill";
+    marker.SetActive(true);
+    EXPECT_TRUE(log.Contains("sound \"Drill\" is none of"));
+    for (const Ref<AudioSource>* r : {&sounds->ToolsAudioSource, &sounds->IndicatorAudioSource})
+        EXPECT_FALSE((*r)->isPlaying());
 }

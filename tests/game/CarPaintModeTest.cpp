@@ -12,6 +12,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
+#include "engine/physics/BoxCollider.hpp"
 #include "engine/scene/SceneLoader.hpp"
 #include "game/GameComponents.hpp"
 #include "game/machines/carpaint/CarPaintOffer.hpp"
@@ -246,28 +247,74 @@ TEST_F(CarPaintModeTest, ReceiversAreOptionalAndTheCabAnswersWithItsOwnColour) {
     for (const auto& line : log.Lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
 }
 
-TEST_F(CarPaintModeTest, TheOfferShowsOnlyWhileItsTaskIsOnAndTidiesThePaletteAway) {
+TEST_F(CarPaintModeTest, TheOfferStandsWhileTheTruckIsInTheBayDuringItsTaskAndTidiesThePaletteAway) {
     Load("");
+    Object& bay = *world.FindObject("Bay");
+    auto* volume = bay.AddComponent<BoxCollider>();
+    volume->isTrigger = true;
     Object& task = world.CreateObject("Drive");
     task.SetActive(false);
+    Object& button = world.CreateObject("PaintTruck");
+    auto* offer = bay.AddComponent<CarPaintOffer>();
+    offer->task = Ref<Object>(&task);
+    offer->offerButton = Ref<Object>(&button);
+    offer->paintTask = Ref<PaintTask1Controller>(mode);
+    Object& truck = world.CreateObject("Truck");
+    truck.SetTag("Player");
+    auto* body = truck.AddComponent<BoxCollider>();
+    Object& crate = world.CreateObject("Crate");
+    auto* loose = crate.AddComponent<BoxCollider>();
+    Frames(1);
+    EXPECT_FALSE(button.activeSelf());
+
+    // The offer follows the task and the truck together; anything else in the bay counts for nothing.
+    struct Step {
+        const char* what;
+        bool taskOn;
+        void (*act)(CarPaintOffer&, Component& truck, Component& crate);
+        bool offered;
+    };
+    const Step steps[] = {
+        {"the truck in the bay before its task", false, [](CarPaintOffer& o, Component& t, Component&) { o.OnTriggerEnter(t); }, false},
+        {"its task starts with the truck inside", true, [](CarPaintOffer&, Component&, Component&) {}, true},
+        {"the truck drives out", true, [](CarPaintOffer& o, Component& t, Component&) { o.OnTriggerExit(t); }, false},
+        {"a crate drops in", true, [](CarPaintOffer& o, Component&, Component& c) { o.OnTriggerEnter(c); }, false},
+        {"the truck comes back", true, [](CarPaintOffer& o, Component& t, Component&) { o.OnTriggerEnter(t); }, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        task.SetActive(step.taskOn);
+        step.act(*offer, *body, *loose);
+        Frames(1);
+        EXPECT_EQ(button.activeSelf(), step.offered);
+    }
+
+    Offer();
+    Object* apply = world.FindObject("Apply", true);
+    EXPECT_TRUE(palette->activeSelf() && apply->activeSelf());
+    truck.SetActive(false);  // a machine switched off inside the bay sends no exit
+    Frames(1);
+    EXPECT_FALSE(button.activeSelf());
+    EXPECT_FALSE(palette->activeSelf()) << "the palette goes with the offer";
+    EXPECT_FALSE(apply->activeSelf());
+
+    truck.SetActive(true);
+    Frames(1);
+    EXPECT_TRUE(button.activeSelf());
+    task.SetActive(false);  // the drive ends with the truck still in the bay
+    Frames(1);
+    EXPECT_FALSE(button.activeSelf());
+}
+
+TEST_F(CarPaintModeTest, ABayWithoutItsVolumeOffersForTheWholeTaskAndSaysSo) {
+    Load("");
+    Object& task = world.CreateObject("Drive");
     Object& button = world.CreateObject("PaintTruck");
     auto* offer = world.FindObject("Bay")->AddComponent<CarPaintOffer>();
     offer->task = Ref<Object>(&task);
     offer->offerButton = Ref<Object>(&button);
-    offer->paintTask = Ref<PaintTask1Controller>(mode);
-    Frames(1);
-    EXPECT_FALSE(button.activeSelf());
-
-    task.SetActive(true);
+    LogCapture log;
     Frames(1);
     EXPECT_TRUE(button.activeSelf());
-    Offer();
-    Object* apply = world.FindObject("Apply", true);
-    EXPECT_TRUE(palette->activeSelf() && apply->activeSelf());
-
-    task.SetActive(false);  // the drive ends with the palette still up
-    Frames(1);
-    EXPECT_FALSE(button.activeSelf());
-    EXPECT_FALSE(palette->activeSelf());
-    EXPECT_FALSE(apply->activeSelf());
+    EXPECT_TRUE(log.Contains("no trigger collider around the bay"));
 }

@@ -13,6 +13,7 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
+#include "engine/store/Preferences.hpp"
 #include "game/cues/HookView.hpp"
 #include "game/cues/HudPlacement.hpp"
 #include "game/cues/StepGuidance.hpp"
@@ -202,10 +203,11 @@ TEST_F(CuesSceneTest, TheHandOverShowsABannerWithTheNextStepAndKeepsTheViewClear
     EXPECT_FALSE(guidance->HintShown()) << "hints belong to a level's first task";
 }
 
-TEST_F(CuesSceneTest, TheHookViewFollowsTheStoredChoiceAcrossLoads) {
+TEST_F(CuesSceneTest, TheHookViewFollowsThePlayersChoiceAcrossLoads) {
     ASSERT_NE(CurrentTask(), nullptr);
     Frames(2);
-    EXPECT_FALSE(Prefs::HasKey(PrefKeys::HookView));
+    auto hookPreference = [&] { return Preferences::For(world).Get().GetBool(pref::kHookView); };
+    EXPECT_TRUE(hookPreference());
     EXPECT_TRUE(hookView->Showing()) << "on by default while a lifting machine is in use";
     EXPECT_TRUE(Shown("Canvas/GameplayScreen/HookButton"));
     EXPECT_EQ(Unwrapped(TextOf("Canvas/GameplayScreen/HookButton/Caption")), "HOOK ON");
@@ -229,7 +231,7 @@ TEST_F(CuesSceneTest, TheHookViewFollowsTheStoredChoiceAcrossLoads) {
         press = false;
     };
     Frames(2);
-    EXPECT_EQ(Prefs::GetInt(PrefKeys::HookView, -1), 0);
+    EXPECT_FALSE(hookPreference());
     EXPECT_FALSE(hookView->Showing());
     EXPECT_FALSE(Find("Hook View Camera").GetComponent<render::Camera>()->Enabled());
     EXPECT_EQ(Unwrapped(TextOf("Canvas/GameplayScreen/HookButton/Caption")), "HOOK OFF");
@@ -242,8 +244,17 @@ TEST_F(CuesSceneTest, TheHookViewFollowsTheStoredChoiceAcrossLoads) {
     EXPECT_FALSE(hookView->Showing());
     hookView->Toggle();
     Frames(1);
-    EXPECT_EQ(Prefs::GetInt(PrefKeys::HookView, -1), 1);
+    EXPECT_TRUE(hookPreference());
     EXPECT_TRUE(hookView->Showing());
+
+    // An older game's stored choice is taken over once, at the next load, and leaves the store.
+    Prefs::SetInt(PrefKeys::HookView, 0);
+    ASSERT_TRUE(scenes->LoadSceneNow(4));
+    Bind();
+    Frames(2);
+    EXPECT_FALSE(hookPreference());
+    EXPECT_FALSE(hookView->Showing());
+    EXPECT_FALSE(Prefs::HasKey(PrefKeys::HookView));
 }
 
 TEST_F(CuesSceneTest, ADropLineIsUpOnlyWhileItsMachineIsInUse) {

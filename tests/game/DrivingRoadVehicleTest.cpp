@@ -2,6 +2,9 @@
 // driving controls (and no crane panels), the on-screen accelerator, gear and brake move it through the
 // scene's bindings, its patches show one at a time, and the claw task that follows hides the truck's
 // controls again.
+#include <algorithm>
+#include <cmath>
+
 #include "MachinesTestSupport.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/services/RecordingAdService.hpp"
@@ -149,4 +152,29 @@ TEST_F(DrivingRoadVehicleTest, TheHudsControlsFollowTheMachineInUseToTheRoadRoll
     Seconds(2);
     EXPECT_GT(Speed(), 1.0f) << "the on-screen accelerator drives the roller, not the parked truck";
     Release();
+}
+
+// The paint bay stands on the truck's way to the plate store: the car paint is offered while the truck
+// is under the bay's spray arms and goes again once it has driven on.
+TEST_F(DrivingRoadVehicleTest, TheCarPaintIsOfferedWhileTheTruckDrivesThroughThePaintBay) {
+    ASSERT_EQ(levels->getCurrentTask(), &Find(kTask));
+    Object& offer = Find("Canvas/GameplayScreen/CarPaint/PaintTruck");
+    const Vec3 bay = Find("GameController/LevelMode/Yard/PaintBay").transform().position();
+    EXPECT_FALSE(offer.activeSelf()) << "not offered at the start, before the bay";
+    BotSystem& bot = BotSystem::For(world);
+    bot.autoplay = true;
+    bot.level = 8;
+    int offeredFrames = 0;
+    float nearest = 1e9f;
+    for (int i = 0; i < 60 * 60 && levels->getCurrentTask() == &Find(kTask); ++i) {
+        Frames(1);
+        if (!offer.activeSelf()) continue;
+        ++offeredFrames;
+        const Vec3 at = truck->transform().position();
+        nearest = std::min(nearest, std::hypot(at.x - bay.x, at.z - bay.z));
+        EXPECT_LT(std::hypot(at.x - bay.x, at.z - bay.z), 6.0f) << "offered only in the bay";
+    }
+    EXPECT_GT(offeredFrames, 10) << "the truck passes through the bay";
+    EXPECT_LT(nearest, 1.0f) << "right under the arms";
+    EXPECT_FALSE(offer.activeSelf());
 }

@@ -53,7 +53,7 @@ TEST_F(MenuMainMenuTest, SettingsAndExitScreensOpenAndCloseOnTheNextFrame) {
     Frames(1);
     EXPECT_EQ(Shown(), "Settings");
     EXPECT_EQ(ads.Count("interstitial"), 0) << "settings bring no interstitial";
-    Click("Canvas/SettingsScreen/CloseButton");
+    Click("Canvas/SettingsScreen/Panel/CloseButton");
     Frames(1);
     EXPECT_EQ(Shown(), "MainMenu");
 

@@ -6,7 +6,10 @@
 #include "game/audio/SoundManager.hpp"
 #include "game/levels/GameController.hpp"
 #include "game/scoring/Timer.hpp"
+#include "game/flow/GameConstants.hpp"
+#include "game/flow/PrefKeys.hpp"
 #include "game/ui/DialogManager.hpp"
+#include "game/ui/ResetPanel.hpp"
 
 using namespace slipway;
 using namespace slipway::game;
@@ -35,7 +38,7 @@ struct MenuScreenActionsTest : MenuTest {
     std::string Shown() {
         std::string out;
         for (const char* s : {"Gameplay", "Pause", "Objective", "LevelComplete", "GameComplete",
-                              "TimesUpRewardedVideo", "TimesUp", "LevelFail"})
+                              "TimesUpRewardedVideo", "TimesUp", "LevelFail", "RateUs"})
             if (Active(std::string("Canvas/") + s + "Screen")) out += std::string(out.empty() ? "" : " ") + s;
         return out;
     }
@@ -66,7 +69,10 @@ TEST_F(MenuScreenActionsTest, PauseMutesThenStopsTimeAndResumeUndoesBoth) {
 
     Click("Canvas/GameplayScreen/PauseButton");
     EXPECT_EQ(Time::timeScale(), 0.0f);
-    EXPECT_EQ(Muted().second, sources) << "every registered sound and music source";
+    EXPECT_EQ(Muted().second, sources - 1) << "every registered sound and music source but the click";
+    AudioSource* click = SoundManager::instance ? SoundManager::instance->ButtonClickAudioSource.Get() : nullptr;
+    ASSERT_NE(click, nullptr);
+    EXPECT_TRUE(click->isPlaying() && !click->mute()) << "the pause button's own click is heard";
     EXPECT_EQ(ads.calls, (std::vector<std::string>{"interstitial"}));
     EXPECT_EQ(Shown(), "Gameplay") << "the screen follows on the next frame";
     Frames(1);
@@ -104,7 +110,7 @@ TEST_F(MenuScreenActionsTest, TheObjectiveDuringPlayPausesAndItsConfirmationResu
     Play(2);
     Click("Canvas/GameplayScreen/InfoButton");
     EXPECT_EQ(Time::timeScale(), 0.0f);
-    EXPECT_EQ(Muted().second, Muted().first);
+    EXPECT_EQ(Muted().second, Muted().first - 1) << "everything but the click";
     Frames(1);
     EXPECT_EQ(Shown(), "Objective");
     Click("Canvas/ObjectiveScreen/OkButton");
@@ -250,4 +256,32 @@ TEST_F(MenuScreenActionsTest, AVideoAnsweredAfterThePlayerHasLeftGrantsNothing) 
     LogCapture log;
     held.held();
     EXPECT_FALSE(log.Contains("onRewardedVideoCompleted-LS-ISS"));
+}
+
+TEST_F(MenuScreenActionsTest, TheRateUsScreenWhenRequestedReturnsToPlayEitherWayAndLikingItOpensTheStore) {
+    Play(1);
+    for (const char* button : {"LaterButton", "LikeItButton"}) {
+        SCOPED_TRACE(button);
+        ASSERT_NE(DialogManager::instance.Get(), nullptr);
+        DialogManager::instance->ActivateScreen(ScreenName::RateUs, 0.0f);
+        Frames(1);
+        EXPECT_EQ(Shown(), "RateUs");
+        Click(std::string("Canvas/RateUsScreen/") + button);
+        Frames(1);
+        EXPECT_EQ(Shown(), "Gameplay");
+    }
+    EXPECT_EQ(opened, (std::vector<std::string>{GameConstants::kGameStoreUrl})) << "only liking it opens the page";
+    EXPECT_EQ(Prefs::GetInt(PrefKeys::RateUs), 1);
+}
+
+TEST_F(MenuScreenActionsTest, TheHandOverFlashIsAPanelThatSwitchingItsResetPanelOffHides) {
+    Play(1);
+    Object* blink = Find("Canvas/GameplayScreen/BlinkPanel");
+    ASSERT_NE(blink, nullptr);
+    auto* reset = blink->GetComponent<ResetPanel>();
+    ASSERT_NE(reset, nullptr);
+    blink->SetActive(true);
+    ASSERT_TRUE(blink->activeSelf());
+    reset->SetEnabled(false);
+    EXPECT_FALSE(blink->activeSelf());
 }

@@ -23,6 +23,7 @@
 #include "engine/ui/RectMask.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "game/ui/DialogManager.hpp"
+#include "game/ui/SettingsScreenController.hpp"
 
 using namespace slipway;
 using namespace slipway::game;
@@ -261,6 +262,34 @@ TEST_F(UiLayoutTest, MainMenuScreens) {
     LoadScene(1);
     Frames(2);
     CheckEveryScreen("main menu");
+}
+
+TEST_F(UiLayoutTest, EverySettingsPageWithItsLongestTexts) {
+    LoadScene(1);
+    Frames(2);
+    DialogManager::instance->ActivateScreen(ScreenName::Settings, 0.0f);
+    Frames(2);
+    auto* settings = Find("Canvas/SettingsScreen")->GetComponent<SettingsScreenController>();
+    ASSERT_NE(settings, nullptr);
+    for (int page = 0; page < SettingsScreenController::PageCount; ++page) {
+        settings->ShowPage(page);
+        Frames(1);
+        CheckAllSizes(fmt::format("settings page {}", page));
+        if (page < SettingsScreenController::KeyboardPage) continue;
+        // Every page of bindings, a pending bind and the longest message, a swap.
+        for (int i = 0; i < 3; ++i) {
+            settings->NextBindingPage();
+            Frames(1);
+            CheckAllSizes(fmt::format("settings page {} bindings {}", page, i));
+        }
+        settings->BeginBind(0);
+        settings->BindNow(0, page == SettingsScreenController::KeyboardPage ? "W" : "rightx+");
+        EXPECT_NE(settings->Status().find("swapped"), std::string::npos) << settings->Status();
+        settings->BeginBind(1);
+        Frames(1);
+        CheckAllSizes(fmt::format("settings page {} while binding", page));
+        settings->ResetBindings();
+    }
 }
 
 TEST_F(UiLayoutTest, LevelSelectionAndItsDialogs) {
