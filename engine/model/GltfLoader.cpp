@@ -407,7 +407,8 @@ std::shared_ptr<const Material> Reader::GetMaterial(int index) {
 }
 
 // Per-triangle tangents summed at the corners, then made orthogonal to the normal. Tangents follow +u;
-// the sign says whether +v (up the picture) runs along cross(normal, tangent) or against it.
+// the sign says whether +v (up the picture) runs along cross(tangent, normal) or against it, as the
+// renderer rebuilds the bitangent (see Vertex::tangent).
 void ComputeTangents(std::vector<Vertex>& v, size_t firstVertex, const std::vector<std::uint32_t>& idx,
                      size_t firstIndex) {
     std::vector<glm::vec3> tan(v.size() - firstVertex, glm::vec3(0.0f)), bit(v.size() - firstVertex, glm::vec3(0.0f));
@@ -431,7 +432,7 @@ void ComputeTangents(std::vector<Vertex>& v, size_t firstVertex, const std::vect
         const glm::vec3 t = tan[k] - x.normal * glm::dot(x.normal, tan[k]);
         if (glm::dot(t, t) < 1e-20f) continue;  // no usable texture direction: left without a tangent
         const glm::vec3 tn = glm::normalize(t);
-        const float w = glm::dot(glm::cross(x.normal, tn), bit[k]) < 0.0f ? -1.0f : 1.0f;
+        const float w = glm::dot(glm::cross(tn, x.normal), bit[k]) < 0.0f ? -1.0f : 1.0f;
         x.tangent = glm::vec4(tn, w);
     }
 }

@@ -179,7 +179,11 @@ vec3 EnvironmentBrdf(vec3 f0, float roughness, float nv) {
 }
 
 void main() {
+#ifdef MAIN_TEXTURE
     vec4 texel = texture(u_mainTexture, v_uv);
+#else
+    const vec4 texel = vec4(1.0);
+#endif
 #ifdef UNLIT
     o_color = texel * u_color;
 #ifdef CUTOUT
@@ -300,12 +304,20 @@ void main() {
 const char* const BuiltinShaders::SkyVertex = R"(#version 330 core
 uniform mat4 u_inverseViewProjection;
 out vec3 v_ray;
+out float gl_ClipDistance[1];
 void main() {
     // One triangle covering the view, at the far plane.
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
     vec4 far = u_inverseViewProjection * vec4(p, 1.0, 1.0);
     vec4 near = u_inverseViewProjection * vec4(p, -1.0, 1.0);
     v_ray = far.xyz / far.w - near.xyz / near.w;
+    // The ray's height is affine across the screen, so clipping at it splits the view exactly at the
+    // horizon: each half's pixels run only their half's code (a CPU rasteriser would run both).
+#if SKY_PART == 1
+    gl_ClipDistance[0] = v_ray.y;
+#else
+    gl_ClipDistance[0] = -v_ray.y;
+#endif
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
@@ -352,6 +364,7 @@ float Town(float az) {
 void main() {
     vec3 d = normalize(v_ray);
     float e = d.y;
+#if SKY_PART == 1
     vec3 col = SkyGradient(d);
     float cs = dot(d, u_toSun);
     float sc = max(cs, 0.0);
@@ -361,7 +374,7 @@ void main() {
     float s256 = (s64 * s64) * (s64 * s64);
     col += u_sunColor * (0.10 * s8 * s4 + 0.45 * s256);
     col += u_sunColor * (40.0 * smoothstep(u_sunDisc.y, u_sunDisc.x, cs));
-    if (e > 0.0) {
+    {
         // Clouds on a layer above: far ones crowd towards the horizon and fade into its haze.
         vec2 p = d.xz / (e + 0.06) * 0.8 + u_clouds.yz;
         float n = Noise(p) * 0.55 + Noise(p * 2.3 + 7.3) * 0.3 + Noise(p * 5.1 + 1.7) * 0.15;
@@ -372,12 +385,14 @@ void main() {
     float az = atan(d.x, d.z);
     float town = u_backdrop.y > 0.0 ? Town(az) : -1.0;
     float hill = u_backdrop.x > 0.0 ? Hills(az) : -1.0;
-    if (e < town && e > -0.01) {
+    if (e < town) {
         col = mix(u_townColor, u_horizonColor, 0.45 + 0.3 * smoothstep(0.0, 0.03, e));
-    } else if (e < hill && e > -0.01) {
+    } else if (e < hill) {
         col = mix(u_hillColor, u_horizonColor, 0.35 + 0.45 * (1.0 - e / max(hill, 1e-3)) * 0.5);
     }
-    if (e < 0.0) {
+#else
+    vec3 col;
+    {
         float height = u_cameraPosition.y - u_sea.y;
         if (u_sea.x > 0.0 && height > 0.0) {
             float t = height / max(-e, 1e-4);
@@ -404,6 +419,7 @@ void main() {
             col = u_horizonColor;
         }
     }
+#endif
     o_color = vec4(EncodeSrgb(ToneMap(col)), 1.0);
 }
 )";

@@ -10,6 +10,7 @@ struct BuiltinShaders {
     // distance and height fog, then the filmic tone map with exposure and the sRGB encode.
     // Variants are chosen with defines inserted after the #version line:
     //   SHADOW_TAPS 0|1|4|9   filtered shadow lookups a pixel makes (0: no shadow code at all)
+    //   MAIN_TEXTURE          the material has a main texture (without, no lookup is made)
     //   UNLIT                 colour x texture as stored, no light, tone map or fog
     //   CUTOUT                texels below the alpha cut-off are dropped (the only variant that discards)
     //   NORMAL_MAP, METALLIC_ROUGHNESS_MAP, OCCLUSION_MAP, EMISSIVE, EMISSIVE_MAP
@@ -23,6 +24,8 @@ struct BuiltinShaders {
     static const char* const StandardFragment;
     // Full-screen sky: gradient, sun disc and glow, clouds, sea to the horizon, hills and a town line,
     // drawn at the far plane after the opaque meshes so covered pixels are skipped by the depth test.
+    // Built twice, with SKY_PART 1 (above the horizon: gradient, sun, clouds, hills, town) and 2 (below:
+    // the sea), each clipped to its half.
     static const char* const SkyVertex;
     static const char* const SkyFragment;
     // Post: a full-screen pass from the scene buffer to the frame (upscaling when the 3D pass is drawn

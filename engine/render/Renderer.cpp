@@ -79,11 +79,14 @@ enum VariantBit : std::uint32_t {
     kEmissiveMap = 1u << 6,
     kWater = 1u << 7,
     kFog = 1u << 8,
-    kTapsShift = 9,  // two bits: 0, 1, 4 or 9 lookups
+    kMainTexture = 1u << 9,
+    kTapsShift = 10,  // two bits: 0, 1, 4 or 9 lookups
 };
 
 std::uint32_t MaterialBits(const Material& m) {
-    std::uint32_t bits = 0;
+    // Most of the yard's surfaces are plain colours: they skip the texture lookup, one of a software
+    // rasteriser's dearest operations.
+    std::uint32_t bits = m.mainTexture ? std::uint32_t(kMainTexture) : 0u;
     if (m.renderMode == RenderMode::Cutout) bits |= kCutout;
     if (!m.lit) return bits | kUnlit;
     if (m.normalTexture) bits |= kNormalMap;
@@ -103,7 +106,8 @@ std::string VariantDefines(std::uint32_t bits) {
     const std::pair<std::uint32_t, const char*> names[] = {
         {kUnlit, "UNLIT"},       {kCutout, "CUTOUT"},     {kNormalMap, "NORMAL_MAP"},
         {kMetallicRoughnessMap, "METALLIC_ROUGHNESS_MAP"}, {kOcclusionMap, "OCCLUSION_MAP"},
-        {kEmissive, "EMISSIVE"}, {kEmissiveMap, "EMISSIVE_MAP"}, {kWater, "WATER"}, {kFog, "FOG"}};
+        {kEmissive, "EMISSIVE"}, {kEmissiveMap, "EMISSIVE_MAP"}, {kWater, "WATER"}, {kFog, "FOG"},
+        {kMainTexture, "MAIN_TEXTURE"}};
     for (const auto& [bit, name] : names)
         if (bits & bit) d += std::string("#define ") + name + "\n";
     return d;
@@ -262,7 +266,7 @@ struct Renderer::Impl {
         int lastPointMask = -1, lastDirectionalOn = -1, lastShadowOn = -1;
     };
     std::vector<std::unique_ptr<Variant>> variants;
-    Shader color, depth, sky, post[4], bloomBright, bloomBlur;
+    Shader color, depth, sky, seaSky, post[4], bloomBright, bloomBlur;
     int colorViewProjection = -1;
     int depthModel = -1, depthViewProjection = -1;
     unsigned emptyVao = 0;
@@ -313,6 +317,8 @@ struct Renderer::Impl {
 
     // This camera's state.
     bool shadowsOn = false;
+    bool shadowMapDrawn = false;  // this frame, by an earlier camera drawing into shadowMapTarget
+    unsigned shadowMapTarget = 0;
     glm::mat4 shadowMatrix{1.0f};
     float shadowNormalBias = 0.0f;
     std::uint32_t cameraStamp = 0;
@@ -352,7 +358,10 @@ bool Renderer::Impl::Build() {
     const std::string noDefines;
     if (!color.Build("color", BuiltinShaders::ColorVertex, BuiltinShaders::ColorFragment) ||
         !depth.Build("depth", BuiltinShaders::DepthVertex, BuiltinShaders::DepthFragment) ||
-        !sky.Build("sky", BuiltinShaders::SkyVertex, WithDefines(BuiltinShaders::SkyFragment, BuiltinShaders::Common)) ||
+        !sky.Build("sky", WithDefines(BuiltinShaders::SkyVertex, "#define SKY_PART 1\n"),
+                   WithDefines(BuiltinShaders::SkyFragment, std::string("#define SKY_PART 1\n") + BuiltinShaders::Common)) ||
+        !seaSky.Build("sky below the horizon", WithDefines(BuiltinShaders::SkyVertex, "#define SKY_PART 2\n"),
+                      WithDefines(BuiltinShaders::SkyFragment, std::string("#define SKY_PART 2\n") + BuiltinShaders::Common)) ||
         !bloomBright.Build("bloom bright pass", BuiltinShaders::PostVertex, BuiltinShaders::BloomBrightFragment) ||
         !bloomBlur.Build("bloom blur", BuiltinShaders::PostVertex, BuiltinShaders::BloomBlurFragment))
         return false;
@@ -366,7 +375,8 @@ bool Renderer::Impl::Build() {
         Shader::Set(post[i].Uniform("u_bloom"), 1);
     }
     // The variants every scene uses, so the first frame does not stall on them.
-    for (std::uint32_t bits : {0u, std::uint32_t(kUnlit), std::uint32_t(tapsIndex) << kTapsShift})
+    for (std::uint32_t bits : {0u, std::uint32_t(kUnlit), std::uint32_t(tapsIndex) << kTapsShift,
+                               std::uint32_t(kMainTexture)})
         if (!VariantFor(bits)) return false;
     color.Use();
     Shader::Set(color.Uniform("u_mainTexture"), kMainTextureUnit);
@@ -537,7 +547,7 @@ void Renderer::Impl::SetBlend(Blend b) {
 
 void Renderer::Impl::ApplyMaterial(const Material& m) {
     const Uniforms& u = current->u;
-    (m.mainTexture ? m.mainTexture.get() : Texture::White().get())->Bind(kMainTextureUnit);
+    if (current->bits & kMainTexture) m.mainTexture->Bind(kMainTextureUnit);
     if (current->bits & kUnlit) {
         Shader::Set(u.color, m.color);
     } else {
@@ -602,44 +612,50 @@ void Renderer::Impl::BindEmptyVao() {
 
 void Renderer::Impl::DrawSky(const Camera& camera, const glm::mat4& inverseViewProjection) {
     batch.Flush();
-    sky.Use();
     program = Program::None;
     current = nullptr;
+    SetBlend(Blend::None);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_CLIP_DISTANCE0);
+    BindEmptyVao();
     const Atmosphere& a = *air;
-    const auto u = [&](const char* n) { return sky.Uniform(n); };
-    Shader::Set(u("u_inverseViewProjection"), inverseViewProjection);
-    Shader::Set(u("u_cameraPosition"), camera.position);
-    Shader::Set(u("u_exposure"), exposure);
     const glm::vec3 skyZenith = Linear(a.zenithColor), skyHorizon = Linear(a.horizonColor);
-    Shader::Set(u("u_zenithColor"), skyZenith);
-    Shader::Set(u("u_horizonColor"), skyHorizon);
-    Shader::Set(u("u_fog"), glm::vec4(std::max(a.fogDensity, 0.0f), std::max(a.fogHeightFalloff, 0.0f), a.fogBaseHeight, 0.0f));
     glm::vec3 toSun(0.0f, 1.0f, 0.0f), sunColor(0.0f);
     if (directional && glm::length(directional->direction) > 1e-6f) {
         toSun = -glm::normalize(directional->direction);
         sunColor = Linear(directional->color) * directional->intensity;
     }
-    Shader::Set(u("u_toSun"), toSun);
-    Shader::Set(u("u_sunColor"), sunColor);
     const float radius = glm::radians(std::clamp(a.sunSize, 0.05f, 20.0f));
-    Shader::Set(u("u_sunDisc"), glm::vec2(std::cos(radius), std::cos(radius * 1.25f)));
     const float drift = a.cloudSpeed * time / 700.0f;
-    Shader::Set(u("u_clouds"), glm::vec4(std::clamp(a.cloudCover, 0.0f, 1.0f), drift, drift * 0.4f, 0.0f));
-    Shader::Set(u("u_cloudColor"), glm::mix(skyHorizon, glm::vec3(1.0f), 0.6f) * 0.8f + sunColor * 0.25f);
-    Shader::Set(u("u_sea"), glm::vec4(a.sea ? 1.0f : 0.0f, a.seaLevel, 0.0f, 0.0f));
-    Shader::Set(u("u_seaColor"), Linear(a.seaColor) * (0.3f + 0.5f * std::max(toSun.y, 0.0f)));
-    Shader::Set(u("u_hillColor"), Linear(a.hillColor));
-    Shader::Set(u("u_townColor"), Linear(a.townColor));
-    Shader::Set(u("u_backdrop"), glm::vec4(a.hills ? 1.0f : 0.0f, a.town ? 1.0f : 0.0f, glm::radians(a.townAzimuth),
-                                           glm::radians(std::clamp(a.townWidth, 0.0f, 360.0f)) * 0.5f));
-    Shader::Set(u("u_time"), time);
-    SetBlend(Blend::None);
-    glDisable(GL_CULL_FACE);
-    glDepthMask(GL_FALSE);
-    BindEmptyVao();
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    // Above the horizon, then below it.
+    for (Shader* part : {&sky, &seaSky}) {
+        part->Use();
+        const auto u = [&](const char* n) { return part->Uniform(n); };
+        Shader::Set(u("u_inverseViewProjection"), inverseViewProjection);
+        Shader::Set(u("u_cameraPosition"), camera.position);
+        Shader::Set(u("u_exposure"), exposure);
+        Shader::Set(u("u_zenithColor"), skyZenith);
+        Shader::Set(u("u_horizonColor"), skyHorizon);
+        Shader::Set(u("u_fog"), glm::vec4(std::max(a.fogDensity, 0.0f), std::max(a.fogHeightFalloff, 0.0f),
+                                          a.fogBaseHeight, 0.0f));
+        Shader::Set(u("u_toSun"), toSun);
+        Shader::Set(u("u_sunColor"), sunColor);
+        Shader::Set(u("u_sunDisc"), glm::vec2(std::cos(radius), std::cos(radius * 1.25f)));
+        Shader::Set(u("u_clouds"), glm::vec4(std::clamp(a.cloudCover, 0.0f, 1.0f), drift, drift * 0.4f, 0.0f));
+        Shader::Set(u("u_cloudColor"), glm::mix(skyHorizon, glm::vec3(1.0f), 0.6f) * 0.8f + sunColor * 0.25f);
+        Shader::Set(u("u_sea"), glm::vec4(a.sea ? 1.0f : 0.0f, a.seaLevel, 0.0f, 0.0f));
+        Shader::Set(u("u_seaColor"), Linear(a.seaColor) * (0.3f + 0.5f * std::max(toSun.y, 0.0f)));
+        Shader::Set(u("u_hillColor"), Linear(a.hillColor));
+        Shader::Set(u("u_townColor"), Linear(a.townColor));
+        Shader::Set(u("u_backdrop"), glm::vec4(a.hills ? 1.0f : 0.0f, a.town ? 1.0f : 0.0f, glm::radians(a.townAzimuth),
+                                               glm::radians(std::clamp(a.townWidth, 0.0f, 360.0f)) * 0.5f));
+        Shader::Set(u("u_time"), time);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats.drawCalls;
+    }
+    glDisable(GL_CLIP_DISTANCE0);
     glDepthMask(GL_TRUE);
-    ++stats.drawCalls;
 }
 
 void Renderer::Impl::DrawSprite(const SpriteItem& s) {
@@ -864,7 +880,14 @@ void Renderer::Impl::RenderCamera(const RenderQueue& q, const Camera& camera, co
         shadowsOn = false;
         for (OpaqueEntry& e : opaque) e.variant &= ~(3u << kTapsShift);
     }
-    if (shadowsOn) ShadowPass(q, camera, aspect);
+    // A small inset view (a picture-in-picture of the hook) looks at what the main view's shadow box
+    // already holds: it reuses that map rather than drawing the casters again (outside the box it is lit).
+    const bool inset = float(rect.z) * float(rect.w) < 0.25f * float(size.x) * float(size.y);
+    if (shadowsOn && !(inset && shadowMapDrawn && shadowMapTarget == target.framebuffer)) {
+        ShadowPass(q, camera, aspect);
+        shadowMapDrawn = true;
+        shadowMapTarget = target.framebuffer;
+    }
 
     glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
     glViewport(rect.x, rect.y, rect.z, rect.w);
@@ -983,7 +1006,7 @@ Renderer::~Renderer() {
 
 bool Renderer::IsReady() const {
     return !m->variants.empty() && m->variants.front()->shader.IsValid() && m->color.IsValid() &&
-           m->depth.IsValid() && m->sky.IsValid() && m->post[3].IsValid();
+           m->depth.IsValid() && m->sky.IsValid() && m->seaSky.IsValid() && m->post[3].IsValid();
 }
 
 const RendererSettings& Renderer::Settings() const { return m->settings; }
@@ -1007,6 +1030,7 @@ void Renderer::Render(const RenderQueue& q, const RenderTarget& screen) {
         r.spheres[i] = items[i].mesh ? WorldSphere(*items[i].mesh, items[i].model) : glm::vec4(0.0f);
     r.ChooseLights(q);
     r.ChooseAir(q);
+    r.shadowMapDrawn = false;
     // Every material in the queue gets its variant now, also those out of view: building one takes a
     // software rasteriser tens of milliseconds, which would otherwise land on the frame that turns to it.
     const bool casting = r.directional && r.directional->shadows && r.directional->shadowStrength > 0.0f;

@@ -304,9 +304,9 @@ TEST_F(GltfTest, ANormalMapGetsTangentsFromTheTextureCoordinates) {
     const auto model = Load("models/n.gltf");
     ASSERT_TRUE(model) << AllErrors();
     for (const Vertex& v : model->meshes[0]->Vertices()) {
-        // +u runs along +X; +v (up the picture) along +Y, which is cross(normal, tangent) here.
+        // +u runs along +X; +v (up the picture) along +Y, rebuilt as the renderer does (Vertex::tangent).
         EXPECT_NEAR(glm::distance(glm::vec3(v.tangent), glm::vec3(1, 0, 0)), 0.0f, 1e-5f);
-        const glm::vec3 bitangent = v.tangent.w * glm::cross(v.normal, glm::vec3(v.tangent));
+        const glm::vec3 bitangent = v.tangent.w * glm::cross(glm::vec3(v.tangent), v.normal);
         EXPECT_NEAR(glm::distance(bitangent, glm::vec3(0, 1, 0)), 0.0f, 1e-5f);
     }
 }

@@ -268,6 +268,40 @@ TEST_F(Shading, BloomSpillsBrightEmissionPastItsEdge) {
     EXPECT_GT(Luminance(PixelAt(plain, Screen(camera, {-1.5f, 0, -0.5f}))), 0.8f) << "the lamp burns near white";
 }
 
+// A small inset view beside the main one reuses the main view's shadow map (the casters are drawn once)
+// and still shows the shadow; a second full-size view draws its own.
+TEST_F(Shading, AnInsetViewReusesTheMainViewsShadowMap) {
+    Camera main = Looking({0, 6, -8}, {35, 0, 0});
+    Camera inset = Looking({0, 8, -0.01f}, {90, 0, 0});
+    inset.viewport = {0.0f, 0.0f, 0.3f, 0.3f};
+    inset.clear = ClearMode::DepthOnly;
+    inset.depth = 1.0f;
+    Light sun;
+    sun.direction = glm::normalize(glm::vec3(1, -1, 0));  // the box's shadow falls towards +x
+    sun.shadows = true;
+    Material grey("grey");
+    grey.color = {0.5f, 0.5f, 0.5f, 1.0f};
+    const auto draw = [&](const Camera& second) {
+        Begin(main);
+        queue.Add(second);
+        queue.Add(sun);
+        queue.Add(DrawItem{&plane, 0, &grey, At({0, 0, 0})});
+        queue.Add(DrawItem{&box, 0, &grey, At({0, 2, 0}, glm::vec3(1.5f))});
+        return Draw(second.viewport.z < 1.0f ? "inset-shadow.png" : "inset-full.png");
+    };
+    const Image image = draw(inset);
+    EXPECT_EQ(renderer->Stats().shadowCasters, 2u) << "one shadow pass";
+    // In the inset, looking straight down: the box's shadow beside it, and open ground on its other side.
+    const float shadow = Luminance(PixelAt(image, Screen(inset, {2.0f, 0, 0})));
+    const float open = Luminance(PixelAt(image, Screen(inset, {-2.5f, 0, 0})));
+    EXPECT_LT(shadow, open - 0.1f) << "the shadow shows in the inset";
+
+    Camera second = inset;
+    second.viewport = {0.0f, 0.0f, 1.0f, 1.0f};
+    draw(second);
+    EXPECT_EQ(renderer->Stats().shadowCasters, 4u) << "a full-size view draws its own";
+}
+
 // A texture opaque on its left half and clear on its right: a cut-out material shows the background
 // through the clear half, an opaque one with the same texture does not.
 TEST_F(Shading, CutoutDropsTexelsBelowTheCutoff) {

@@ -207,19 +207,20 @@ def triangles(objects=None):
     return n
 
 
-def export(filename, objects=None, vertex_colors=True):
+def export(filename, objects=None, vertex_colors=True, tangents=True):
     """Writes content/models/<filename>.glb with the given objects (every mesh by default), each a node
-    named after its object, with normals, UVs, tangents and vertex colours."""
+    named after its object, with normals, UVs, vertex colours and (unless told not to: they take a quarter
+    of a file and only normal maps use them) tangents."""
     os.makedirs(os.path.dirname(os.path.join(MODELS_DIR, filename)), exist_ok=True)
     path = os.path.join(MODELS_DIR, filename if filename.endswith(".glb") else filename + ".glb")
     bpy.ops.object.select_all(action="DESELECT")
     objects = objects or [o for o in bpy.data.objects if o.type in ("MESH", "EMPTY")]
     for o in objects:
         o.select_set(True)
-        if o.type == "MESH" and not any(m.type == "TRIANGULATE" for m in o.modifiers):
+        if tangents and o.type == "MESH" and not any(m.type == "TRIANGULATE" for m in o.modifiers):
             o.modifiers.new("triangulate", "TRIANGULATE")  # tangents need triangles; applied on export
     bpy.ops.export_scene.gltf(filepath=path, export_format="GLB", use_selection=True, export_yup=True,
-                              export_apply=True, export_normals=True, export_tangents=True,
+                              export_apply=True, export_normals=True, export_tangents=tangents,
                               export_colors=vertex_colors, export_texcoords=True, export_materials="EXPORT")
     print(f"wrote {path}: {triangles([o for o in objects if o.type == 'MESH'])} triangles")
     return path
