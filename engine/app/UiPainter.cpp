@@ -173,7 +173,7 @@ void UiPainter::PaintNode(const Object& object, const ui::LayoutFrame& frame, Co
     if (const float turn = TurnOf(object); turn != 0.0f) {
         // About the pivot, like the layout's scaling.
         Vec2 pivot{0.5f};
-        if (const auto* rt = object.GetComponent<ui::RectTransform>()) pivot = rt->pivot;
+        if (const auto* rt = object.GetComponent<ui::RectTransform>()) pivot = rt->PlacementFor(frame.portrait).pivot;
         const Vec2 pivotPixels = frame.ToCanvas(frame.rect.min + frame.rect.Size() * pivot) * context.scale;
         context.transform = context.transform * Canvas2D::Rotation(-turn, pivotPixels);
     }

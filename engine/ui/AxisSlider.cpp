@@ -44,7 +44,11 @@ float AxisSlider::KnobTravel() const {
     const float length = frame->rect.Size()[axis];
     const RectTransform* knob = handle ? handle->GetComponent<RectTransform>() : nullptr;
     // The knob stays on the track, so whatever sits beside the track's ends (its caption) stays clear.
-    const float knobLength = knob ? knob->sizeDelta[axis] + (knob->anchorMax[axis] - knob->anchorMin[axis]) * length : 0.0f;
+    const float knobLength = [&] {
+        if (!knob) return 0.0f;
+        const RectTransform::Placement p = knob->PlacementFor(frame->portrait);
+        return p.sizeDelta[axis] + (p.anchorMax[axis] - p.anchorMin[axis]) * length;
+    }();
     return std::max(0.0f, (length - knobLength) * 0.5f);
 }
 

@@ -22,6 +22,7 @@ std::vector<Canvas*>& EnabledList() {
 
 void Canvas::Reflect(ComponentBuilder<Canvas>& b) {
     SLIPWAY_FIELD(b, referenceResolution);
+    SLIPWAY_FIELD(b, portraitReferenceResolution);
     SLIPWAY_FIELD(b, scaleMode);
     SLIPWAY_FIELD(b, sortingOrder);
 }
@@ -30,7 +31,8 @@ void Canvas::SetScreenSize(Vec2 pixels) { g_screenSize = pixels; }
 Vec2 Canvas::ScreenSize() { return g_screenSize; }
 
 float Canvas::ScaleFactorFor(Vec2 screen) const {
-    const float sx = screen.x / referenceResolution.x, sy = screen.y / referenceResolution.y;
+    const Vec2 reference = ReferenceFor(screen);
+    const float sx = screen.x / reference.x, sy = screen.y / reference.y;
     const float s = scaleMode == CanvasScaleMode::MatchWidth    ? sx
                     : scaleMode == CanvasScaleMode::MatchHeight ? sy
                                                                 : std::min(sx, sy);
@@ -43,6 +45,7 @@ Vec2 Canvas::CanvasSize() const { return ScreenSize() / ScaleFactor(); }
 LayoutFrame Canvas::RootFrame() const {
     LayoutFrame f;
     f.rect = {Vec2(0.0f), CanvasSize()};
+    f.portrait = IsPortrait();
     return f;
 }
 
@@ -66,6 +69,11 @@ void Canvas::Awake() {
         Log::Error("Canvas on '{}': referenceResolution must be positive, got [{}, {}]; using 1920 x 1080",
                    GetObject().name(), referenceResolution.x, referenceResolution.y);
         referenceResolution = kDefaultReferenceResolution;
+    }
+    if (!(portraitReferenceResolution.x > 0.0f) || !(portraitReferenceResolution.y > 0.0f)) {
+        Log::Error("Canvas on '{}': portraitReferenceResolution must be positive, got [{}, {}]; using 1080 x 1920",
+                   GetObject().name(), portraitReferenceResolution.x, portraitReferenceResolution.y);
+        portraitReferenceResolution = kDefaultPortraitReferenceResolution;
     }
 }
 

@@ -30,8 +30,13 @@ namespace slipway::ui {
 class Canvas : public Component {
 public:
     static constexpr Vec2 kDefaultReferenceResolution{1920.0f, 1080.0f};
+    static constexpr Vec2 kDefaultPortraitReferenceResolution{1080.0f, 1920.0f};
 
     Vec2 referenceResolution = kDefaultReferenceResolution;
+    // A screen taller than wide (a phone held upright) lays out against this instead, with the same
+    // scale mode, and RectTransforms under the canvas switch to their portrait overrides. Landscape
+    // layouts squeezed into a portrait screen come out tiny; this gives the upright phone its own.
+    Vec2 portraitReferenceResolution = kDefaultPortraitReferenceResolution;
     CanvasScaleMode scaleMode = CanvasScaleMode::MatchHeight;
     // Root canvases with a higher order draw on top and take presses first; on a tie the canvas that
     // was enabled later (later in the scene file) is on top. Nested canvases are laid out and drawn as
@@ -44,6 +49,13 @@ public:
     // headless runs keep 1920 x 1080 unless a test sets another.
     static void SetScreenSize(Vec2 pixels);
     static Vec2 ScreenSize();
+
+    // The screen is taller than wide: the portrait reference and overrides apply.
+    static bool IsPortraitScreen(Vec2 screen) { return screen.y > screen.x; }
+    bool IsPortrait() const { return IsPortraitScreen(ScreenSize()); }
+    Vec2 ReferenceFor(Vec2 screen) const {
+        return IsPortraitScreen(screen) ? portraitReferenceResolution : referenceResolution;
+    }
 
     // Screen pixels per canvas unit.
     float ScaleFactor() const { return ScaleFactorFor(ScreenSize()); }

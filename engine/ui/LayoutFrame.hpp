@@ -11,6 +11,8 @@ struct LayoutFrame {
     UiRect rect;        // layout space; children's anchors refer to it
     Vec2 scale{1.0f};   // layout space -> canvas units
     Vec2 offset{0.0f};
+    // The root canvas is taller than wide: RectTransforms take their portrait overrides.
+    bool portrait = false;
 
     Vec2 ToCanvas(Vec2 p) const { return offset + scale * p; }
     Vec2 FromCanvas(Vec2 c) const {

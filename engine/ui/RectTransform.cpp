@@ -5,12 +5,44 @@
 
 namespace slipway::ui {
 
+void PortraitLayout::Reflect(TypeBuilder<PortraitLayout>& b) {
+    SLIPWAY_FIELD(b, anchorMin);
+    SLIPWAY_FIELD(b, anchorMax);
+    SLIPWAY_FIELD(b, pivot);
+    SLIPWAY_FIELD(b, anchoredPosition);
+    SLIPWAY_FIELD(b, sizeDelta);
+}
+
+bool PortraitLayout::Any() const {
+    return IsSet(anchorMin) || IsSet(anchorMax) || IsSet(pivot) || IsSet(anchoredPosition) || IsSet(sizeDelta);
+}
+
 void RectTransform::Reflect(ComponentBuilder<RectTransform>& b) {
     SLIPWAY_FIELD(b, anchorMin);
     SLIPWAY_FIELD(b, anchorMax);
     SLIPWAY_FIELD(b, pivot);
     SLIPWAY_FIELD(b, anchoredPosition);
     SLIPWAY_FIELD(b, sizeDelta);
+    SLIPWAY_FIELD(b, portrait);
+}
+
+RectTransform::Placement RectTransform::PlacementFor(bool portraitLayout) const {
+    Placement p{anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta};
+    if (!portraitLayout) return p;
+    auto pick = [](Vec2& field, Vec2 over) {
+        if (PortraitLayout::IsSet(over)) field = over;
+    };
+    pick(p.anchorMin, portrait.anchorMin);
+    pick(p.anchorMax, portrait.anchorMax);
+    pick(p.pivot, portrait.pivot);
+    pick(p.anchoredPosition, portrait.anchoredPosition);
+    pick(p.sizeDelta, portrait.sizeDelta);
+    return p;
+}
+
+bool RectTransform::InPortrait() const {
+    const Canvas* root = Canvas::RootOf(GetObject());
+    return root && root->IsPortrait();
 }
 
 void RectTransform::SetAnchoredRect(Vec2 anchor, Vec2 position, Vec2 size) {
@@ -23,11 +55,12 @@ LayoutFrame RectTransform::ChildFrame(const LayoutFrame& parent, const Object& c
     // Without a RectTransform the object fills its parent.
     Vec2 anchorMin{0.0f}, anchorMax{1.0f}, pivot{0.5f}, anchoredPosition{0.0f}, sizeDelta{0.0f};
     if (const RectTransform* rt = child.GetComponent<RectTransform>()) {
-        anchorMin = rt->anchorMin;
-        anchorMax = rt->anchorMax;
-        pivot = rt->pivot;
-        anchoredPosition = rt->anchoredPosition;
-        sizeDelta = rt->sizeDelta;
+        const Placement p = rt->PlacementFor(parent.portrait);
+        anchorMin = p.anchorMin;
+        anchorMax = p.anchorMax;
+        pivot = p.pivot;
+        anchoredPosition = p.anchoredPosition;
+        sizeDelta = p.sizeDelta;
     }
 
     const Vec2 parentSize = parent.rect.Size();
@@ -38,6 +71,7 @@ LayoutFrame RectTransform::ChildFrame(const LayoutFrame& parent, const Object& c
     const Vec2 pivotPoint = anchorLo + (anchorHi - anchorLo) * pivot + anchoredPosition + Vec2(local.x, local.y);
 
     LayoutFrame f;
+    f.portrait = parent.portrait;
     f.rect.min = pivotPoint - size * pivot;
     f.rect.max = f.rect.min + size;
     // Scaling about the pivot: a child point x lands at pivot + s * (x - pivot) in the parent's space.

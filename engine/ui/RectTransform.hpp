@@ -1,6 +1,8 @@
 #pragma once
 // RectTransform: places a UI object inside its parent's rect with anchors, a pivot, an anchored
 // position and a size delta. Rects are in canvas units (see Canvas), y up.
+#include <cmath>
+#include <limits>
 #include <optional>
 
 #include "engine/core/ComponentRegistry.hpp"
@@ -19,6 +21,25 @@ class Canvas;
 //   children about the pivot. Rotation is for drawing only; hit tests use the unrotated rect.
 // - An object under a canvas without a RectTransform fills its parent (stretched anchors, pivot in the
 //   middle) and passes its transform's offset and scale on the same way.
+// - Under a canvas in portrait (taller than wide) the fields set in `portrait` replace the ones above;
+//   fields left out keep the landscape values. Code that moves an object at run time (a slider's knob)
+//   writes the landscape fields, so such an object should not override the ones it writes.
+
+// The placement fields a RectTransform may override in portrait; a field left unset (NaN) keeps the
+// landscape value.
+struct PortraitLayout {
+    static constexpr float kUnset = std::numeric_limits<float>::quiet_NaN();
+    Vec2 anchorMin{kUnset};
+    Vec2 anchorMax{kUnset};
+    Vec2 pivot{kUnset};
+    Vec2 anchoredPosition{kUnset};
+    Vec2 sizeDelta{kUnset};
+
+    static void Reflect(TypeBuilder<PortraitLayout>& b);
+    static bool IsSet(Vec2 v) { return !std::isnan(v.x) && !std::isnan(v.y); }
+    bool Any() const;
+};
+
 class RectTransform : public Component {
 public:
     Vec2 anchorMin{0.5f, 0.5f};
@@ -26,6 +47,15 @@ public:
     Vec2 pivot{0.5f, 0.5f};
     Vec2 anchoredPosition{0.0f, 0.0f};
     Vec2 sizeDelta{100.0f, 100.0f};
+    PortraitLayout portrait;
+
+    // The placement in effect: the landscape fields, or with the portrait overrides applied.
+    struct Placement {
+        Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+    };
+    Placement PlacementFor(bool portraitLayout) const;
+    // Whether the object's root canvas is in portrait now.
+    bool InPortrait() const;
 
     static void Reflect(ComponentBuilder<RectTransform>& b);
 

@@ -63,18 +63,40 @@ DropCue* HookView::CurrentCue() {
 
 void HookView::Start() {
     if (Object* f = frame.Get()) {
-        // Remember where the frame was authored: each frame it starts from there and makes way for panels.
-        const bool was = f->activeSelf();
-        if (!was) f->SetActive(true);
-        if (auto r = ui::RectTransform::CanvasRectOf(*f)) {
-            m_frameRect = *r;
-            m_haveFrameRect = true;
-            // Its top is kept as a distance from the screen's top: the frame hangs from the top-left.
-            if (ui::Canvas* canvas = ui::Canvas::RootOf(*f)) m_frameTop = canvas->CanvasSize().y - r->max.y;
+        if (auto* rt = f->GetComponent<ui::RectTransform>()) {
+            m_authoredPlacement = rt->PlacementFor(false);
+            m_authoredPortrait = rt->portrait;
         }
-        if (!was) f->SetActive(false);
     }
+    MeasureFrame();
     Show(false);
+}
+
+void HookView::MeasureFrame() {
+    Object* f = frame.Get();
+    if (!f) return;
+    // Back to the authored place (a phone turned since the last placing): placing wrote over it.
+    if (auto* rt = f->GetComponent<ui::RectTransform>(); rt && m_authoredPlacement) {
+        rt->anchorMin = m_authoredPlacement->anchorMin;
+        rt->anchorMax = m_authoredPlacement->anchorMax;
+        rt->pivot = m_authoredPlacement->pivot;
+        rt->anchoredPosition = m_authoredPlacement->anchoredPosition;
+        rt->sizeDelta = m_authoredPlacement->sizeDelta;
+        rt->portrait = m_authoredPortrait;
+    }
+    // Remember where the frame was authored: each frame it starts from there and makes way for panels.
+    const bool was = f->activeSelf();
+    if (!was) f->SetActive(true);
+    if (auto r = ui::RectTransform::CanvasRectOf(*f)) {
+        m_frameRect = *r;
+        m_haveFrameRect = true;
+        // Its top is kept as a distance from the screen's top: the frame hangs from the top-left.
+        if (ui::Canvas* canvas = ui::Canvas::RootOf(*f)) {
+            m_frameTop = canvas->CanvasSize().y - r->max.y;
+            m_framePortrait = canvas->IsPortrait();
+        }
+    }
+    if (!was) f->SetActive(false);
 }
 
 void HookView::Update() {
@@ -101,6 +123,7 @@ void HookView::LateUpdate() {
     const bool screenShown = f && f->parent() && f->parent()->activeInHierarchy();
     ui::Canvas* canvas = f ? ui::Canvas::RootOf(*f) : nullptr;
     const bool handOver = blinkPanel && blinkPanel->activeInHierarchy();
+    if (canvas && m_haveFrameRect && canvas->IsPortrait() != m_framePortrait) MeasureFrame();
     const bool wanted = cue && camera && screenShown && canvas && m_haveFrameRect && !handOver && Wanted();
     std::optional<ui::UiRect> place;
     if (wanted) {

@@ -21,6 +21,7 @@
 
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/routines/Behaviour.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "engine/ui/UiRect.hpp"
 
 namespace slipway::ui {
@@ -71,9 +72,16 @@ private:
     void Show(bool on);
     void Aim(DropCue& cue, render::Camera& camera);
 
+    // Measures the frame where it was authored for the screen's orientation now.
+    void MeasureFrame();
+
     ui::UiRect m_frameRect;  // the frame as authored, root-canvas units
     float m_frameTop = 0.0f; // its distance from the canvas top
     bool m_haveFrameRect = false;
+    bool m_framePortrait = false;  // the orientation m_frameRect was measured in
+    // The frame's authored RectTransform (placing it overwrites it), kept to measure again on a turn.
+    std::optional<ui::RectTransform::Placement> m_authoredPlacement;
+    ui::PortraitLayout m_authoredPortrait;
     bool m_showing = false;
 };
 

@@ -86,6 +86,8 @@ void HudPlacement::Place(Object& o, const ui::UiRect& rect) {
     rt->pivot = Vec2(0.0f);
     rt->anchoredPosition = rect.min;
     rt->sizeDelta = rect.Size();
+    // The rect is measured on the screen as it is now: it holds in either orientation.
+    rt->portrait = ui::PortraitLayout{};
 }
 
 }  // namespace slipway::game

@@ -276,8 +276,11 @@ void SettingsScreenController::RefreshBindings() {
         const int i = int(rows->childCount());
         Object& row = GetWorld().Instantiate(*templ, rows);
         row.SetName(fmt::format("Row{}", i));
-        if (auto* rt = row.GetComponent<ui::RectTransform>())
+        if (auto* rt = row.GetComponent<ui::RectTransform>()) {
             rt->anchoredPosition = Vec2(i < kRowsPerPage / 2 ? -350.0f : 350.0f, 250.0f - float(i % (kRowsPerPage / 2)) * 104.0f);
+            // Upright, the page is too narrow for two columns: one column of ten.
+            rt->portrait.anchoredPosition = Vec2(0.0f, 560.0f - float(i) * 100.0f);
+        }
         if (Object* b = row.Find("Binding"))
             if (auto* button = b->GetComponent<ui::Button>()) {
                 button->onClick.RemoveAllListeners();

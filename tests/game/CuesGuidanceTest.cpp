@@ -257,6 +257,45 @@ TEST_F(CuesSceneTest, TheHookViewFollowsThePlayersChoiceAcrossLoads) {
     EXPECT_FALSE(Prefs::HasKey(PrefKeys::HookView));
 }
 
+TEST_F(CuesSceneTest, TurningThePhoneMovesTheHookViewToThatOrientationsPlace) {
+    // As loaded, before the hook view first places its frame (placing writes over the authored fields).
+    Object& frameObject = Find("Canvas/GameplayScreen/HookViewFrame");
+    const auto* loaded = frameObject.GetComponent<ui::RectTransform>();
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_TRUE(loaded->portrait.Any()) << "the frame has an upright place of its own";
+    const ui::RectTransform::Placement wideRt = loaded->PlacementFor(false), uprightRt = loaded->PlacementFor(true);
+    ASSERT_NE(CurrentTask(), nullptr);
+    // Where each orientation authored the frame, measured off the canvas's top-left corner.
+    struct Authored {
+        Vec2 fromTopLeft, size;
+    };
+    auto authored = [&](bool portrait) {
+        const auto& p = portrait ? uprightRt : wideRt;
+        return Authored{{p.anchoredPosition.x, -p.anchoredPosition.y}, p.sizeDelta};
+    };
+    const Authored wide = authored(false), upright = authored(true);
+    ASSERT_NE(wide.size, upright.size);
+    auto* canvas = ui::Canvas::RootOf(frameObject);
+    // Landscape, upright, and back: each time the frame takes that orientation's place and size (below it
+    // if the guidance panel is in the way), and the picture follows it.
+    for (Vec2 screen : {Vec2(1920, 1080), Vec2(1080, 2340), Vec2(1280, 720), Vec2(1080, 1920)}) {
+        ui::Canvas::SetScreenSize(screen);
+        Frames(2);
+        const std::string where = fmt::format("{}x{}", screen.x, screen.y);
+        ASSERT_TRUE(hookView->Showing()) << where;
+        const Authored& want = canvas->IsPortrait() ? upright : wide;
+        const auto r = ui::RectTransform::CanvasRectOf(frameObject);
+        ASSERT_TRUE(r) << where;
+        const Vec2 size = canvas->CanvasSize();
+        EXPECT_NEAR(r->min.x, want.fromTopLeft.x, 0.5f) << where;
+        EXPECT_GE(size.y - r->max.y, want.fromTopLeft.y - 0.5f) << where;
+        EXPECT_NEAR(r->Size().x, want.size.x, 0.5f) << where;
+        EXPECT_NEAR(r->Size().y, want.size.y, 0.5f) << where;
+        const Vec4 viewport = Find("Hook View Camera").GetComponent<render::Camera>()->viewportRect;
+        EXPECT_NEAR(viewport.z, r->Size().x / size.x, 1e-4f) << where;
+    }
+}
+
 TEST_F(CuesSceneTest, ADropLineIsUpOnlyWhileItsMachineIsInUse) {
     ASSERT_NE(CurrentTask(), nullptr);
     Frames(2);

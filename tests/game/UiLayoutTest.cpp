@@ -1,15 +1,18 @@
-// Every screen of the game laid out at a 16:9 laptop, a 4:3 tablet, a 20:9 phone held sideways and the
-// same phone upright: each scene's canvases with each of its screens and dialogs, the gameplay HUD with
+// Every screen of the game laid out at a 16:9 laptop, a 4:3 tablet, a 20:9 phone held sideways, the
+// same phone upright, a 16:9 phone upright and a tablet upright (the upright ones in their portrait layout): each scene's canvases with each of its screens and dialogs, the gameplay HUD with
 // each machine's controls, and the desktop ad cards. Whatever is shown is checked, so elements added
 // later are held to the same rules:
 // - every widget (control, panel, text) lies on the screen, unless a mask over it hides it wholly;
 // - controls and panels do not overlap one another (a control inside its panel is fine);
 // - every text fits its own rect and lies inside its panel (a caption beside a control inside the
 //   control's panel), and a slider's knob never reaches its caption;
-// - every control is at least 96 units both ways, at the 1920 x 1080 reference.
+// - every control is at least 96 units both ways, at the canvas's reference (1920 x 1080, or 1080 x 1920
+//   upright);
+// - on the HUD held upright, the middle of the screen is left to the 3D view: no control or panel there.
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "MenuTestSupport.hpp"
 #include "engine/render/Font.hpp"
@@ -28,7 +31,7 @@ using namespace slipway::game::menutest;
 
 namespace {
 
-constexpr Vec2 kSizes[] = {{1280, 720}, {1024, 768}, {2400, 1080}, {1080, 2340}};
+constexpr Vec2 kSizes[] = {{1280, 720}, {1024, 768}, {2400, 1080}, {1080, 2340}, {1080, 1920}, {1536, 2048}};
 constexpr float kSlack = 1.0f;      // canvas units of rounding allowed at edges
 constexpr float kMinTarget = 96.0f;  // touch target, canvas units at the reference
 
@@ -76,6 +79,8 @@ struct LayoutCheck {
     Font& bold;
     std::vector<std::string> problems;
     std::string where;
+    // Fractions of the screen's height that no control or panel may cover (the HUD upright).
+    std::optional<std::pair<float, float>> freeBand;
 
     void Fail(const std::string& what) { problems.push_back(where + ": " + what); }
 
@@ -135,6 +140,12 @@ struct LayoutCheck {
                 std::min(w.rect.Size().x, w.rect.Size().y) < kMinTarget - kSlack)
                 Fail(Path(*w.object) + fmt::format(" is a touch target of {:.0f} x {:.0f}", w.rect.Size().x, w.rect.Size().y));
             if (const auto* text = w.object->GetComponent<ui::Text>(); text && !text->text.empty()) CheckText(w, *text, widgets);
+        }
+        if (freeBand) {
+            const ui::UiRect band{{0.0f, freeBand->first * screen.Size().y}, {screen.Size().x, freeBand->second * screen.Size().y}};
+            for (const Widget& w : widgets)
+                if ((w.interactive || w.panel) && !w.hiddenByMask && !covered(w) && OverlapArea(w.rect, band) > 0.0f)
+                    Fail(Path(*w.object) + " covers the middle of the 3D view");
         }
         for (size_t i = 0; i < widgets.size(); ++i)
             for (size_t j = i + 1; j < widgets.size(); ++j) {
@@ -208,10 +219,12 @@ struct UiLayoutTest : MenuTest {
         MenuTest::TearDown();
     }
     // Lays out what is shown now at every size.
-    void CheckAllSizes(const std::string& state) {
+    // `hud`: the gameplay HUD, whose upright layout keeps the screen's middle clear.
+    void CheckAllSizes(const std::string& state, bool hud = false) {
         for (Vec2 size : kSizes) {
             ui::Canvas::SetScreenSize(size);
             LayoutCheck check{*font, *bold, {}, fmt::format("{} at {:.0f}x{:.0f}", state, size.x, size.y)};
+            if (hud && ui::Canvas::IsPortraitScreen(size)) check.freeBand = std::pair{0.32f, 0.52f};
             check.Check(world());
             for (const std::string& p : check.problems) ADD_FAILURE() << p;
         }
@@ -317,8 +330,22 @@ TEST_F(UiLayoutTest, GameplayHudInEveryMachinesStateAndEveryDialog) {
         for (size_t j = 0; j < panels->childCount(); ++j) panels->GetChild(j)->SetActive(i == j);
         Show("Canvas/GameplayScreen/DrivingControls", false);
         Frames(1);
-        CheckAllSizes("HUD " + panels->GetChild(i)->name());
+        CheckAllSizes("HUD " + panels->GetChild(i)->name(), true);
     }
+    // An arm's panel comes up with its tool's (a claw, a magnet, a welder) and a crane's with a paint
+    // nozzle: any two panels that sit apart in the landscape layout may be shown together, so they must
+    // sit apart upright too.
+    for (size_t i = 0; i < panels->childCount(); ++i)
+        for (size_t k = i + 1; k < panels->childCount(); ++k) {
+            Object* a = panels->GetChild(i);
+            Object* b = panels->GetChild(k);
+            ui::Canvas::SetScreenSize(ui::Canvas::kDefaultReferenceResolution);
+            for (size_t j = 0; j < panels->childCount(); ++j) panels->GetChild(j)->SetActive(j == i || j == k);
+            const auto ra = ui::RectTransform::CanvasRectOf(*a), rb = ui::RectTransform::CanvasRectOf(*b);
+            if (!ra || !rb || OverlapArea(*ra, *rb) > 0.0f) continue;
+            Frames(1);
+            CheckAllSizes("HUD " + a->name() + " with " + b->name(), true);
+        }
     for (size_t j = 0; j < panels->childCount(); ++j) panels->GetChild(j)->SetActive(false);
     // Driving, in each steering mode, with the car-paint buttons of the paint task.
     Show("Canvas/GameplayScreen/DrivingControls", true);
@@ -327,15 +354,15 @@ TEST_F(UiLayoutTest, GameplayHudInEveryMachinesStateAndEveryDialog) {
     for (size_t m = 0; m < modes->childCount(); ++m) {
         for (size_t k = 0; k < modes->childCount(); ++k) modes->GetChild(k)->SetActive(m == k);
         Frames(1);
-        CheckAllSizes("HUD driving " + modes->GetChild(m)->name());
+        CheckAllSizes("HUD driving " + modes->GetChild(m)->name(), true);
     }
     Show("Canvas/GameplayScreen/CarPaint/PaintTruck", true);
     Frames(1);
-    CheckAllSizes("HUD driving with the paint-truck button");
+    CheckAllSizes("HUD driving with the paint-truck button", true);
     Show("Canvas/GameplayScreen/CarPaint/PaintTruck", false);
     Show("Canvas/GameplayScreen/CarPaint/Palette", true);
     Frames(1);
-    CheckAllSizes("HUD car paint palette");
+    CheckAllSizes("HUD car paint palette", true);
     Show("Canvas/GameplayScreen/CarPaint/Palette", false);
     Show("Canvas/GameplayScreen/DrivingControls", false);
 

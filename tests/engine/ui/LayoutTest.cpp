@@ -1,5 +1,6 @@
 // Rect layout from anchors, pivots and sizes at two screen shapes, the transform's offset and scale,
 // and the screen <-> canvas mapping of both scale modes.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "UiTestSupport.hpp"
@@ -97,7 +98,11 @@ TEST(CanvasScale, ScreenAndCanvasPointsMapBothWays) {
         {{1280, 720}, CanvasScaleMode::Expand, 1280.0f / 1920.0f, {1920, 1080}},
         {{1024, 768}, CanvasScaleMode::Expand, 1024.0f / 1920.0f, {1920, 1440}},
         {{2400, 1080}, CanvasScaleMode::Expand, 1.0f, {2400, 1080}},
-        {{1080, 2340}, CanvasScaleMode::Expand, 1080.0f / 1920.0f, {1920, 4160}},
+        // Taller than wide: against the portrait reference (1080 x 1920), still the smaller factor.
+        {{1080, 2340}, CanvasScaleMode::Expand, 1.0f, {1080, 2340}},
+        {{540, 1170}, CanvasScaleMode::Expand, 0.5f, {1080, 2340}},
+        {{1536, 2048}, CanvasScaleMode::Expand, 2048.0f / 1920.0f, {1440, 1920}},
+        {{1080, 2340}, CanvasScaleMode::MatchHeight, 2340.0f / 1920.0f, {886.15f, 1920}},
         {{0, 0}, CanvasScaleMode::Expand, 1.0f, {0, 0}},
         // A minimised window: no division by zero, the mapping stays usable.
         {{0, 0}, CanvasScaleMode::MatchHeight, 1.0f, {0, 0}},
@@ -115,6 +120,62 @@ TEST(CanvasScale, ScreenAndCanvasPointsMapBothWays) {
         EXPECT_NEAR(back.x, 300, 1e-3f);
         EXPECT_NEAR(back.y, 200, 1e-3f);
     }
+}
+
+TEST(RectLayout, PortraitOverridesApplyOnlyWhileTheScreenIsUpright) {
+    UiScene ui;
+    ui.canvas.scaleMode = CanvasScaleMode::Expand;
+    Object& bar = ui.world.CreateObject("bar", &ui.canvasObject);
+    auto* rt = bar.AddComponent<RectTransform>();
+    bar.AddComponent<Image>();
+    rt->SetAnchoredRect({0.5f, 0.5f}, {0, 300}, {1400, 200});
+    // Only some fields overridden: a bar across the bottom, the pivot and the width left as they are.
+    rt->portrait.anchorMin = {0, 0};
+    rt->portrait.anchorMax = {1, 0};
+    rt->portrait.anchoredPosition = {0, 150};
+    rt->portrait.sizeDelta = {-60, 240};
+    Object& child = ui.world.CreateObject("child", &bar);
+    auto* crt = child.AddComponent<RectTransform>();
+    crt->SetAnchoredRect({1, 1}, {-50, -50}, {100, 100});  // no overrides: follows its parent's rect
+
+    const UiRect landscape{{260, 740}, {1660, 940}};
+    struct Step {
+        Vec2 screen;
+        bool portrait;
+    };
+    // Rotating back and forth re-lays out each time; landscape is exactly what it was.
+    for (const Step& s : {Step{{1920, 1080}, false}, Step{{1080, 2340}, true}, Step{{1280, 720}, false},
+                          Step{{540, 1170}, true}, Step{{2340, 1080}, false}, Step{{1080, 1080}, false}}) {
+        Canvas::SetScreenSize(s.screen);
+        const std::string what = fmt::format("{}x{}", s.screen.x, s.screen.y);
+        EXPECT_EQ(rt->InPortrait(), s.portrait) << what;
+        const Vec2 canvas = ui.canvas.CanvasSize();
+        if (s.portrait) {
+            ExpectRect(rt->CanvasRect(), {{30, 30}, {1050, 270}}, "bar " + what);
+            ExpectRect(crt->CanvasRect(), {{950, 170}, {1050, 270}}, "child " + what);
+        } else {
+            const Vec2 shift{(canvas.x - 1920) / 2, (canvas.y - 1080) / 2};
+            ExpectRect(rt->CanvasRect(), {landscape.min + shift, landscape.max + shift}, "bar " + what);
+        }
+        // Presses follow the same layout as the picture: the bar's corner takes them in either shape.
+        const auto screenRect = rt->ScreenRect();
+        ASSERT_TRUE(screenRect);
+        EXPECT_EQ(ui.events.Raycast(screenRect->min + Vec2(2.0f)), &bar) << what;
+    }
+}
+
+TEST(RectLayout, PortraitOverridesReadFromContent) {
+    UiScene ui({1080, 2340});
+    ui.canvas.scaleMode = CanvasScaleMode::Expand;
+    auto* rt = ui.world.CreateObject("w", &ui.canvasObject).AddComponent<RectTransform>();
+    EXPECT_FALSE(rt->portrait.Any()) << "nothing overridden by default";
+    const RectTransform::Placement same = rt->PlacementFor(true);
+    EXPECT_EQ(same.sizeDelta, rt->sizeDelta);
+    EXPECT_EQ(same.anchorMin, rt->anchorMin);
+    rt->portrait.pivot = {0, 1};
+    EXPECT_TRUE(rt->portrait.Any());
+    EXPECT_EQ(rt->PlacementFor(true).pivot, Vec2(0, 1));
+    EXPECT_EQ(rt->PlacementFor(false).pivot, Vec2(0.5f, 0.5f));
 }
 
 TEST(CanvasScale, BadReferenceResolutionFallsBackWithALogLine) {
