@@ -57,8 +57,8 @@ TEST(Validate, EveryPlantedFaultIsPrintedCountedAndFailsTheRun) {
         {"meshes/broken.obj"},
         {"prefabs/escape.json"},
     };
-    Replace(root / "materials/concrete.json", "{ \"color\": \"#8a8d8f\" }",
-            "{ \"color\": \"#8a8d8f\", \"mainTexture\": \"textures/nowhere.png\", \"roughness\": 1e400 }");
+    std::ofstream(root / "materials/concrete.json", std::ios::binary | std::ios::trunc)
+        << "{ \"color\": \"#8a8d8f\", \"mainTexture\": \"textures/nowhere.png\", \"roughness\": 1e400 }";
     Replace(root / "anim/blink_flash.json", "\"length\": 1.5", "\"length\": \"long\"");
     Replace(root / "scenes/gameplay.json", "\"levelTime\": [", "\"levelTime\": [1e30, ");
     fs::create_directories(root / "fonts");
