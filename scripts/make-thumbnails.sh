@@ -8,6 +8,9 @@ build=${BUILD_DIR:-build}
 out=$(mktemp -d)
 data=$(mktemp -d)
 trap 'rm -rf "$out" "$data"' EXIT
+# The hook view's inset is a second camera, not UI: a picture of the level wants it off.
+mkdir -p "$data/config"
+echo '{ "hookView": false }' > "$data/config/preferences.json"
 "$build/slipway" --thumbnails "$out" --size 1280x720 --data-dir "$data" --log-level error
 mkdir -p content/textures/thumbnails
 cp "$out"/level_*.jpg content/textures/thumbnails/
