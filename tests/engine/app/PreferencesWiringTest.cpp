@@ -14,7 +14,9 @@
 #include "engine/core/Log.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/InputBindings.hpp"
+#include "engine/render/GpuContext.hpp"
 #include "engine/render/RenderSystem.hpp"
+#include "engine/render/RenderTestSupport.hpp"
 #include "engine/store/Preferences.hpp"
 #include "engine/vehicles/CameraLook.hpp"
 
@@ -46,6 +48,8 @@ struct PreferencesWiring : ::testing::Test {
         EXPECT_TRUE(CommandLine::Parse(int(argv.size()), argv.data(), o).proceed);
         auto app = std::make_unique<Application>(o);
         EXPECT_TRUE(app->Init(GameHooks{}));
+        // A picture run opened the GL driver; keep it mapped so its own allocations are not leaks at exit.
+        if (GpuContext::Generation() != 0) test::KeepGlDriverLoaded();
         return app;
     }
 };
