@@ -30,8 +30,12 @@ void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 using namespace slipway;
 
@@ -55,8 +59,8 @@ void BM_UpdateCalls(benchmark::State& state) {
     for (auto _ : state) world.RunFrame(1.0f / 60);
     state.SetItemsProcessed(state.iterations() * count);
     // Seconds per Update call (shown with an SI prefix: "2.3n" is 2.3 ns).
-    state.counters["per_call"] =
-        benchmark::Counter(double(state.iterations()) * count, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_call"] = benchmark::Counter(
+        double(state.iterations()) * count, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_UpdateCalls)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
@@ -71,8 +75,8 @@ void BM_RotateCalls(benchmark::State& state) {
     }
     world.RunFrame(1.0f / 60);
     for (auto _ : state) world.RunFrame(1.0f / 60);
-    state.counters["per_call"] =
-        benchmark::Counter(double(state.iterations()) * count, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_call"] = benchmark::Counter(
+        double(state.iterations()) * count, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RotateCalls)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
@@ -96,8 +100,9 @@ std::string MakeSceneText(int objects) {
     std::string s = "{ \"objects\": [\n";
     for (int i = 0; i < objects; ++i) {
         if (i) s += ",\n";
-        s += "{ \"name\": \"crate" + std::to_string(i) + "\", \"position\": [" + std::to_string(i % 100) + ", 0, " +
-             std::to_string(i / 100) + "], \"components\": [ { \"type\": \"Spinner\", \"speed\": 2 } ] }";
+        s += "{ \"name\": \"crate" + std::to_string(i) + "\", \"position\": [" + std::to_string(i % 100) +
+             ", 0, " + std::to_string(i / 100) +
+             "], \"components\": [ { \"type\": \"Spinner\", \"speed\": 2 } ] }";
     }
     return s + "\n] }";
 }
@@ -144,7 +149,12 @@ void BM_LoadAndClearScene(benchmark::State& state) {
     state.counters["load_ms"] = 1e3 * loadSeconds / double(state.iterations());
     state.counters["clear_ms"] = 1e3 * clearSeconds / double(state.iterations());
 }
-BENCHMARK(BM_LoadAndClearScene)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LoadAndClearScene)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 struct Registrar {
     Registrar() {

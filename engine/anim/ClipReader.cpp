@@ -236,7 +236,8 @@ struct Reader {
         CheckKeys(j, pointer, {"time", "method", "arg"});
         ClipEvent ev;
         auto time = j.find("time");
-        const auto seconds = time == j.end() ? std::nullopt : ContentJson::Number(*time, -kMaxClipNumber, kMaxClipNumber);
+        const auto seconds =
+            time == j.end() ? std::nullopt : ContentJson::Number(*time, -kMaxClipNumber, kMaxClipNumber);
         if (!seconds) {
             Expected(Child(pointer, "time"), "a time in seconds", time == j.end() ? Json() : *time);
             return std::nullopt;
@@ -264,7 +265,8 @@ struct Reader {
             } else if (arg->is_number()) {
                 const auto v = ContentJson::Number(*arg, -kMaxClipNumber, kMaxClipNumber);
                 if (!v) {
-                    Expected(Child(pointer, "arg"), fmt::format("a finite number within ±{:g}", kMaxClipNumber), *arg);
+                    Expected(Child(pointer, "arg"),
+                             fmt::format("a finite number within ±{:g}", kMaxClipNumber), *arg);
                     return std::nullopt;
                 }
                 ev.arg.kind = EventArg::Kind::Float;

@@ -18,10 +18,10 @@
 #include "engine/audio/AudioDevice.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Time.hpp"
-#include "engine/render/Font.hpp"
-#include "engine/render/RenderSystem.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/InputMap.hpp"
+#include "engine/render/Font.hpp"
+#include "engine/render/RenderSystem.hpp"
 #include "engine/routines/RoutineRunner.hpp"
 #include "engine/scene/Content.hpp"
 #include "engine/scene/ContentValidator.hpp"
@@ -45,7 +45,8 @@ std::string DefaultContentDir() {
     std::error_code ec;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec) {
-        const std::filesystem::path installed = exe.parent_path().parent_path() / "share" / "slipway" / "content";
+        const std::filesystem::path installed =
+            exe.parent_path().parent_path() / "share" / "slipway" / "content";
         if (std::filesystem::is_regular_file(installed / "build.json", ec)) return installed.string();
     }
     return SLIPWAY_DEFAULT_CONTENT_DIR;
@@ -54,7 +55,9 @@ std::string DefaultContentDir() {
 
 namespace {
 std::atomic<bool> g_stopSignal{false};
-void OnSignal(int) { g_stopSignal = true; }
+void OnSignal(int) {
+    g_stopSignal = true;
+}
 
 // What the command line says holds for this run over the preferences file and is never written to it.
 // A headless run's picture always takes its size from the command line, so runs stay reproducible.
@@ -83,7 +86,7 @@ Application::Application(AppOptions options) : m_options(std::move(options)) {}
 
 Application::~Application() {
     if (m_display) m_display->Detach();  // keeps the window's last size in the preferences
-    m_world.reset();    // scene objects first: OnDestroy may still write settings
+    m_world.reset();                     // scene objects first: OnDestroy may still write settings
     m_display.reset();  // after the world: its GPU objects go while the GL context still lives
     if (m_audio) {
         m_audio->Close();
@@ -103,7 +106,8 @@ bool Application::Init(const GameHooks& hooks) {
     const std::string stateDir = DataDirectory::UserStateDir();
     if (DataDirectory::EnsureDirectory(stateDir)) {
         const std::string logPath = (std::filesystem::path(stateDir) / "slipway.log").string();
-        if (!Log::SetFile(logPath)) Log::Error("log file {} cannot be opened; logging to stderr only", logPath);
+        if (!Log::SetFile(logPath))
+            Log::Error("log file {} cannot be opened; logging to stderr only", logPath);
     }
     Content::SetRoot(m_options.contentDir.empty() ? DefaultContentDir() : m_options.contentDir);
 
@@ -120,7 +124,9 @@ bool Application::Init(const GameHooks& hooks) {
     const UserPreferences& prefs = *m_preferences;
 
     if (!m_options.headless && !HasDisplay()) {
-        Log::Info("no display found: running headless at real-time pace (use --headless for a fast fixed-step run)");
+        Log::Info(
+            "no display found: running headless at real-time pace (use --headless for a fast fixed-step "
+            "run)");
         m_options.headless = true;
         m_paced = true;
     } else if (!m_options.headless || !m_options.screenshot.empty() || m_options.pictures) {
@@ -151,8 +157,10 @@ bool Application::Init(const GameHooks& hooks) {
     }
 
     m_store = KeyValueStore::Open(DataDirectory::UserDataDir());
-    if (m_store) Prefs::Use(m_store.get());
-    else Log::Error("stored settings unavailable: progress of this run will not be kept");
+    if (m_store)
+        Prefs::Use(m_store.get());
+    else
+        Log::Error("stored settings unavailable: progress of this run will not be kept");
 
     // Desktop stand-ins for the ad network and the analytics service (tests install their own).
     m_ads = std::make_unique<DesktopAdService>();
@@ -230,7 +238,7 @@ int Application::Run(const GameHooks& hooks) {
         if (m_options.frames && frame >= *m_options.frames) break;
         m_world->RunFrame(windowed ? windowDelta : m_paced ? float(framePeriod.count()) : m_options.dt);
         m_audio->AdvanceTo(Time::unscaledTime());  // the play-state clock, once a frame, listener or not
-        if (m_store) m_store->Retry();              // writes a lock held back, a few ms at most
+        if (m_store) m_store->Retry();             // writes a lock held back, a few ms at most
         ++frame;
         std::optional<int> hookExit;
         if (hooks.checkExit) hookExit = hooks.checkExit(*m_world);
@@ -253,7 +261,8 @@ int Application::Run(const GameHooks& hooks) {
             std::this_thread::sleep_until(next);
         }
     }
-    if (m_display && !m_options.screenshot.empty() && !pictureWritten) m_display->SaveScreenshot(m_options.screenshot);
+    if (m_display && !m_options.screenshot.empty() && !pictureWritten)
+        m_display->SaveScreenshot(m_options.screenshot);
     if (m_world->QuitRequested()) exitCode = m_world->ExitCode();
     if (g_stopSignal) Log::Info("stopped by a signal after {} frames", frame);
     Log::Info("run ended after {} frames ({:.2f} s of game time)", frame, Time::time());
@@ -282,7 +291,8 @@ int Application::Main(int argc, const char* const* argv, const GameHooks& hooks)
         const int files = ContentValidator::ValidateAll(report, extra);
         Log::SetStderr(true);
         for (const auto& e : report.Errors()) std::fprintf(stderr, "%s\n", e.ToString().c_str());
-        std::printf("validated %d files in %s: %zu errors\n", files, Content::Root().c_str(), report.Errors().size());
+        std::printf("validated %d files in %s: %zu errors\n", files, Content::Root().c_str(),
+                    report.Errors().size());
         return report.Ok() ? 0 : 1;
     }
     if (!app.Init(hooks)) return 1;

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "engine/app/AppOptions.hpp"
-#include "engine/content/LoadReport.hpp"
 #include "engine/app/CommandLine.hpp"
+#include "engine/content/LoadReport.hpp"
 #include "engine/core/World.hpp"
 
 namespace slipway {

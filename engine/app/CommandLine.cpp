@@ -6,36 +6,44 @@
 namespace slipway {
 
 ParseOutcome CommandLine::Parse(int argc, const char* const* argv, AppOptions& out, const Extend& extend) {
-    CLI::App app{"Slipway: a shipyard of cranes, arm machines and vehicles, nine levels against the clock.", "slipway"};
+    CLI::App app{"Slipway: a shipyard of cranes, arm machines and vehicles, nine levels against the clock.",
+                 "slipway"};
     app.set_version_flag("--version", std::string("slipway ") + SLIPWAY_VERSION);
     app.add_flag("--headless", out.headless, "Run without a window or sound device, with a fixed frame step");
     long long frames = -1;
     app.add_option("--frames", frames, "Stop after N frames")->check(CLI::Range(0LL, (1LL << 50)));
     app.add_option("--dt", out.dt, "Headless frame step in seconds (default 1/60)")
         ->check(CLI::Range(0.0001f, 1.0f));
-    app.add_option("--scene", out.scene, "Start with the scene at this build index")->check(CLI::NonNegativeNumber);
+    app.add_option("--scene", out.scene, "Start with the scene at this build index")
+        ->check(CLI::NonNegativeNumber);
     app.add_option("--data-dir", out.dataDir, "Keep stored settings, logs and screenshots in DIR");
     app.add_option("--content", out.contentDir, "Read content from DIR instead of the built-in folder")
         ->check(CLI::ExistingDirectory);
     app.add_option("--script", out.script, "Play a scripted input timeline (JSON)")->check(CLI::ExistingFile);
     app.add_flag("--validate", out.validate, "Check every scene and prefab, print the errors, and exit");
     std::string level = "info";
-    app.add_option("--log-level", level, "info, error or off")->check(CLI::IsMember({"info", "error", "off"}));
+    app.add_option("--log-level", level, "info, error or off")
+        ->check(CLI::IsMember({"info", "error", "off"}));
     auto* fullscreenFlag = app.add_flag("--fullscreen", out.fullscreen, "Start in fullscreen (F11 toggles)");
     bool windowed = false;
     auto* windowedFlag = app.add_flag("--windowed", windowed, "Start in a window");
     std::string size;
-    auto* sizeOption = app.add_option("--size", size, "Window size WxH (default: the last one, else 1280x720)");
+    auto* sizeOption =
+        app.add_option("--size", size, "Window size WxH (default: the last one, else 1280x720)");
     app.add_option("--screenshot", out.screenshot, "Write a PNG of the last frame to FILE");
     std::string shadows = "auto";
-    auto* shadowsOption = app.add_option("--shadows", shadows, "on, off or auto (on, with the quality preset's shadow settings)")
-        ->check(CLI::IsMember({"auto", "on", "off"}));
+    auto* shadowsOption = app.add_option("--shadows", shadows,
+                                         "on, off or auto (on, with the quality preset's shadow settings)")
+                              ->check(CLI::IsMember({"auto", "on", "off"}));
     std::string quality = "auto";
-    auto* qualityOption = app.add_option("--quality", quality,
-                   "Picture quality: low, medium, high or auto (low when rendering in software, high with a GPU)")
-        ->check(CLI::IsMember({"auto", "low", "medium", "high"}));
+    auto* qualityOption =
+        app.add_option(
+               "--quality", quality,
+               "Picture quality: low, medium, high or auto (low when rendering in software, high with a GPU)")
+            ->check(CLI::IsMember({"auto", "low", "medium", "high"}));
     float renderScale = 0.0f;
-    app.add_option("--render-scale", renderScale, "Draw the 3D view at this fraction of the window's size (0.5 to 1)")
+    app.add_option("--render-scale", renderScale,
+                   "Draw the 3D view at this fraction of the window's size (0.5 to 1)")
         ->check(CLI::Range(0.5f, 1.0f));
     if (extend) extend(app);
     try {
@@ -52,16 +60,22 @@ ParseOutcome CommandLine::Parse(int argc, const char* const* argv, AppOptions& o
     }
     // CLI11's range check lets NaN through (every comparison with it is false).
     if (!std::isfinite(out.dt) || out.dt < 0.0001f || out.dt > 1.0f) {
-        std::fprintf(stderr, "slipway: --dt: expected a finite number of seconds from 0.0001 to 1\nRun 'slipway --help' for the options.\n");
+        std::fprintf(stderr,
+                     "slipway: --dt: expected a finite number of seconds from 0.0001 to 1\nRun 'slipway "
+                     "--help' for the options.\n");
         return {false, 2};
     }
     // An empty folder name would quietly mean the default folder: the player's own progress.
     if (app.count("--data-dir") > 0 && out.dataDir.empty()) {
-        std::fprintf(stderr, "slipway: --data-dir: expected a folder, got an empty name\nRun 'slipway --help' for the options.\n");
+        std::fprintf(stderr,
+                     "slipway: --data-dir: expected a folder, got an empty name\nRun 'slipway --help' for "
+                     "the options.\n");
         return {false, 2};
     }
     if (app.count("--content") > 0 && out.contentDir.empty()) {
-        std::fprintf(stderr, "slipway: --content: expected a folder, got an empty name\nRun 'slipway --help' for the options.\n");
+        std::fprintf(stderr,
+                     "slipway: --content: expected a folder, got an empty name\nRun 'slipway --help' for the "
+                     "options.\n");
         return {false, 2};
     }
     if (frames >= 0) out.frames = frames;
@@ -73,11 +87,14 @@ ParseOutcome CommandLine::Parse(int argc, const char* const* argv, AppOptions& o
     out.sizeGiven = sizeOption->count() > 0;
     out.shadowsGiven = shadowsOption->count() > 0;
     out.qualityGiven = qualityOption->count() > 0;
-    out.shadows = shadows == "on" ? AppOptions::Shadows::On : shadows == "off" ? AppOptions::Shadows::Off : AppOptions::Shadows::Auto;
+    out.shadows = shadows == "on"    ? AppOptions::Shadows::On
+                  : shadows == "off" ? AppOptions::Shadows::Off
+                                     : AppOptions::Shadows::Auto;
     if (!size.empty()) {
         int w = 0, h = 0;
         char extra = 0;
-        if (std::sscanf(size.c_str(), "%dx%d%c", &w, &h, &extra) != 2 || w < 64 || h < 64 || w > 16384 || h > 16384) {
+        if (std::sscanf(size.c_str(), "%dx%d%c", &w, &h, &extra) != 2 || w < 64 || h < 64 || w > 16384 ||
+            h > 16384) {
             std::fprintf(stderr, "slipway: --size: expected WxH such as 1280x720, got '%s'\n", size.c_str());
             return {false, 2};
         }

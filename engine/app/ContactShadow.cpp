@@ -29,7 +29,8 @@ void ContactShadow::OnEnable() {
 }
 
 void ContactShadow::OnDisable() {
-    if (auto* system = GetWorld().GetSystem<render::RenderSystem>()) system->Remove(static_cast<RenderContributor&>(*this));
+    if (auto* system = GetWorld().GetSystem<render::RenderSystem>())
+        system->Remove(static_cast<RenderContributor&>(*this));
     m_hasGround = false;
 }
 

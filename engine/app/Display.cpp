@@ -24,7 +24,8 @@ namespace slipway {
 RendererSettings Display::ChooseSettings(const DisplayOptions& options, bool software) {
     // Software rasterisers (Mesa's llvmpipe on machines without a GPU) pay for every pixel on the CPU:
     // there the automatic choice is the low preset, whose shadows stay on with one lookup a pixel.
-    RendererSettings s = RendererSettings::ForQuality(options.quality.value_or(software ? RenderQuality::Low : RenderQuality::High), software);
+    RendererSettings s = RendererSettings::ForQuality(
+        options.quality.value_or(software ? RenderQuality::Low : RenderQuality::High), software);
     if (options.renderScale) s.renderScale = std::clamp(*options.renderScale, 0.5f, 1.0f);
     return s;
 }
@@ -38,14 +39,16 @@ std::unique_ptr<Display> Display::Open(const WindowSettings& settings, std::stri
     const bool software =
         name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos;
     const RendererSettings renderer = ChooseSettings(options, software);
-    const RenderQuality quality = options.quality.value_or(software ? RenderQuality::Low : RenderQuality::High);
+    const RenderQuality quality =
+        options.quality.value_or(software ? RenderQuality::Low : RenderQuality::High);
     d->m_shadows = options.shadows.value_or(true);
     Texture::SetMaxUploadSize(renderer.maxTextureSize);
     ParticleSystem::SetBudget(renderer.particleBudget);
     Log::Info("render: {} quality{}{}, shadows {} ({} map, {} lookup{} a pixel, {} m), render scale {}",
               RendererSettings::QualityName(quality), options.quality ? "" : " (auto)",
-              software ? " for software rendering" : "", d->m_shadows ? "on" : "off", renderer.shadowResolution,
-              renderer.shadowTaps, renderer.shadowTaps == 1 ? "" : "s", renderer.shadowDistance, renderer.renderScale);
+              software ? " for software rendering" : "", d->m_shadows ? "on" : "off",
+              renderer.shadowResolution, renderer.shadowTaps, renderer.shadowTaps == 1 ? "" : "s",
+              renderer.shadowDistance, renderer.renderScale);
     d->m_renderer = std::make_unique<Renderer>(renderer);
     if (!d->m_renderer->IsReady())
         Log::Error("render: the renderer's shaders did not build; frames stay blank");
@@ -76,7 +79,8 @@ void Display::Attach(World& world) {
     render::RenderSystem::For(world).shadowsAllowed = m_shadows;
     render::RenderSystem::For(world).shadowDistance = m_renderer->Settings().shadowDistance;
     UiRenderSystem::For(world);
-    m_preferencesListener = Preferences::For(world).Listen([this](const std::string& key) { OnPreferenceChanged(key); });
+    m_preferencesListener =
+        Preferences::For(world).Listen([this](const std::string& key) { OnPreferenceChanged(key); });
 }
 
 void Display::OnPreferenceChanged(const std::string& key) {

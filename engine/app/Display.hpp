@@ -20,9 +20,9 @@ struct RendererSettings;
 
 // What the command line asks of the picture; empty fields take the automatic choice.
 struct DisplayOptions {
-    std::optional<bool> shadows;             // empty: on
-    std::optional<RenderQuality> quality;    // empty: low on a software rasteriser, high with a GPU
-    std::optional<float> renderScale;        // empty: the preset's
+    std::optional<bool> shadows;           // empty: on
+    std::optional<RenderQuality> quality;  // empty: low on a software rasteriser, high with a GPU
+    std::optional<float> renderScale;      // empty: the preset's
 };
 
 class Display {

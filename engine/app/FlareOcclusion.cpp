@@ -42,7 +42,8 @@ void FlareOcclusion::Animate(float) {
             float distance = sun ? sunDistance : glm::length(direction) - lightMargin;
             if (distance > 0.0f && glm::length(direction) > 1e-6f) {
                 RaycastHit hit;
-                if (physics->Simulation().Raycast(eye, glm::normalize(direction), distance, hit)) target = 0.0f;
+                if (physics->Simulation().Raycast(eye, glm::normalize(direction), distance, hit))
+                    target = 0.0f;
             }
         }
         const float now = flare->visibility;

@@ -20,7 +20,8 @@ std::shared_ptr<Texture> RadialTexture(const char* name, float (*alphaAt)(float 
     Image image(size, size, {255, 255, 255, 0});
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
-            const float dx = (float(x) + 0.5f) / size * 2.0f - 1.0f, dy = (float(y) + 0.5f) / size * 2.0f - 1.0f;
+            const float dx = (float(x) + 0.5f) / size * 2.0f - 1.0f,
+                        dy = (float(y) + 0.5f) / size * 2.0f - 1.0f;
             const float a = std::clamp(alphaAt(std::sqrt(dx * dx + dy * dy)), 0.0f, 1.0f);
             image.Set(x, y, {255, 255, 255, std::uint8_t(a * 255.0f + 0.5f)});
         }
@@ -37,8 +38,8 @@ std::uint32_t GroundProbe::MaskOf(int layerMask) {
     return layerMask == -1 ? PhysicsSystem::DefaultRaycastLayers() : std::uint32_t(layerMask);
 }
 
-bool GroundProbe::Down(World& world, const Vec3& from, float maxDistance, std::uint32_t mask, const Object* ignore,
-                       RaycastResult& hit) {
+bool GroundProbe::Down(World& world, const Vec3& from, float maxDistance, std::uint32_t mask,
+                       const Object* ignore, RaycastResult& hit) {
     PhysicsSystem* physics = world.GetSystem<PhysicsSystem>();
     if (!physics || !(maxDistance > 0.0f)) return false;
     // Nearest hits one after another, stepping just past each one on the skipped subtree (the hook, the
@@ -49,7 +50,8 @@ bool GroundProbe::Down(World& world, const Vec3& from, float maxDistance, std::u
     float travelled = 0.0f;
     for (int i = 0; i <= kMaxSkips && travelled < maxDistance; ++i) {
         RaycastResult r;
-        if (!physics->Raycast(origin, Vec3(0.0f, -1.0f, 0.0f), r, maxDistance - travelled, mask)) return false;
+        if (!physics->Raycast(origin, Vec3(0.0f, -1.0f, 0.0f), r, maxDistance - travelled, mask))
+            return false;
         if (r.collider && !Under(r.collider->GetObject(), ignore)) {
             hit = r;
             hit.distance += travelled;
@@ -65,7 +67,8 @@ SpriteItem GroundProbe::Flat(const Vec3& centre, const Vec3& normal, const Vec3&
                              const Texture* texture, const Vec4& tint) {
     const Vec3 n = glm::length(normal) > 1e-4f ? glm::normalize(normal) : Vec3(0, 1, 0);
     Vec3 x = along - n * glm::dot(along, n);
-    if (glm::length(x) < 1e-4f) x = std::abs(n.x) < 0.9f ? glm::cross(n, Vec3(1, 0, 0)) : glm::cross(n, Vec3(0, 0, 1));
+    if (glm::length(x) < 1e-4f)
+        x = std::abs(n.x) < 0.9f ? glm::cross(n, Vec3(1, 0, 0)) : glm::cross(n, Vec3(0, 0, 1));
     x = glm::normalize(x);
     const Vec3 y = glm::cross(n, x);
     SpriteItem s;
@@ -76,7 +79,8 @@ SpriteItem GroundProbe::Flat(const Vec3& centre, const Vec3& normal, const Vec3&
     return s;
 }
 
-SpriteItem GroundProbe::Upright(const Vec3& top, float length, float width, const Vec3& facing, const Vec4& tint) {
+SpriteItem GroundProbe::Upright(const Vec3& top, float length, float width, const Vec3& facing,
+                                const Vec4& tint) {
     Vec3 f(facing.x, 0.0f, facing.z);
     f = glm::length(f) > 1e-4f ? glm::normalize(f) : Vec3(0, 0, 1);
     const Vec3 x = glm::cross(Vec3(0, 1, 0), f);

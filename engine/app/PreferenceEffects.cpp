@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
+#include "engine/core/Object.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/InputBindings.hpp"
 #include "engine/scene/Content.hpp"
-#include "engine/core/Object.hpp"
 #include "engine/store/Preferences.hpp"
 #include "engine/ui/KeyHint.hpp"
 #include "engine/vehicles/CameraLook.hpp"
@@ -29,8 +29,10 @@ PreferenceEffects::~PreferenceEffects() = default;
 void PreferenceEffects::Attach(World& world) {
     m_attached = &world;
     m_listener = Preferences::For(world).Listen([this](const std::string& key) {
-        if (key == pref::kKeyboardBindings || key == pref::kGamepadBindings) ApplyBindings();
-        else if (key == pref::kCameraSensitivity || key == pref::kInvertCameraX || key == pref::kInvertCameraY)
+        if (key == pref::kKeyboardBindings || key == pref::kGamepadBindings)
+            ApplyBindings();
+        else if (key == pref::kCameraSensitivity || key == pref::kInvertCameraX ||
+                 key == pref::kInvertCameraY)
             ApplyLook();
     });
     ApplyAll();
@@ -51,7 +53,8 @@ void PreferenceEffects::ApplyBindings() {
     const std::string source = p.Path().empty() ? std::string("preferences") : p.Path();
     Input::Current().SetMap(InputBindings::Apply(m_content, p.GetBindings(pref::kKeyboardBindings),
                                                  p.GetBindings(pref::kGamepadBindings), source));
-    // The key hints on the on-screen controls name the new keys at once (hidden ones too, for when they show).
+    // The key hints on the on-screen controls name the new keys at once (hidden ones too, for when they
+    // show).
     std::vector<ui::KeyHint*> hints;
     for (size_t i = 0; i < m_attached->rootCount(); ++i)
         if (Object* root = m_attached->GetRoot(i)) root->GetComponentsInChildren<ui::KeyHint>(hints, true);

@@ -22,7 +22,9 @@ struct Pen {
     void Box(float x0, float y0, float x1, float y1, float radius, glm::vec4 col) const {
         c.FillRoundedRect(R(x0, y0, x1, y1), glm::vec4(radius * h), ShapePaint::Solid(col));
     }
-    void Box(float x0, float y0, float x1, float y1, float radius) const { Box(x0, y0, x1, y1, radius, color); }
+    void Box(float x0, float y0, float x1, float y1, float radius) const {
+        Box(x0, y0, x1, y1, radius, color);
+    }
     void Dot(float x, float y, float r, glm::vec4 col) const { c.FillCircle(P(x, y), r * h, col); }
     void Dot(float x, float y, float r) const { Dot(x, y, r, color); }
     template <size_t N>
@@ -32,7 +34,9 @@ struct Pen {
         c.FillPath(px, col);
     }
     template <size_t N>
-    void Poly(const std::array<glm::vec2, N>& pts) const { Poly(pts, color); }
+    void Poly(const std::array<glm::vec2, N>& pts) const {
+        Poly(pts, color);
+    }
     template <size_t N>
     void Line(const std::array<glm::vec2, N>& pts, float w, glm::vec4 col) const {
         std::array<glm::vec2, N> px;
@@ -40,19 +44,27 @@ struct Pen {
         c.StrokePath(px, false, W(w), col);
     }
     template <size_t N>
-    void Line(const std::array<glm::vec2, N>& pts, float w) const { Line(pts, w, color); }
+    void Line(const std::array<glm::vec2, N>& pts, float w) const {
+        Line(pts, w, color);
+    }
     void Arc(float x, float y, float r, float from, float to, float w, glm::vec4 col) const {
         c.StrokeArc(P(x, y), r * h, from, to, W(w), col);
     }
-    void Arc(float x, float y, float r, float from, float to, float w) const { Arc(x, y, r, from, to, w, color); }
+    void Arc(float x, float y, float r, float from, float to, float w) const {
+        Arc(x, y, r, from, to, w, color);
+    }
 };
 
-glm::vec4 Shade(glm::vec4 c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
-glm::vec4 Lighten(glm::vec4 c, float k) { return {c.r + (1 - c.r) * k, c.g + (1 - c.g) * k, c.b + (1 - c.b) * k, c.a}; }
+glm::vec4 Shade(glm::vec4 c, float k) {
+    return {c.r * k, c.g * k, c.b * k, c.a};
+}
+glm::vec4 Lighten(glm::vec4 c, float k) {
+    return {c.r + (1 - c.r) * k, c.g + (1 - c.g) * k, c.b + (1 - c.b) * k, c.a};
+}
 
 void Speaker(const Pen& p) {
-    p.Poly(std::array<glm::vec2, 6>{{{-0.9f, -0.3f}, {-0.45f, -0.3f}, {0.05f, -0.75f}, {0.05f, 0.75f}, {-0.45f, 0.3f},
-                                     {-0.9f, 0.3f}}});
+    p.Poly(std::array<glm::vec2, 6>{
+        {{-0.9f, -0.3f}, {-0.45f, -0.3f}, {0.05f, -0.75f}, {0.05f, 0.75f}, {-0.45f, 0.3f}, {-0.9f, 0.3f}}});
 }
 
 void Note(const Pen& p) {
@@ -64,7 +76,8 @@ void Note(const Pen& p) {
 }
 
 void Chevron(const Pen& p, float dir) {
-    p.Line(std::array<glm::vec2, 3>{{{-0.25f * dir, 0.72f}, {0.38f * dir, 0.0f}, {-0.25f * dir, -0.72f}}}, 0.3f);
+    p.Line(std::array<glm::vec2, 3>{{{-0.25f * dir, 0.72f}, {0.38f * dir, 0.0f}, {-0.25f * dir, -0.72f}}},
+           0.3f);
 }
 
 void Arrow(const Pen& p, float dir) {
@@ -82,7 +95,8 @@ void Star(const Pen& p, bool filled) {
     std::array<glm::vec2, 10> pts;
     for (size_t i = 0; i < pts.size(); ++i) pts[i] = outline[i];
     if (filled) {
-        p.c.FillPath(pts, ShapePaint{Shade(p.color, 0.86f), Lighten(p.color, 0.25f), p.centre.y - p.h, p.centre.y + p.h});
+        p.c.FillPath(pts, ShapePaint{Shade(p.color, 0.86f), Lighten(p.color, 0.25f), p.centre.y - p.h,
+                                     p.centre.y + p.h});
         p.c.StrokePath(pts, true, p.W(0.06f), Shade(p.color, 0.7f));
     } else {
         p.c.FillPath(pts, p.color);
@@ -150,18 +164,25 @@ void Logo(const Pen& p) {
     p.Poly(std::array<glm::vec2, 4>{{{0.72f, -0.9f}, {0.95f, -0.9f}, {0.8f, 0.55f}, {0.62f, 0.55f}}}, d);
     p.Box(-1.0f, 0.5f, 1.0f, 0.78f, 0.05f, y);
     p.Box(-0.25f, 0.32f, 0.15f, 0.5f, 0.04f, d);
-    p.Line(std::array<glm::vec2, 2>{{{-0.05f, 0.32f}, {-0.05f, -0.2f}}}, 0.05f, glm::vec4(1, 1, 1, p.color.a));
+    p.Line(std::array<glm::vec2, 2>{{{-0.05f, 0.32f}, {-0.05f, -0.2f}}}, 0.05f,
+           glm::vec4(1, 1, 1, p.color.a));
     p.Arc(-0.16f, -0.3f, 0.12f, 180, 360, 0.07f, glm::vec4(1, 1, 1, p.color.a));
 }
 
 }  // namespace
 
-void DrawUiIcon(Canvas2D& canvas, ui::Icon icon, const Rect& box, glm::vec4 color, glm::vec4 cut, float unit) {
-    const Pen p{canvas, {box.x + box.width * 0.5f, box.y + box.height * 0.5f}, std::min(box.width, box.height) * 0.5f,
-                unit, color, cut};
+void DrawUiIcon(Canvas2D& canvas, ui::Icon icon, const Rect& box, glm::vec4 color, glm::vec4 cut,
+                float unit) {
+    const Pen p{canvas,
+                {box.x + box.width * 0.5f, box.y + box.height * 0.5f},
+                std::min(box.width, box.height) * 0.5f,
+                unit,
+                color,
+                cut};
     using ui::Icon;
     switch (icon) {
-        case Icon::None: return;
+        case Icon::None:
+            return;
         case Icon::Pause:
             p.Box(-0.55f, -0.7f, -0.15f, 0.7f, 0.1f);
             p.Box(0.15f, -0.7f, 0.55f, 0.7f, 0.1f);
@@ -190,16 +211,28 @@ void DrawUiIcon(Canvas2D& canvas, ui::Icon icon, const Rect& box, glm::vec4 colo
             p.Line(std::array<glm::vec2, 2>{{{0.35f, 0.35f}, {0.9f, -0.35f}}}, 0.15f);
             p.Line(std::array<glm::vec2, 2>{{{0.35f, -0.35f}, {0.9f, 0.35f}}}, 0.15f);
             return;
-        case Icon::MusicOn: Note(p); return;
+        case Icon::MusicOn:
+            Note(p);
+            return;
         case Icon::MusicOff:
             Note(p);
             Slash(p);
             return;
-        case Icon::Back: Arrow(p, -1.0f); return;
-        case Icon::Next: Arrow(p, 1.0f); return;
-        case Icon::Left: Chevron(p, -1.0f); return;
-        case Icon::Right: Chevron(p, 1.0f); return;
-        case Icon::Settings: Cog(p); return;
+        case Icon::Back:
+            Arrow(p, -1.0f);
+            return;
+        case Icon::Next:
+            Arrow(p, 1.0f);
+            return;
+        case Icon::Left:
+            Chevron(p, -1.0f);
+            return;
+        case Icon::Right:
+            Chevron(p, 1.0f);
+            return;
+        case Icon::Settings:
+            Cog(p);
+            return;
         case Icon::Close:
             p.Line(std::array<glm::vec2, 2>{{{-0.62f, -0.62f}, {0.62f, 0.62f}}}, 0.28f);
             p.Line(std::array<glm::vec2, 2>{{{-0.62f, 0.62f}, {0.62f, -0.62f}}}, 0.28f);
@@ -236,19 +269,31 @@ void DrawUiIcon(Canvas2D& canvas, ui::Icon icon, const Rect& box, glm::vec4 colo
             p.Arc(-0.2f, -0.25f, 0.32f, 180, 360, 0.2f);
             p.Poly(std::array<glm::vec2, 3>{{{-0.64f, -0.2f}, {-0.36f, -0.28f}, {-0.54f, 0.1f}}});
             return;
-        case Icon::Star: Star(p, true); return;
-        case Icon::StarEmpty: Star(p, false); return;
-        case Icon::SteeringWheel: Wheel(p); return;
-        case Icon::Accelerator: Pedal(p, 0.55f, 0.95f); return;
-        case Icon::Brake: Pedal(p, 0.88f, 0.62f); return;
-        case Icon::Gear: Gear(p); return;
+        case Icon::Star:
+            Star(p, true);
+            return;
+        case Icon::StarEmpty:
+            Star(p, false);
+            return;
+        case Icon::SteeringWheel:
+            Wheel(p);
+            return;
+        case Icon::Accelerator:
+            Pedal(p, 0.55f, 0.95f);
+            return;
+        case Icon::Brake:
+            Pedal(p, 0.88f, 0.62f);
+            return;
+        case Icon::Gear:
+            Gear(p);
+            return;
         case Icon::Tilt: {
             const float a = glm::radians(-20.0f);
             const auto turn = [a](float x, float y) {
                 return glm::vec2(x * std::cos(a) - y * std::sin(a), x * std::sin(a) + y * std::cos(a));
             };
-            p.Poly(std::array<glm::vec2, 4>{{turn(-0.32f, -0.62f), turn(0.32f, -0.62f), turn(0.32f, 0.62f),
-                                             turn(-0.32f, 0.62f)}});
+            p.Poly(std::array<glm::vec2, 4>{
+                {turn(-0.32f, -0.62f), turn(0.32f, -0.62f), turn(0.32f, 0.62f), turn(-0.32f, 0.62f)}});
             p.Arc(0, 0, 0.88f, 120, 160, 0.12f);
             p.Arc(0, 0, 0.88f, -60, -20, 0.12f);
             return;
@@ -262,13 +307,19 @@ void DrawUiIcon(Canvas2D& canvas, ui::Icon icon, const Rect& box, glm::vec4 colo
                 p.Dot(d.x, d.y, 0.07f);
             return;
         case Icon::Weld:
-            p.Poly(std::array<glm::vec2, 6>{{{0.22f, 0.95f}, {-0.55f, -0.08f}, {-0.05f, -0.08f}, {-0.22f, -0.95f},
-                                             {0.55f, 0.12f}, {0.05f, 0.12f}}});
+            p.Poly(std::array<glm::vec2, 6>{{{0.22f, 0.95f},
+                                             {-0.55f, -0.08f},
+                                             {-0.05f, -0.08f},
+                                             {-0.22f, -0.95f},
+                                             {0.55f, 0.12f},
+                                             {0.05f, 0.12f}}});
             return;
         case Icon::Check:
             p.Line(std::array<glm::vec2, 3>{{{-0.65f, 0.02f}, {-0.2f, -0.48f}, {0.7f, 0.55f}}}, 0.26f);
             return;
-        case Icon::Logo: Logo(p); return;
+        case Icon::Logo:
+            Logo(p);
+            return;
         case Icon::Grip:
             // Three ridges across a knob, for the thumb.
             for (float y : {-0.45f, 0.0f, 0.45f}) p.Box(-0.8f, y - 0.09f, 0.8f, y + 0.09f, 0.09f);

@@ -1,16 +1,16 @@
 #include "engine/app/UiPainter.hpp"
 
 #include <algorithm>
-#include <optional>
 #include <cmath>
+#include <optional>
 #include <string_view>
 
+#include "engine/app/UiIcons.hpp"
 #include "engine/core/Asset.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/core/World.hpp"
 #include "engine/render/components/Camera.hpp"
-#include "engine/app/UiIcons.hpp"
 #include "engine/scene/Content.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/CanvasGroup.hpp"
@@ -63,9 +63,11 @@ std::shared_ptr<Texture> MakeFocusRing() {
             // Signed distance to a rounded square filling the texture, then a band inside its edge.
             const float px = std::fabs(float(x) + 0.5f - half), py = std::fabs(float(y) + 0.5f - half);
             const float qx = px - (half - kFocusRingRadius), qy = py - (half - kFocusRingRadius);
-            const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f);
+            const float outside =
+                std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f);
             const float d = outside - kFocusRingRadius;  // < 0 inside the rounded square
-            const float coverage = std::clamp(0.5f - d, 0.0f, 1.0f) * std::clamp(d + kFocusRingThickness + 0.5f, 0.0f, 1.0f);
+            const float coverage =
+                std::clamp(0.5f - d, 0.0f, 1.0f) * std::clamp(d + kFocusRingThickness + 0.5f, 0.0f, 1.0f);
             image.Set(x, y, {255, 255, 255, uint8_t(std::lround(coverage * 255.0f))});
         }
     return Texture::FromImage(std::move(image), "focus ring", {TextureFilter::Bilinear, TextureWrap::Clamp});
@@ -106,7 +108,10 @@ float TurnOf(const Object& o) {
 constexpr const char* kBoldFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
 UiPainter::UiPainter()
-    : m_defaultFont(Font::Load()), m_boldFont(Font::Load(kBoldFontPath)), m_arrow(MakeArrow()), m_focusRing(MakeFocusRing()) {
+    : m_defaultFont(Font::Load()),
+      m_boldFont(Font::Load(kBoldFontPath)),
+      m_arrow(MakeArrow()),
+      m_focusRing(MakeFocusRing()) {
     // Without the bold face titles are drawn in the regular one (Load has logged the missing file).
     if (!m_boldFont->IsValid()) m_boldFont = m_defaultFont;
 }
@@ -173,7 +178,8 @@ void UiPainter::PaintNode(const Object& object, const ui::LayoutFrame& frame, Co
     if (const float turn = TurnOf(object); turn != 0.0f) {
         // About the pivot, like the layout's scaling.
         Vec2 pivot{0.5f};
-        if (const auto* rt = object.GetComponent<ui::RectTransform>()) pivot = rt->PlacementFor(frame.portrait).pivot;
+        if (const auto* rt = object.GetComponent<ui::RectTransform>())
+            pivot = rt->PlacementFor(frame.portrait).pivot;
         const Vec2 pivotPixels = frame.ToCanvas(frame.rect.min + frame.rect.Size() * pivot) * context.scale;
         context.transform = context.transform * Canvas2D::Rotation(-turn, pivotPixels);
     }
@@ -213,7 +219,8 @@ float UiPainter::PaintGraphics(const Object& object, const Rect& rect, const ui:
         const Component* c = object.GetComponentAt(i);
         if (!c->Enabled()) continue;
         if (const auto* image = dynamic_cast<const ui::Image*>(c)) {
-            shift = std::max(shift, PaintImage(*image, rect, tint, context.scale * std::fabs(frame.scale.y), context));
+            shift = std::max(
+                shift, PaintImage(*image, rect, tint, context.scale * std::fabs(frame.scale.y), context));
         } else if (const auto* text = dynamic_cast<const ui::Text*>(c)) {
             PaintText(*text, rect, frame, tint, context);
         } else if (auto* indicator = dynamic_cast<ui::OffScreenIndicator*>(object.GetComponentAt(i))) {
@@ -234,7 +241,9 @@ float UiPainter::CaptionWidth(const Object& object, float textScale) {
         if (!text || !text->Enabled() || text->text.empty()) continue;
         const ui::TextLook& look = ui::Theme::Of(text->textStyle);
         const bool styled = text->textStyle != ui::TextStyle::None;
-        Font& font = !text->font.empty() ? FontFor(text->font) : (styled ? look.bold : text->bold) ? *m_boldFont : *m_defaultFont;
+        Font& font = !text->font.empty()                 ? FontFor(text->font)
+                     : (styled ? look.bold : text->bold) ? *m_boldFont
+                                                         : *m_defaultFont;
         return font.Measure(text->text, float(styled ? look.size : text->fontSize) * textScale).x;
     }
     return 0.0f;
@@ -247,17 +256,21 @@ glm::vec4 Faded(const Color& c, float alpha) {
 }  // namespace
 
 float UiPainter::PaintImage(const ui::Image& image, const Rect& rect, glm::vec4 tint, float textScale,
-                           const Context& context) {
+                            const Context& context) {
     const glm::vec4 color = Mul(tint, image.color);
     if (color.a <= 0.0f) return 0.0f;
     if (image.style == ui::Style::None && image.icon == ui::Icon::None) {
         const Texture* texture = TextureFor(image.sprite);
         if (image.fillMethod == ui::ImageFillMethod::None) {
             glm::vec4 uv{0.0f, 0.0f, 1.0f, 1.0f};
-            if (image.cropToFit && texture && texture->Width() > 0 && texture->Height() > 0 && rect.height > 0.0f) {
-                const float want = rect.width / rect.height, have = float(texture->Width()) / float(texture->Height());
-                if (have > want) uv = {0.5f - 0.5f * want / have, 0.0f, want / have, 1.0f};
-                else uv = {0.0f, 0.5f - 0.5f * have / want, 1.0f, have / want};
+            if (image.cropToFit && texture && texture->Width() > 0 && texture->Height() > 0 &&
+                rect.height > 0.0f) {
+                const float want = rect.width / rect.height,
+                            have = float(texture->Width()) / float(texture->Height());
+                if (have > want)
+                    uv = {0.5f - 0.5f * want / have, 0.0f, want / have, 1.0f};
+                else
+                    uv = {0.0f, 0.5f - 0.5f * have / want, 1.0f, have / want};
             }
             m_canvas.DrawImage(rect, texture, color, uv);
         } else {
@@ -273,7 +286,8 @@ float UiPainter::PaintImage(const ui::Image& image, const Rect& rect, glm::vec4 
     const float unit = context.scale;
     // A styled bar grows from its start, keeping its rounded ends.
     Rect face = rect;
-    if (image.fillMethod == ui::ImageFillMethod::Horizontal || image.fillMethod == ui::ImageFillMethod::Vertical) {
+    if (image.fillMethod == ui::ImageFillMethod::Horizontal ||
+        image.fillMethod == ui::ImageFillMethod::Vertical) {
         const float t = image.fillAmount();
         if (t <= 0.0f) return 0.0f;
         if (image.fillMethod == ui::ImageFillMethod::Horizontal) {
@@ -288,7 +302,8 @@ float UiPainter::PaintImage(const ui::Image& image, const Rect& rect, glm::vec4 
     float iconScale = 1.0f;
     if (image.style != ui::Style::None) {
         const ui::StyleLook& look = ui::Theme::Of(image.style);
-        // Plain styles take only the image's alpha (and the control's state tint); tinted ones are its colour.
+        // Plain styles take only the image's alpha (and the control's state tint); tinted ones are its
+        // colour.
         const glm::vec4 over = look.tinted ? color : tint * glm::vec4(1, 1, 1, image.color.a);
         BoxStyle box;
         box.fill = ShapePaint::Vertical(face, Mul(over, look.bottom), Mul(over, look.top));
@@ -300,7 +315,8 @@ float UiPainter::PaintImage(const ui::Image& image, const Rect& rect, glm::vec4 
         box.shadowColor = Faded(look.shadow, over.a);
         if (look.softEdge > 0.0f) {
             const float soft = std::min(look.softEdge * unit, std::min(face.width, face.height));
-            const Rect core{face.x + soft * 0.5f, face.y + soft * 0.5f, face.width - soft, face.height - soft};
+            const Rect core{face.x + soft * 0.5f, face.y + soft * 0.5f, face.width - soft,
+                            face.height - soft};
             m_canvas.FillRoundedRect(core, box.radii, box.fill, soft);
         } else if (!image.sprite.empty()) {
             // A picture in a rounded frame.
@@ -341,8 +357,8 @@ float UiPainter::PaintImage(const ui::Image& image, const Rect& rect, glm::vec4 
     return shift;
 }
 
-void UiPainter::PaintText(const ui::Text& text, const Rect& rect, const ui::LayoutFrame& frame, glm::vec4 tint,
-                          const Context& context) {
+void UiPainter::PaintText(const ui::Text& text, const Rect& rect, const ui::LayoutFrame& frame,
+                          glm::vec4 tint, const Context& context) {
     const glm::vec4 color = Mul(tint, text.color);
     if (text.text.empty() || color.a <= 0.0f) return;
     const ui::TextLook& look = ui::Theme::Of(text.textStyle);
@@ -393,13 +409,14 @@ void UiPainter::PaintText(const ui::Text& text, const Rect& rect, const ui::Layo
         const float y = top - float(line) * lineHeight - lineBox;
         if (part.empty()) continue;
         if (shadow)
-            m_canvas.DrawText(font, part, {std::round(x + shadowOffset.x), std::round(y + shadowOffset.y)}, size,
-                              shadowColor);
+            m_canvas.DrawText(font, part, {std::round(x + shadowOffset.x), std::round(y + shadowOffset.y)},
+                              size, shadowColor);
         m_canvas.DrawText(font, part, {std::round(x), std::round(y)}, size, color);
     }
 }
 
-void UiPainter::PaintSlider(const ui::Slider& slider, const Rect& rect, glm::vec4 tint, const Context& context) {
+void UiPainter::PaintSlider(const ui::Slider& slider, const Rect& rect, glm::vec4 tint,
+                            const Context& context) {
     // The slider keeps only a value: a yellow fill along a rounded track up to it, and a round knob there.
     const float t = slider.normalizedValue();
     const bool horizontal = slider.direction == ui::SliderDirection::LeftToRight ||
@@ -428,10 +445,12 @@ void UiPainter::PaintSlider(const ui::Slider& slider, const Rect& rect, glm::vec
         knob = {track.x + groove * 0.5f, reversed ? fill.y : fill.y + fill.height};
     }
     const glm::vec4 yellow = tint * glm::vec4(1.0f, 0.78f, 0.1f, 1.0f);
-    m_canvas.FillRoundedRect(track, glm::vec4(groove), ShapePaint::Solid(tint * glm::vec4(0.02f, 0.04f, 0.06f, 0.75f)));
+    m_canvas.FillRoundedRect(track, glm::vec4(groove),
+                             ShapePaint::Solid(tint * glm::vec4(0.02f, 0.04f, 0.06f, 0.75f)));
     if (t > 0.0f)
-        m_canvas.FillRoundedRect(fill, glm::vec4(groove),
-                                 ShapePaint::Vertical(fill, yellow * glm::vec4(0.9f, 0.85f, 0.8f, 1.0f), yellow));
+        m_canvas.FillRoundedRect(
+            fill, glm::vec4(groove),
+            ShapePaint::Vertical(fill, yellow * glm::vec4(0.9f, 0.85f, 0.8f, 1.0f), yellow));
     const float radius = thickness * 0.5f;
     BoxStyle knobLook;
     knobLook.fill = ShapePaint::Vertical({knob.x - radius, knob.y - radius, 2 * radius, 2 * radius},
@@ -451,7 +470,8 @@ void UiPainter::PaintFocus(const Object& focus, const Context& context) {
     // Just outside the control, so the outline never hides its caption.
     const float pad = 10.0f * context.scale + kFocusRingThickness * 0.5f;
     const Rect rect{r->min.x * context.scale - pad, r->min.y * context.scale - pad,
-                    (r->max.x - r->min.x) * context.scale + 2.0f * pad, (r->max.y - r->min.y) * context.scale + 2.0f * pad};
+                    (r->max.x - r->min.x) * context.scale + 2.0f * pad,
+                    (r->max.y - r->min.y) * context.scale + 2.0f * pad};
     m_canvas.SetTransform(glm::mat3(1.0f));
     const float border = kFocusRingRadius + kFocusRingThickness;
     m_canvas.DrawImageSliced(rect, m_focusRing.get(), kFocusColor, glm::vec4(border));

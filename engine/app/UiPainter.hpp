@@ -44,8 +44,8 @@ public:
 private:
     struct Context {
         const ui::Canvas* root = nullptr;
-        float scale = 1.0f;  // screen pixels per canvas unit
-        float alpha = 1.0f;  // canvas groups above
+        float scale = 1.0f;         // screen pixels per canvas unit
+        float alpha = 1.0f;         // canvas groups above
         float captionShift = 0.0f;  // pixels to the right for captions beside their button's icon
         glm::mat3 transform{1.0f};
     };

@@ -44,7 +44,8 @@ void Window::SetIcon(const std::string& path) {
     std::vector<std::uint8_t> rows(size_t(image.Width()) * size_t(image.Height()) * 4);
     const size_t stride = size_t(image.Width()) * 4;
     for (int y = 0; y < image.Height(); ++y)
-        std::memcpy(rows.data() + size_t(y) * stride, image.Data() + size_t(image.Height() - 1 - y) * stride, stride);
+        std::memcpy(rows.data() + size_t(y) * stride, image.Data() + size_t(image.Height() - 1 - y) * stride,
+                    stride);
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(rows.data(), image.Width(), image.Height(), 32,
                                                               int(stride), SDL_PIXELFORMAT_RGBA32);
     if (!surface) {

@@ -12,11 +12,15 @@
 
 namespace slipway {
 
-AudioChannel::AudioChannel(AudioDevice& device) : m_device(&device) { m_device->Register(*this); }
+AudioChannel::AudioChannel(AudioDevice& device) : m_device(&device) {
+    m_device->Register(*this);
+}
 
 AudioChannel::AudioChannel() : AudioChannel(AudioDevice::Current()) {}
 
-AudioChannel::~AudioChannel() { m_device->Unregister(*this); }
+AudioChannel::~AudioChannel() {
+    m_device->Unregister(*this);
+}
 
 void AudioChannel::AcquireSource() {
     if (m_source) return;
@@ -34,8 +38,10 @@ void AudioChannel::AcquireSource() {
     // A channel that was already running when the output appeared joins in where its clock is.
     if (m_state != State::Stopped && m_clip) {
         alSourcef(m_source, AL_SEC_OFFSET, m_time);
-        if (m_state == State::Playing) alSourcePlay(m_source);
-        else alSourcePause(m_source);
+        if (m_state == State::Playing)
+            alSourcePlay(m_source);
+        else
+            alSourcePause(m_source);
     }
 }
 
@@ -61,8 +67,10 @@ void AudioChannel::ApplySpatial() {
     if (!m_source) return;
     alSourcei(m_source, AL_SOURCE_RELATIVE, m_spatial ? AL_FALSE : AL_TRUE);
     alSourcef(m_source, AL_ROLLOFF_FACTOR, m_spatial ? 1.0f : 0.0f);
-    if (m_spatial) alSource3f(m_source, AL_POSITION, m_position.x, m_position.y, -m_position.z);
-    else alSource3f(m_source, AL_POSITION, 0.0f, 0.0f, 0.0f);
+    if (m_spatial)
+        alSource3f(m_source, AL_POSITION, m_position.x, m_position.y, -m_position.z);
+    else
+        alSource3f(m_source, AL_POSITION, 0.0f, 0.0f, 0.0f);
 }
 
 void AudioChannel::SetClip(std::shared_ptr<AudioClip> clip) {
@@ -163,7 +171,9 @@ void AudioChannel::PlayOneShot(const std::shared_ptr<AudioClip>& clip, float vol
     m_device->StartOneShot(*this, clip, std::isfinite(volumeScale) ? std::max(volumeScale, 0.0f) : 0.0f);
 }
 
-int AudioChannel::OneShotsPlaying() const { return m_device->OneShotsOf(*this); }
+int AudioChannel::OneShotsPlaying() const {
+    return m_device->OneShotsOf(*this);
+}
 
 void AudioChannel::Advance(float dt) {
     if (m_state != State::Playing) return;

@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/content/ContentFile.hpp"
 #include <filesystem>
 #include <vector>
+#include "engine/content/ContentFile.hpp"
 
 namespace slipway {
 namespace {
@@ -43,14 +43,16 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
     return FromMemory(bytes, path);
 }
 
-std::shared_ptr<AudioClip> AudioClip::FromMemory(std::span<const std::uint8_t> bytes, const std::string& name) {
+std::shared_ptr<AudioClip> AudioClip::FromMemory(std::span<const std::uint8_t> bytes,
+                                                 const std::string& name) {
     std::string error;
     std::optional<PcmBuffer> pcm;
     if (bytes.empty()) {
         error = "is empty";
     } else if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) {
         pcm = DecodeOggVorbis(bytes, error);
-    } else if (bytes.size() >= 4 && (std::memcmp(bytes.data(), "RIFF", 4) == 0 || std::memcmp(bytes.data(), "RIFX", 4) == 0)) {
+    } else if (bytes.size() >= 4 &&
+               (std::memcmp(bytes.data(), "RIFF", 4) == 0 || std::memcmp(bytes.data(), "RIFX", 4) == 0)) {
         pcm = DecodeWav(bytes, error);
     } else {
         error = "is neither a WAV (RIFF) nor an Ogg Vorbis file";

@@ -21,7 +21,8 @@ public:
     // file and the problem, and returns null; the caller plays nothing in its place.
     static std::shared_ptr<AudioClip> Load(const std::string& path);
     // The same from bytes already in memory; `name` stands for the file in messages and in Name().
-    static std::shared_ptr<AudioClip> FromMemory(std::span<const std::uint8_t> bytes, const std::string& name);
+    static std::shared_ptr<AudioClip> FromMemory(std::span<const std::uint8_t> bytes,
+                                                 const std::string& name);
     // Wraps decoded or synthesised samples. Returns null (with a logged error) for an empty buffer
     // or one with an unsupported channel count or rate.
     static std::shared_ptr<AudioClip> FromPcm(std::string name, PcmBuffer pcm);

@@ -28,9 +28,12 @@ std::optional<std::string> g_processDrivers;
 
 std::string DriversAskedFor(const AudioDeviceOptions& o) {
     switch (o.backend) {
-        case AudioBackend::Null: return "null";
-        case AudioBackend::Wave: return "wave to " + o.wavePath;
-        case AudioBackend::System: break;
+        case AudioBackend::Null:
+            return "null";
+        case AudioBackend::Wave:
+            return "wave to " + o.wavePath;
+        case AudioBackend::System:
+            break;
     }
     const char* env = std::getenv("ALSOFT_DRIVERS");
     return env && *env ? env : "the default drivers";
@@ -38,9 +41,12 @@ std::string DriversAskedFor(const AudioDeviceOptions& o) {
 
 const char* BackendName(AudioBackend b) {
     switch (b) {
-        case AudioBackend::System: return "system";
-        case AudioBackend::Null: return "null";
-        case AudioBackend::Wave: return "wave";
+        case AudioBackend::System:
+            return "system";
+        case AudioBackend::Null:
+            return "null";
+        case AudioBackend::Wave:
+            return "wave";
     }
     return "?";
 }
@@ -54,8 +60,10 @@ public:
         ::setenv(name, value.c_str(), 1);
     }
     ~ScopedEnv() {
-        if (m_old) ::setenv(m_name, m_old->c_str(), 1);
-        else ::unsetenv(m_name);
+        if (m_old)
+            ::setenv(m_name, m_old->c_str(), 1);
+        else
+            ::unsetenv(m_name);
     }
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;
@@ -74,7 +82,9 @@ void ToAl(glm::vec3 v, ALfloat out[3]) {
 
 }  // namespace
 
-AudioDevice::AudioDevice() { m_channels.reserve(64); }
+AudioDevice::AudioDevice() {
+    m_channels.reserve(64);
+}
 
 AudioDevice::~AudioDevice() {
     Close();
@@ -96,7 +106,9 @@ AudioDevice& AudioDevice::Current() {
     return g_current ? *g_current : *fallback;
 }
 
-void AudioDevice::SetCurrent(AudioDevice* device) { g_current = device; }
+void AudioDevice::SetCurrent(AudioDevice* device) {
+    g_current = device;
+}
 
 bool AudioDevice::Open(const AudioDeviceOptions& options) {
     if (m_alDevice) Close();
@@ -106,17 +118,19 @@ bool AudioDevice::Open(const AudioDeviceOptions& options) {
     }
     if (options.backend == AudioBackend::Wave &&
         (options.wavePath.empty() || options.wavePath.find_first_of("\n\r#") != std::string::npos)) {
-        Log::Error("Audio: the wave backend needs a recording path without line breaks or '#', got '{}'; "
-                   "sound stays silent",
-                   options.wavePath);
+        Log::Error(
+            "Audio: the wave backend needs a recording path without line breaks or '#', got '{}'; "
+            "sound stays silent",
+            options.wavePath);
         return false;
     }
 
     const std::string drivers = DriversAskedFor(options);
     if (g_processDrivers && *g_processDrivers != drivers) {
-        Log::Error("Audio: OpenAL keeps the drivers of the first device this process opened ({}); "
-                   "{} cannot take effect now",
-                   *g_processDrivers, drivers);
+        Log::Error(
+            "Audio: OpenAL keeps the drivers of the first device this process opened ({}); "
+            "{} cannot take effect now",
+            *g_processDrivers, drivers);
     }
 
     std::optional<ScopedEnv> driversEnv;
@@ -126,13 +140,15 @@ bool AudioDevice::Open(const AudioDeviceOptions& options) {
         driversEnv.emplace("ALSOFT_DRIVERS", "null");
     } else if (options.backend == AudioBackend::Wave) {
         std::error_code ec;
-        confPath = std::filesystem::temp_directory_path(ec) / fmt::format("slipway-alsoft-{}.conf", ::getpid());
+        confPath =
+            std::filesystem::temp_directory_path(ec) / fmt::format("slipway-alsoft-{}.conf", ::getpid());
         std::ofstream out(confPath);
         out << "[general]\ndrivers=wave\n[wave]\nfile=" << options.wavePath << "\n";
         out.close();
         if (!out) {
-            Log::Error("Audio: cannot write the OpenAL configuration '{}' for the wave backend; sound stays silent",
-                       confPath.string());
+            Log::Error(
+                "Audio: cannot write the OpenAL configuration '{}' for the wave backend; sound stays silent",
+                confPath.string());
             return false;
         }
         driversEnv.emplace("ALSOFT_DRIVERS", "wave");
@@ -146,11 +162,13 @@ bool AudioDevice::Open(const AudioDeviceOptions& options) {
     }
     if (!g_processDrivers) g_processDrivers = drivers;
     if (!device) {
-        const std::string what = options.deviceName.empty() ? "the default sound device" : "sound device '" + options.deviceName + "'";
+        const std::string what = options.deviceName.empty() ? "the default sound device"
+                                                            : "sound device '" + options.deviceName + "'";
         if (options.backend == AudioBackend::System)
             Log::Info("Audio: {} could not be opened; the game runs without sound", what);
         else
-            Log::Error("Audio: OpenAL's {} backend could not be opened; the game runs without sound", BackendName(options.backend));
+            Log::Error("Audio: OpenAL's {} backend could not be opened; the game runs without sound",
+                       BackendName(options.backend));
         return false;
     }
     ALCcontext* context = alcCreateContext(device, nullptr);
@@ -205,8 +223,10 @@ void AudioDevice::Close() {
 
 void AudioDevice::AdvanceTo(double unscaledTime) {
     assert(std::isfinite(unscaledTime));
-    if (unscaledTime < m_now) m_now = unscaledTime;
-    else if (unscaledTime > m_now) Update(float(unscaledTime - m_now));
+    if (unscaledTime < m_now)
+        m_now = unscaledTime;
+    else if (unscaledTime > m_now)
+        Update(float(unscaledTime - m_now));
     m_now = unscaledTime;
 }
 
@@ -248,7 +268,8 @@ void AudioDevice::ApplyListener() {
 }
 
 int AudioDevice::OneShotsPlaying() const {
-    return int(std::count_if(m_voices.begin(), m_voices.end(), [](const Voice& v) { return v.clip != nullptr; }));
+    return int(
+        std::count_if(m_voices.begin(), m_voices.end(), [](const Voice& v) { return v.clip != nullptr; }));
 }
 
 void AudioDevice::Register(AudioChannel& channel) {
@@ -278,10 +299,12 @@ unsigned int AudioDevice::BufferFor(AudioClip& clip) {
     const ALenum format = clip.Channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
     const auto& samples = clip.m_pcm.samples;
     if (alGetError() == AL_NO_ERROR)
-        alBufferData(buffer, format, samples.data(), ALsizei(samples.size() * sizeof(samples[0])), clip.Frequency());
+        alBufferData(buffer, format, samples.data(), ALsizei(samples.size() * sizeof(samples[0])),
+                     clip.Frequency());
     if (const ALenum err = alGetError(); err != AL_NO_ERROR) {
         // Remembered so a clip played every frame logs once, not sixty times a second.
-        Log::Error("Audio clip '{}' could not be uploaded to OpenAL (error 0x{:X}); it plays silently", clip.Name(), err);
+        Log::Error("Audio clip '{}' could not be uploaded to OpenAL (error 0x{:X}); it plays silently",
+                   clip.Name(), err);
         if (buffer) alDeleteBuffers(1, &buffer);
         clip.m_uploadFailed = true;
         return 0;
@@ -298,7 +321,8 @@ void AudioDevice::ReleaseClipBuffer(AudioClip& clip) {
         alGetError();
         alDeleteBuffers(1, &clip.m_buffer);
         if (alGetError() != AL_NO_ERROR) {
-            Log::Error("Audio clip '{}': its OpenAL buffer was still in use when the clip was freed", clip.Name());
+            Log::Error("Audio clip '{}': its OpenAL buffer was still in use when the clip was freed",
+                       clip.Name());
             assert(false && "an OpenAL source still held a freed clip's buffer");
         }
     }
@@ -307,7 +331,8 @@ void AudioDevice::ReleaseClipBuffer(AudioClip& clip) {
     m_uploaded.erase(std::remove(m_uploaded.begin(), m_uploaded.end(), &clip), m_uploaded.end());
 }
 
-void AudioDevice::StartOneShot(AudioChannel& owner, const std::shared_ptr<AudioClip>& clip, float volumeScale) {
+void AudioDevice::StartOneShot(AudioChannel& owner, const std::shared_ptr<AudioClip>& clip,
+                               float volumeScale) {
     Voice* slot = nullptr;
     for (Voice& v : m_voices) {
         if (!v.clip) {
@@ -335,8 +360,10 @@ void AudioDevice::ApplyVoice(Voice& v) {
     alSourcei(v.source, AL_LOOPING, AL_FALSE);
     alSourcef(v.source, AL_SEC_OFFSET, v.time);
     ApplyOwnerToOneShots(*v.owner);
-    if (v.paused) alSourcePause(v.source);
-    else alSourcePlay(v.source);
+    if (v.paused)
+        alSourcePause(v.source);
+    else
+        alSourcePlay(v.source);
 }
 
 void AudioDevice::EndVoice(Voice& v) {
@@ -358,8 +385,10 @@ void AudioDevice::PauseOneShots(const AudioChannel& owner, bool paused) {
         if (!v.clip || v.owner != &owner || v.paused == paused) continue;
         v.paused = paused;
         if (!v.source) continue;
-        if (paused) alSourcePause(v.source);
-        else alSourcePlay(v.source);
+        if (paused)
+            alSourcePause(v.source);
+        else
+            alSourcePlay(v.source);
     }
 }
 
@@ -373,8 +402,10 @@ void AudioDevice::ApplyOwnerToOneShots(const AudioChannel& owner) {
         alSourcef(v.source, AL_PITCH, owner.m_pitch);
         alSourcei(v.source, AL_SOURCE_RELATIVE, owner.m_spatial ? AL_FALSE : AL_TRUE);
         alSourcef(v.source, AL_ROLLOFF_FACTOR, owner.m_spatial ? 1.0f : 0.0f);
-        if (owner.m_spatial) alSourcefv(v.source, AL_POSITION, position);
-        else alSource3f(v.source, AL_POSITION, 0.0f, 0.0f, 0.0f);
+        if (owner.m_spatial)
+            alSourcefv(v.source, AL_POSITION, position);
+        else
+            alSource3f(v.source, AL_POSITION, 0.0f, 0.0f, 0.0f);
     }
 }
 

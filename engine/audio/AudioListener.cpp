@@ -16,15 +16,25 @@ std::vector<AudioListener*>& EnabledListeners() {
 }
 }  // namespace
 
-float AudioListener::volume() { return AudioDevice::Current().ListenerVolume(); }
-void AudioListener::SetVolume(float volume) { AudioDevice::Current().SetListenerVolume(volume); }
+float AudioListener::volume() {
+    return AudioDevice::Current().ListenerVolume();
+}
+void AudioListener::SetVolume(float volume) {
+    AudioDevice::Current().SetListenerVolume(volume);
+}
 
-AudioListener* AudioListener::Active() { return EnabledListeners().empty() ? nullptr : EnabledListeners().front(); }
+AudioListener* AudioListener::Active() {
+    return EnabledListeners().empty() ? nullptr : EnabledListeners().front();
+}
 
 // OnDisable always comes first in the world's teardown; this covers a listener freed outside a world.
-AudioListener::~AudioListener() { OnDisable(); }
+AudioListener::~AudioListener() {
+    OnDisable();
+}
 
-void AudioListener::OnEnable() { EnabledListeners().push_back(this); }
+void AudioListener::OnEnable() {
+    EnabledListeners().push_back(this);
+}
 
 void AudioListener::OnDisable() {
     auto& list = EnabledListeners();

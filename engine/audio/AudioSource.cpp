@@ -31,14 +31,17 @@ void AudioSource::Sync() const {
     if (m_channel) m_channel->Device().AdvanceTo(Time::unscaledTime());
 }
 
-bool AudioSource::CanPlay() const { return m_channel && IsActiveAndEnabled(); }
+bool AudioSource::CanPlay() const {
+    return m_channel && IsActiveAndEnabled();
+}
 
 void AudioSource::Awake() {
     m_channel = std::make_unique<AudioChannel>();
     Sync();
     // Content wrote the fields directly; from here on every change goes through the channel too.
     if (!std::isfinite(m_volume) || !std::isfinite(m_pitch)) {
-        Log::Error("AudioSource on '{}': volume {} / pitch {} is not a number; using 1", GetObject().name(), m_volume, m_pitch);
+        Log::Error("AudioSource on '{}': volume {} / pitch {} is not a number; using 1", GetObject().name(),
+                   m_volume, m_pitch);
         if (!std::isfinite(m_volume)) m_volume = 1.0f;
         if (!std::isfinite(m_pitch)) m_pitch = 1.0f;
     }
@@ -59,7 +62,9 @@ void AudioSource::OnDisable() {
     m_channel->Stop();
 }
 
-void AudioSource::OnDestroy() { m_channel.reset(); }
+void AudioSource::OnDestroy() {
+    m_channel.reset();
+}
 
 void AudioSource::SetClip(const Asset<AudioClip>& clip) {
     Sync();
@@ -143,7 +148,9 @@ void AudioSource::SetTime(float seconds) {
     m_channel->SetTime(seconds);
 }
 
-void AudioSource::PlayOneShot(const Asset<AudioClip>& clip, float volumeScale) { PlayOneShot(clip.value, volumeScale); }
+void AudioSource::PlayOneShot(const Asset<AudioClip>& clip, float volumeScale) {
+    PlayOneShot(clip.value, volumeScale);
+}
 
 void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volumeScale) {
     if (!CanPlay()) return;

@@ -12,21 +12,36 @@ namespace {
 
 const char* VorbisErrorText(int code) {
     switch (code) {
-        case VORBIS_outofmem: return "out of memory";
-        case VORBIS_feature_not_supported: return "uses a Vorbis feature the decoder does not support (floor 0)";
-        case VORBIS_too_many_channels: return "has too many channels";
-        case VORBIS_unexpected_eof: return "ends unexpectedly (truncated file?)";
-        case VORBIS_invalid_setup: return "has an invalid Vorbis setup header";
-        case VORBIS_invalid_stream: return "has an invalid Vorbis stream";
-        case VORBIS_missing_capture_pattern: return "is not an Ogg stream (no 'OggS' page)";
-        case VORBIS_invalid_stream_structure_version: return "has an unknown Ogg page version";
-        case VORBIS_continued_packet_flag_invalid: return "has a broken Ogg page sequence";
-        case VORBIS_incorrect_stream_serial_number: return "mixes Ogg streams";
-        case VORBIS_invalid_first_page: return "does not start with a Vorbis stream";
-        case VORBIS_bad_packet_type: return "has a malformed Vorbis header packet";
-        case VORBIS_cant_find_last_page: return "has no final Ogg page";
-        case VORBIS_ogg_skeleton_not_supported: return "holds an Ogg skeleton stream, which is not supported";
-        default: return "could not be decoded";
+        case VORBIS_outofmem:
+            return "out of memory";
+        case VORBIS_feature_not_supported:
+            return "uses a Vorbis feature the decoder does not support (floor 0)";
+        case VORBIS_too_many_channels:
+            return "has too many channels";
+        case VORBIS_unexpected_eof:
+            return "ends unexpectedly (truncated file?)";
+        case VORBIS_invalid_setup:
+            return "has an invalid Vorbis setup header";
+        case VORBIS_invalid_stream:
+            return "has an invalid Vorbis stream";
+        case VORBIS_missing_capture_pattern:
+            return "is not an Ogg stream (no 'OggS' page)";
+        case VORBIS_invalid_stream_structure_version:
+            return "has an unknown Ogg page version";
+        case VORBIS_continued_packet_flag_invalid:
+            return "has a broken Ogg page sequence";
+        case VORBIS_incorrect_stream_serial_number:
+            return "mixes Ogg streams";
+        case VORBIS_invalid_first_page:
+            return "does not start with a Vorbis stream";
+        case VORBIS_bad_packet_type:
+            return "has a malformed Vorbis header packet";
+        case VORBIS_cant_find_last_page:
+            return "has no final Ogg page";
+        case VORBIS_ogg_skeleton_not_supported:
+            return "holds an Ogg skeleton stream, which is not supported";
+        default:
+            return "could not be decoded";
     }
 }
 
@@ -65,7 +80,8 @@ std::optional<PcmBuffer> DecodeOggVorbis(std::span<const std::uint8_t> bytes, st
     constexpr int kChunkFrames = 4096;
     short chunk[kChunkFrames * 2];
     for (;;) {
-        const int frames = stb_vorbis_get_samples_short_interleaved(v, info.channels, chunk, kChunkFrames * info.channels);
+        const int frames =
+            stb_vorbis_get_samples_short_interleaved(v, info.channels, chunk, kChunkFrames * info.channels);
         if (frames <= 0) break;
         pcm.samples.insert(pcm.samples.end(), chunk, chunk + std::size_t(frames) * info.channels);
     }

@@ -12,12 +12,16 @@ constexpr std::uint16_t kFormatFloat = 0x0003;
 constexpr std::uint16_t kFormatExtensible = 0xFFFE;
 constexpr std::uint32_t kMaxFrequency = 384000;
 
-std::uint16_t ReadU16(const std::uint8_t* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
+std::uint16_t ReadU16(const std::uint8_t* p) {
+    return std::uint16_t(p[0] | (p[1] << 8));
+}
 std::uint32_t ReadU32(const std::uint8_t* p) {
     return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
            (std::uint32_t(p[3]) << 24);
 }
-bool IsTag(const std::uint8_t* p, const char* tag) { return std::memcmp(p, tag, 4) == 0; }
+bool IsTag(const std::uint8_t* p, const char* tag) {
+    return std::memcmp(p, tag, 4) == 0;
+}
 
 // Chunk ids are printed in messages; a corrupt file may hold any bytes there.
 std::string PrintableTag(const std::uint8_t* p) {
@@ -34,7 +38,8 @@ struct Format {
     std::uint16_t bits = 0;
 };
 
-bool ReadFormat(const std::uint8_t* p, std::uint32_t size, std::size_t offset, Format& f, std::string& error) {
+bool ReadFormat(const std::uint8_t* p, std::uint32_t size, std::size_t offset, Format& f,
+                std::string& error) {
     if (size < 16) {
         error = fmt::format("'fmt ' chunk at byte {} is {} bytes long, expected at least 16", offset, size);
         return false;
@@ -47,7 +52,8 @@ bool ReadFormat(const std::uint8_t* p, std::uint32_t size, std::size_t offset, F
     if (f.tag == kFormatExtensible) {
         // The real format sits in the first two bytes of the sub-format GUID.
         if (size < 40) {
-            error = fmt::format("extensible 'fmt ' chunk at byte {} is {} bytes long, expected 40", offset, size);
+            error =
+                fmt::format("extensible 'fmt ' chunk at byte {} is {} bytes long, expected 40", offset, size);
             return false;
         }
         f.tag = ReadU16(p + 24);
@@ -117,8 +123,9 @@ std::optional<PcmBuffer> DecodeWav(std::span<const std::uint8_t> bytes, std::str
         const std::size_t remaining = size - bodyOffset;
         if (chunkSize > remaining) {
             if (IsTag(chunk, "data")) {
-                error = fmt::format("is truncated: its 'data' chunk at byte {} declares {} bytes but only {} follow",
-                                    pos, chunkSize, remaining);
+                error = fmt::format(
+                    "is truncated: its 'data' chunk at byte {} declares {} bytes but only {} follow", pos,
+                    chunkSize, remaining);
             } else {
                 error = fmt::format("has a chunk '{}' at byte {} that declares {} bytes but only {} follow",
                                     PrintableTag(chunk), pos, chunkSize, remaining);

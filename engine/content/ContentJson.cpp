@@ -40,7 +40,8 @@ public:
                     ++column;
                 }
             }
-            m_report.Add(m_file, Pointer(), fmt::format("not valid JSON at line {}, column {}: {}", line, column, e.what));
+            m_report.Add(m_file, Pointer(),
+                         fmt::format("not valid JSON at line {}, column {}: {}", line, column, e.what));
             return std::nullopt;
         }
     }
@@ -56,7 +57,8 @@ private:
 
     std::string Pointer() const {
         std::string out;
-        for (const Step& s : m_path) out = s.isIndex ? ContentJson::Child(out, s.index) : ContentJson::Child(out, s.key);
+        for (const Step& s : m_path)
+            out = s.isIndex ? ContentJson::Child(out, s.index) : ContentJson::Child(out, s.key);
         return out;
     }
 
@@ -144,8 +146,10 @@ private:
             m_path.push_back({key, 0, false});
             std::optional<Json> value = ParseMember(depth);
             m_path.pop_back();
-            if (value) object[key] = std::move(*value);
-            else object.erase(key);  // an earlier value of the same key would otherwise survive
+            if (value)
+                object[key] = std::move(*value);
+            else
+                object.erase(key);  // an earlier value of the same key would otherwise survive
             SkipSpace();
             if (Peek() == ',') {
                 ++m_pos;
@@ -194,10 +198,12 @@ private:
             Json number = ParseNumber();
             if (number.is_discarded()) {
                 const std::string_view token = m_text.substr(start, m_pos - start);
-                m_report.Add(m_file, Pointer(),
-                             fmt::format("expected a number a double can hold, got {} (out of range); the value is "
-                                         "left out",
-                                         token.size() > 40 ? std::string(token.substr(0, 40)) + "..." : std::string(token)));
+                m_report.Add(
+                    m_file, Pointer(),
+                    fmt::format(
+                        "expected a number a double can hold, got {} (out of range); the value is "
+                        "left out",
+                        token.size() > 40 ? std::string(token.substr(0, 40)) + "..." : std::string(token)));
                 return std::nullopt;
             }
             return number;
@@ -236,7 +242,8 @@ private:
             if (Peek() == '+' || Peek() == '-') expNegative = m_text[m_pos++] == '-';
             const size_t expStart = m_pos;
             if (digits() == 0) Fail(fmt::format("expected a digit in the exponent, got {}", Got()));
-            for (size_t i = expStart; i < m_pos && exponent < 100000; ++i) exponent = exponent * 10 + (m_text[i] - '0');
+            for (size_t i = expStart; i < m_pos && exponent < 100000; ++i)
+                exponent = exponent * 10 + (m_text[i] - '0');
             if (expNegative) exponent = -exponent;
         }
         const std::string_view token = m_text.substr(start, m_pos - start);
@@ -288,20 +295,37 @@ private:
                 ++m_pos;
                 return out;
             }
-            if (c < 0x20) Fail(fmt::format("a control character (0x{:02x}) inside a string must be escaped", c));
+            if (c < 0x20)
+                Fail(fmt::format("a control character (0x{:02x}) inside a string must be escaped", c));
             if (c == '\\') {
                 ++m_pos;
                 if (AtEnd()) Fail("a string is never closed");
                 const char e = m_text[m_pos++];
                 switch (e) {
-                    case '"': out += '"'; break;
-                    case '\\': out += '\\'; break;
-                    case '/': out += '/'; break;
-                    case 'b': out += '\b'; break;
-                    case 'f': out += '\f'; break;
-                    case 'n': out += '\n'; break;
-                    case 'r': out += '\r'; break;
-                    case 't': out += '\t'; break;
+                    case '"':
+                        out += '"';
+                        break;
+                    case '\\':
+                        out += '\\';
+                        break;
+                    case '/':
+                        out += '/';
+                        break;
+                    case 'b':
+                        out += '\b';
+                        break;
+                    case 'f':
+                        out += '\f';
+                        break;
+                    case 'n':
+                        out += '\n';
+                        break;
+                    case 'r':
+                        out += '\r';
+                        break;
+                    case 't':
+                        out += '\t';
+                        break;
                     case 'u': {
                         uint32_t code = Hex4();
                         if (code >= 0xD800 && code <= 0xDBFF) {
@@ -363,9 +387,12 @@ private:
         for (int k = 0; k < 4; ++k) {
             const char h = m_text[m_pos++];
             v <<= 4;
-            if (h >= '0' && h <= '9') v |= uint32_t(h - '0');
-            else if (h >= 'a' && h <= 'f') v |= uint32_t(h - 'a' + 10);
-            else if (h >= 'A' && h <= 'F') v |= uint32_t(h - 'A' + 10);
+            if (h >= '0' && h <= '9')
+                v |= uint32_t(h - '0');
+            else if (h >= 'a' && h <= 'f')
+                v |= uint32_t(h - 'a' + 10);
+            else if (h >= 'A' && h <= 'F')
+                v |= uint32_t(h - 'A' + 10);
             else {
                 --m_pos;
                 Fail("expected four hex digits after \\u");
@@ -421,9 +448,12 @@ std::string ContentJson::Child(std::string_view pointer, std::string_view token)
     std::string out(pointer);
     out += '/';
     for (char c : token) {
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
+        if (c == '~')
+            out += "~0";
+        else if (c == '/')
+            out += "~1";
+        else
+            out += c;
     }
     return out;
 }
@@ -435,8 +465,10 @@ std::string ContentJson::Child(std::string_view pointer, size_t index) {
 template <class Json>
 std::string ContentJson::Describe(const Json& value) {
     switch (value.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::boolean: return fmt::format("the boolean {}", value.template get<bool>());
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return fmt::format("the boolean {}", value.template get<bool>());
         case Json::value_t::string: {
             std::string s = value.template get<std::string>();
             if (s.size() > 40) s = s.substr(0, 40) + "...";
@@ -444,10 +476,14 @@ std::string ContentJson::Describe(const Json& value) {
         }
         case Json::value_t::number_integer:
         case Json::value_t::number_unsigned:
-        case Json::value_t::number_float: return fmt::format("the number {}", value.dump());
-        case Json::value_t::array: return fmt::format("an array of {}", value.size());
-        case Json::value_t::object: return "an object";
-        default: return "a value of an unexpected kind";
+        case Json::value_t::number_float:
+            return fmt::format("the number {}", value.dump());
+        case Json::value_t::array:
+            return fmt::format("an array of {}", value.size());
+        case Json::value_t::object:
+            return "an object";
+        default:
+            return "a value of an unexpected kind";
     }
 }
 
@@ -474,11 +510,11 @@ std::optional<double> ContentJson::Number(const Json& value, double lo, double h
     return v;
 }
 
-#define SLIPWAY_CONTENT_JSON(J)                                                                        \
-    template std::optional<J> ContentJson::Parse<J>(std::string_view, const std::string&, LoadReport&); \
+#define SLIPWAY_CONTENT_JSON(J)                                                                          \
+    template std::optional<J> ContentJson::Parse<J>(std::string_view, const std::string&, LoadReport&);  \
     template std::optional<J> ContentJson::Read<J>(const std::string&, LoadReport&, const std::string&); \
-    template std::string ContentJson::Describe<J>(const J&);                                          \
-    template std::optional<int64_t> ContentJson::Integer<J>(const J&, int64_t, int64_t);                \
+    template std::string ContentJson::Describe<J>(const J&);                                             \
+    template std::optional<int64_t> ContentJson::Integer<J>(const J&, int64_t, int64_t);                 \
     template std::optional<double> ContentJson::Number<J>(const J&, double, double);
 SLIPWAY_CONTENT_JSON(nlohmann::json)
 SLIPWAY_CONTENT_JSON(nlohmann::ordered_json)

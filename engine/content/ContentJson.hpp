@@ -35,7 +35,8 @@ struct ContentJson {
     // Reads (ContentFile, kMaxJsonBytes) and parses a file by its file-system path, named `label` in errors
     // (the path itself when empty).
     template <class Json = Value>
-    static std::optional<Json> Read(const std::string& path, LoadReport& report, const std::string& label = {});
+    static std::optional<Json> Read(const std::string& path, LoadReport& report,
+                                    const std::string& label = {});
 
     // Appends one reference token to a JSON pointer, escaping '~' and '/'.
     static std::string Child(std::string_view pointer, std::string_view token);

@@ -13,23 +13,31 @@ Component::~Component() {
     HandleTable::Release(m_handle);
 }
 
-Transform& Component::transform() const { return m_object->transform(); }
-World& Component::GetWorld() const { return m_object->GetWorld(); }
+Transform& Component::transform() const {
+    return m_object->transform();
+}
+World& Component::GetWorld() const {
+    return m_object->GetWorld();
+}
 
 const std::string& Component::TypeName() const {
     static const std::string unregistered = "<unregistered>";
     return m_type ? m_type->name : unregistered;
 }
 
-bool Component::IsActiveAndEnabled() const { return m_enabled && m_object && m_object->activeInHierarchy(); }
+bool Component::IsActiveAndEnabled() const {
+    return m_enabled && m_object && m_object->activeInHierarchy();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (m_enabled == enabled) return;
     m_enabled = enabled;
     if (!m_object || !m_awoken) return;
     World& w = m_object->GetWorld();
-    if (enabled && m_object->activeInHierarchy() && !m_live && !m_destroyQueued) w.ActivateComponent(*this);
-    else if (!enabled && m_live) w.DeactivateComponent(*this);
+    if (enabled && m_object->activeInHierarchy() && !m_live && !m_destroyQueued)
+        w.ActivateComponent(*this);
+    else if (!enabled && m_live)
+        w.DeactivateComponent(*this);
 }
 
 void Component::DropCallback(FrameCallback cb) {

@@ -38,20 +38,55 @@ struct ComponentType {
 namespace detail {
 template <typename A>
 struct ArgOf;
-template <> struct ArgOf<int> { static constexpr auto kind = EventArg::Kind::Int; static int Get(const EventArg& a) { return a.intValue; } };
-template <> struct ArgOf<float> { static constexpr auto kind = EventArg::Kind::Float; static float Get(const EventArg& a) { return a.floatValue; } };
-template <> struct ArgOf<bool> { static constexpr auto kind = EventArg::Kind::Bool; static bool Get(const EventArg& a) { return a.boolValue; } };
-template <> struct ArgOf<std::string> { static constexpr auto kind = EventArg::Kind::String; static const std::string& Get(const EventArg& a) { return a.stringValue; } };
-template <> struct ArgOf<Object*> { static constexpr auto kind = EventArg::Kind::Object; static Object* Get(const EventArg& a) { return a.objectValue.Get(); } };
-template <> struct ArgOf<Color> { static constexpr auto kind = EventArg::Kind::Color; static Color Get(const EventArg& a) { return a.colorValue; } };
-template <> struct ArgOf<Ref<Object>> { static constexpr auto kind = EventArg::Kind::Object; static Ref<Object> Get(const EventArg& a) { return a.objectValue; } };
+template <>
+struct ArgOf<int> {
+    static constexpr auto kind = EventArg::Kind::Int;
+    static int Get(const EventArg& a) { return a.intValue; }
+};
+template <>
+struct ArgOf<float> {
+    static constexpr auto kind = EventArg::Kind::Float;
+    static float Get(const EventArg& a) { return a.floatValue; }
+};
+template <>
+struct ArgOf<bool> {
+    static constexpr auto kind = EventArg::Kind::Bool;
+    static bool Get(const EventArg& a) { return a.boolValue; }
+};
+template <>
+struct ArgOf<std::string> {
+    static constexpr auto kind = EventArg::Kind::String;
+    static const std::string& Get(const EventArg& a) { return a.stringValue; }
+};
+template <>
+struct ArgOf<Object*> {
+    static constexpr auto kind = EventArg::Kind::Object;
+    static Object* Get(const EventArg& a) { return a.objectValue.Get(); }
+};
+template <>
+struct ArgOf<Color> {
+    static constexpr auto kind = EventArg::Kind::Color;
+    static Color Get(const EventArg& a) { return a.colorValue; }
+};
+template <>
+struct ArgOf<Ref<Object>> {
+    static constexpr auto kind = EventArg::Kind::Object;
+    static Ref<Object> Get(const EventArg& a) { return a.objectValue; }
+};
 
 template <typename F>
 struct MethodTraits;
 template <typename C, typename R>
-struct MethodTraits<R (C::*)()> { using Class = C; static constexpr bool kHasArg = false; };
+struct MethodTraits<R (C::*)()> {
+    using Class = C;
+    static constexpr bool kHasArg = false;
+};
 template <typename C, typename R, typename A>
-struct MethodTraits<R (C::*)(A)> { using Class = C; static constexpr bool kHasArg = true; using Arg = std::remove_cvref_t<A>; };
+struct MethodTraits<R (C::*)(A)> {
+    using Class = C;
+    static constexpr bool kHasArg = true;
+    using Arg = std::remove_cvref_t<A>;
+};
 }  // namespace detail
 
 template <typename T>
@@ -68,7 +103,9 @@ public:
         if constexpr (Traits::kHasArg) {
             using A = typename Traits::Arg;
             m.arg = detail::ArgOf<A>::kind;
-            m.invoke = [](Component& c, const EventArg& a) { (static_cast<T&>(c).*Fn)(detail::ArgOf<A>::Get(a)); };
+            m.invoke = [](Component& c, const EventArg& a) {
+                (static_cast<T&>(c).*Fn)(detail::ArgOf<A>::Get(a));
+            };
         } else {
             m.invoke = [](Component& c, const EventArg&) { (static_cast<T&>(c).*Fn)(); };
         }
@@ -98,7 +135,7 @@ public:
         if constexpr (std::is_default_constructible_v<T>)
             type->create = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
         if constexpr (!std::is_void_v<Base>) type->base = Find(typeid(Base));
-        if constexpr (requires(ComponentBuilder<T>& b) { T::Reflect(b); }) {
+        if constexpr (requires(ComponentBuilder<T> & b) { T::Reflect(b); }) {
             ComponentBuilder<T> b(*type);
             T::Reflect(b);
         }

@@ -12,12 +12,15 @@ void Event::Invoke() const {
     for (const EventCall& call : snapshot) {
         Object* target = call.target.Get();
         if (!target) {
-            Log::Error("Event: call {}.{} has no target (destroyed or never set)", call.component, call.method);
+            Log::Error("Event: call {}.{} has no target (destroyed or never set)", call.component,
+                       call.method);
             continue;
         }
         if (call.component == "Object") {
-            if (call.method == "SetActive" && call.arg.kind == EventArg::Kind::Bool) target->SetActive(call.arg.boolValue);
-            else Log::Error("Event: object '{}' has no bindable method {}", target->name(), call.method);
+            if (call.method == "SetActive" && call.arg.kind == EventArg::Kind::Bool)
+                target->SetActive(call.arg.boolValue);
+            else
+                Log::Error("Event: object '{}' has no bindable method {}", target->name(), call.method);
             continue;
         }
         Component* c = target->GetComponentByTypeName(call.component);
@@ -28,7 +31,8 @@ void Event::Invoke() const {
         const MethodInfo* m = nullptr;
         for (const ComponentType* t = c->Type(); t && !m; t = t->base) m = t->FindMethod(call.method);
         if (!m) {
-            Log::Error("Event: {} on '{}' has no bindable method {}", call.component, target->name(), call.method);
+            Log::Error("Event: {} on '{}' has no bindable method {}", call.component, target->name(),
+                       call.method);
             continue;
         }
         m->invoke(*c, call.arg);

@@ -38,6 +38,8 @@ void HandleTable::Release(Handle h) {
     --g_live;
 }
 
-size_t HandleTable::LiveCount() { return g_live; }
+size_t HandleTable::LiveCount() {
+    return g_live;
+}
 
 }  // namespace slipway

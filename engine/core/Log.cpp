@@ -16,8 +16,8 @@ struct LogState {
     std::vector<LogCapture*> captures;
     // Error lines already written, with how often each came again since (written once, then counted).
     struct Repeat {
-        size_t total = 0;     // repeats since the line was first written
-        size_t unshown = 0;   // of those, not yet in a count line
+        size_t total = 0;    // repeats since the line was first written
+        size_t unshown = 0;  // of those, not yet in a count line
     };
     std::unordered_map<std::string, Repeat> repeats;
 };
@@ -36,7 +36,8 @@ void WriteSinks(LogState& s, const char* tag, std::string_view line) {
 void FlushRepeatsLocked(LogState& s) {
     for (auto& [line, r] : s.repeats) {
         if (r.unshown == 0) continue;
-        WriteSinks(s, "error: ", fmt::format("(repeated {} time{} in all) {}", r.total, r.total == 1 ? "" : "s", line));
+        WriteSinks(s, "error: ",
+                   fmt::format("(repeated {} time{} in all) {}", r.total, r.total == 1 ? "" : "s", line));
         r.unshown = 0;
     }
 }
@@ -46,14 +47,22 @@ LogState& State() {
 }
 }  // namespace
 
-void Log::SetLevel(LogLevel level) { State().level = level; }
-LogLevel Log::Level() { return State().level; }
+void Log::SetLevel(LogLevel level) {
+    State().level = level;
+}
+LogLevel Log::Level() {
+    return State().level;
+}
 
 bool Log::ParseLevel(std::string_view text, LogLevel& out) {
-    if (text == "info") out = LogLevel::Info;
-    else if (text == "error") out = LogLevel::Error;
-    else if (text == "off") out = LogLevel::Off;
-    else return false;
+    if (text == "info")
+        out = LogLevel::Info;
+    else if (text == "error")
+        out = LogLevel::Error;
+    else if (text == "off")
+        out = LogLevel::Off;
+    else
+        return false;
     return true;
 }
 
@@ -69,7 +78,9 @@ bool Log::SetFile(const std::string& path) {
     return s.file != nullptr;
 }
 
-void Log::SetStderr(bool on) { State().toStderr = on; }
+void Log::SetStderr(bool on) {
+    State().toStderr = on;
+}
 
 void Log::Write(LogLevel level, std::string_view line) {
     auto& s = State();
@@ -117,7 +128,9 @@ LogCapture::~LogCapture() {
     s.captures.erase(std::remove(s.captures.begin(), s.captures.end(), this), s.captures.end());
 }
 
-bool LogCapture::Contains(std::string_view fragment) const { return Count(fragment) > 0; }
+bool LogCapture::Contains(std::string_view fragment) const {
+    return Count(fragment) > 0;
+}
 
 size_t LogCapture::Count(std::string_view fragment) const {
     return size_t(std::count_if(m_lines.begin(), m_lines.end(),

@@ -24,7 +24,8 @@ public:
     static void SetStderr(bool on);
 
     // An error line identical to one written before goes to stderr and the file only as a count: at
-    // its 10th, 100th, 1000th... repeat and at FlushRepeats (also called by SetFile). Captures get every line.
+    // its 10th, 100th, 1000th... repeat and at FlushRepeats (also called by SetFile). Captures get every
+    // line.
     static void Write(LogLevel level, std::string_view line);
     static void FlushRepeats();
 

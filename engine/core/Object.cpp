@@ -82,7 +82,8 @@ Object* Object::root() {
 void Object::SetParent(Object* newParent, bool worldPositionStays) {
     if (newParent == m_parent) return;
     if (newParent && newParent->IsChildOf(*this)) {
-        Log::Error("Object '{}': cannot be parented under its own descendant '{}'", m_name, newParent->m_name);
+        Log::Error("Object '{}': cannot be parented under its own descendant '{}'", m_name,
+                   newParent->m_name);
         return;
     }
     if (newParent && &newParent->GetWorld() != m_world) {

@@ -68,7 +68,9 @@ public:
     }
     Component* AttachComponent(std::unique_ptr<Component> component);
     size_t componentCount() const { return m_components.size(); }
-    Component* GetComponentAt(size_t i) const { return i < m_components.size() ? m_components[i].get() : nullptr; }
+    Component* GetComponentAt(size_t i) const {
+        return i < m_components.size() ? m_components[i].get() : nullptr;
+    }
     Component* GetComponentByTypeName(std::string_view typeName) const;
 
     template <typename T>
@@ -129,8 +131,8 @@ private:
     int m_layer = 0;
     bool m_activeSelf = true;
     bool m_activeInHierarchy = false;  // becomes true when attached under an active parent
-    bool m_destroyQueued = false;  // Destroy() was called; it happens at the end of the frame
-    bool m_dying = false;          // being torn down now: never wakes again
+    bool m_destroyQueued = false;      // Destroy() was called; it happens at the end of the frame
+    bool m_dying = false;              // being torn down now: never wakes again
     bool m_survivor = false;
     bool m_inTree = false;  // attached to the world (as a root or under one)
     uint32_t m_activationEpoch = 0;

@@ -31,6 +31,8 @@ void Time::BeginFrame(float unscaledDelta) {
     ++s.frameCount;
 }
 
-void Time::Reset() { s = detail::TimeState{}; }
+void Time::Reset() {
+    s = detail::TimeState{};
+}
 
 }  // namespace slipway

@@ -41,7 +41,9 @@ const Mat4& Transform::localToWorldMatrix() const {
     return m_world;
 }
 
-Vec3 Transform::position() const { return Vec3(localToWorldMatrix()[3]); }
+Vec3 Transform::position() const {
+    return Vec3(localToWorldMatrix()[3]);
+}
 
 Quat Transform::rotation() const {
     Quat q = m_localRotation;
@@ -76,14 +78,18 @@ void Transform::Translate(const Vec3& delta, Space relativeTo) {
 
 void Transform::Rotate(const Vec3& eulerDegrees, Space relativeTo) {
     const Quat r = math::FromEuler(eulerDegrees);
-    if (relativeTo == Space::Self) SetLocalRotation(m_localRotation * r);
-    else SetRotation(r * rotation());
+    if (relativeTo == Space::Self)
+        SetLocalRotation(m_localRotation * r);
+    else
+        SetRotation(r * rotation());
 }
 
 void Transform::Rotate(const Vec3& axis, float degrees, Space relativeTo) {
     const Quat r = math::AngleAxis(degrees, axis);
-    if (relativeTo == Space::Self) SetLocalRotation(m_localRotation * r);
-    else SetRotation(r * rotation());
+    if (relativeTo == Space::Self)
+        SetLocalRotation(m_localRotation * r);
+    else
+        SetRotation(r * rotation());
 }
 
 void Transform::RotateAround(const Vec3& point, const Vec3& axis, float degrees) {
@@ -105,12 +111,20 @@ void Transform::LookAt(const Vec3& target, const Vec3& worldUp) {
     SetRotation(glm::quat_cast(m));
 }
 
-Vec3 Transform::TransformPoint(const Vec3& local) const { return Vec3(localToWorldMatrix() * Vec4(local, 1.0f)); }
+Vec3 Transform::TransformPoint(const Vec3& local) const {
+    return Vec3(localToWorldMatrix() * Vec4(local, 1.0f));
+}
 Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
     return Vec3(glm::inverse(localToWorldMatrix()) * Vec4(world, 1.0f));
 }
-Vec3 Transform::TransformDirection(const Vec3& local) const { return rotation() * local; }
-Vec3 Transform::InverseTransformDirection(const Vec3& world) const { return glm::inverse(rotation()) * world; }
-Vec3 Transform::TransformVector(const Vec3& local) const { return Vec3(localToWorldMatrix() * Vec4(local, 0.0f)); }
+Vec3 Transform::TransformDirection(const Vec3& local) const {
+    return rotation() * local;
+}
+Vec3 Transform::InverseTransformDirection(const Vec3& world) const {
+    return glm::inverse(rotation()) * world;
+}
+Vec3 Transform::TransformVector(const Vec3& local) const {
+    return Vec3(localToWorldMatrix() * Vec4(local, 0.0f));
+}
 
 }  // namespace slipway

@@ -48,9 +48,9 @@ public:
 
     Vec3 TransformPoint(const Vec3& local) const;
     Vec3 InverseTransformPoint(const Vec3& world) const;
-    Vec3 TransformDirection(const Vec3& local) const;       // rotation only
+    Vec3 TransformDirection(const Vec3& local) const;  // rotation only
     Vec3 InverseTransformDirection(const Vec3& world) const;
-    Vec3 TransformVector(const Vec3& local) const;          // rotation and scale
+    Vec3 TransformVector(const Vec3& local) const;  // rotation and scale
     const Mat4& localToWorldMatrix() const;
     Mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
 

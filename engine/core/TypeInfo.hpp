@@ -23,8 +23,22 @@ class ValueEvent;
 struct ValueType;
 
 enum class ValueKind {
-    Bool, Int, Float, String, Vec2, Vec3, Vec4, Quat, Color,
-    Enum, ObjectRef, ComponentRef, Asset, Struct, List, Event
+    Bool,
+    Int,
+    Float,
+    String,
+    Vec2,
+    Vec3,
+    Vec4,
+    Quat,
+    Color,
+    Enum,
+    ObjectRef,
+    ComponentRef,
+    Asset,
+    Struct,
+    List,
+    Event
 };
 
 struct FieldInfo {
@@ -48,9 +62,9 @@ struct ValueType {
     std::string name;
     void (*copy)(void* dst, const void* src) = nullptr;
 
-    std::vector<EnumValue> enumValues;  // Enum: name/value pairs
-    std::vector<FieldInfo> fields;      // Struct
-    const ValueType* element = nullptr; // List
+    std::vector<EnumValue> enumValues;   // Enum: name/value pairs
+    std::vector<FieldInfo> fields;       // Struct
+    const ValueType* element = nullptr;  // List
     size_t (*listSize)(const void*) = nullptr;
     void (*listResize)(void*, size_t) = nullptr;
     void* (*listAt)(void*, size_t) = nullptr;
@@ -168,15 +182,24 @@ template <typename T>
 const ValueType* TypeOf() {
     using namespace detail;
     static const ValueType type = [] {
-        if constexpr (std::is_same_v<T, bool>) return MakeBasic<T>(ValueKind::Bool, "bool");
-        else if constexpr (std::is_same_v<T, int>) return MakeBasic<T>(ValueKind::Int, "int");
-        else if constexpr (std::is_same_v<T, float>) return MakeBasic<T>(ValueKind::Float, "float");
-        else if constexpr (std::is_same_v<T, std::string>) return MakeBasic<T>(ValueKind::String, "string");
-        else if constexpr (std::is_same_v<T, Vec2>) return MakeBasic<T>(ValueKind::Vec2, "vec2");
-        else if constexpr (std::is_same_v<T, Vec3>) return MakeBasic<T>(ValueKind::Vec3, "vec3");
-        else if constexpr (std::is_same_v<T, Vec4>) return MakeBasic<T>(ValueKind::Vec4, "vec4");
-        else if constexpr (std::is_same_v<T, Quat>) return MakeBasic<T>(ValueKind::Quat, "quat");
-        else if constexpr (std::is_same_v<T, Color>) return MakeBasic<T>(ValueKind::Color, "color");
+        if constexpr (std::is_same_v<T, bool>)
+            return MakeBasic<T>(ValueKind::Bool, "bool");
+        else if constexpr (std::is_same_v<T, int>)
+            return MakeBasic<T>(ValueKind::Int, "int");
+        else if constexpr (std::is_same_v<T, float>)
+            return MakeBasic<T>(ValueKind::Float, "float");
+        else if constexpr (std::is_same_v<T, std::string>)
+            return MakeBasic<T>(ValueKind::String, "string");
+        else if constexpr (std::is_same_v<T, Vec2>)
+            return MakeBasic<T>(ValueKind::Vec2, "vec2");
+        else if constexpr (std::is_same_v<T, Vec3>)
+            return MakeBasic<T>(ValueKind::Vec3, "vec3");
+        else if constexpr (std::is_same_v<T, Vec4>)
+            return MakeBasic<T>(ValueKind::Vec4, "vec4");
+        else if constexpr (std::is_same_v<T, Quat>)
+            return MakeBasic<T>(ValueKind::Quat, "quat");
+        else if constexpr (std::is_same_v<T, Color>)
+            return MakeBasic<T>(ValueKind::Color, "color");
         else if constexpr (std::is_enum_v<T>) {
             static_assert(sizeof(T) == sizeof(int), "reflected enums are int-sized");
             ValueType t = MakeBasic<T>(ValueKind::Enum, "enum");
@@ -189,9 +212,7 @@ const ValueType* TypeOf() {
             } else {
                 ValueType t = MakeBasic<T>(ValueKind::ComponentRef, "component");
                 t.refType = typeid(Target);
-                t.refAccepts = [](const Component* c) {
-                    return dynamic_cast<const Target*>(c) != nullptr;
-                };
+                t.refAccepts = [](const Component* c) { return dynamic_cast<const Target*>(c) != nullptr; };
                 return t;
             }
         } else if constexpr (IsAsset<T>::value) {
@@ -219,7 +240,8 @@ const ValueType* TypeOf() {
             t.dynamicArgument = true;
             return t;
         } else {
-            static_assert(HasReflect<T>::value, "TypeOf<T>: give the struct a static Reflect(TypeBuilder<T>&)");
+            static_assert(HasReflect<T>::value,
+                          "TypeOf<T>: give the struct a static Reflect(TypeBuilder<T>&)");
             ValueType t = MakeBasic<T>(ValueKind::Struct, "struct");
             TypeBuilder<T> b(t);
             T::Reflect(b);

@@ -54,7 +54,8 @@ World::World() {
 World::~World() {
     ForEachSystem([](WorldSystem& s) { s.OnSceneCleared(); });
     // Shut down like a scene clear, survivors included, so OnDisable/OnDestroy pair with Awake.
-    for (auto& r : m_roots) if (r) r->m_survivor = false;
+    for (auto& r : m_roots)
+        if (r) r->m_survivor = false;
     ClearScene();
     m_systems.clear();
     m_newSystems.clear();
@@ -66,13 +67,17 @@ World& World::Current() {
     return *g_current;
 }
 
-World* World::CurrentOrNull() { return g_current; }
+World* World::CurrentOrNull() {
+    return g_current;
+}
 
 Object& World::CreateObject(std::string name, Object* parent) {
     return Adopt(NewDetached(std::move(name)), parent);
 }
 
-std::unique_ptr<Object> World::NewDetached(std::string name) { return std::make_unique<Object>(*this, std::move(name)); }
+std::unique_ptr<Object> World::NewDetached(std::string name) {
+    return std::make_unique<Object>(*this, std::move(name));
+}
 
 Object& World::Adopt(std::unique_ptr<Object> tree, Object* parent) {
     NoteStructureChange();
@@ -281,7 +286,8 @@ void World::Destroy(Component& component) {
 
 void World::RunEndOfFrame() {
     // Destroy callbacks may queue more destroys; keep going until the queues are empty.
-    for (int round = 0; round < 64 && (!m_destroyQueue.empty() || !m_componentDestroyQueue.empty()); ++round) {
+    for (int round = 0; round < 64 && (!m_destroyQueue.empty() || !m_componentDestroyQueue.empty());
+         ++round) {
         std::vector<Ref<Component>> comps;
         comps.swap(m_componentDestroyQueue);
         for (auto& ref : comps)
@@ -330,7 +336,8 @@ void World::DestroyNow(Object& object) {
 
 void World::DontDestroyOnLoad(Object& object) {
     if (object.m_parent) {
-        Log::Error("DontDestroyOnLoad: '{}' is not a root object; only roots survive scene loads", object.name());
+        Log::Error("DontDestroyOnLoad: '{}' is not a root object; only roots survive scene loads",
+                   object.name());
         return;
     }
     object.m_survivor = true;
@@ -348,8 +355,7 @@ void World::ClearScene() {
         if (Object* o = ref.Get()) DestroyNow(*o);
     if (outer) {
         m_clearing = false;
-        if (m_rootHoles)
-            m_roots.erase(std::remove(m_roots.begin(), m_roots.end(), nullptr), m_roots.end());
+        if (m_rootHoles) m_roots.erase(std::remove(m_roots.begin(), m_roots.end(), nullptr), m_roots.end());
         m_rootHoles = false;
     }
     m_pendingStarts.erase(std::remove_if(m_pendingStarts.begin(), m_pendingStarts.end(),
@@ -420,7 +426,8 @@ struct CloneMap : RefRemapper {
     }
 };
 
-void CopyComponentFields(const ComponentType* t, Component& dst, const Component& src, const RefRemapper* remap) {
+void CopyComponentFields(const ComponentType* t, Component& dst, const Component& src,
+                         const RefRemapper* remap) {
     if (!t) return;
     CopyComponentFields(t->base, dst, src, remap);
     CopyFields(t->fields, static_cast<void*>(&dst), static_cast<const void*>(&src), remap);
@@ -483,7 +490,8 @@ Object& World::Instantiate(const Object& original, Object* parent) {
     return Adopt(std::move(tree), parent);
 }
 
-Object& World::Instantiate(const Object& original, const Vec3& position, const Quat& rotation, Object* parent) {
+Object& World::Instantiate(const Object& original, const Vec3& position, const Quat& rotation,
+                           Object* parent) {
     // The copy is placed before it is adopted, so its Awake already sees the final pose.
     auto tree = BuildCopy(original);
     Vec3 localPos = position;

@@ -73,7 +73,8 @@ public:
     // Copies a template object with its components' designer fields and its children; references
     // into the copied subtree point at the copies. Awake/OnEnable run inside the call.
     Object& Instantiate(const Object& original, Object* parent = nullptr);
-    Object& Instantiate(const Object& original, const Vec3& position, const Quat& rotation, Object* parent = nullptr);
+    Object& Instantiate(const Object& original, const Vec3& position, const Quat& rotation,
+                        Object* parent = nullptr);
 
     // Deferred to the end of the frame: OnDisable, then OnDestroy, for the whole subtree.
     void Destroy(Object& object);
@@ -140,7 +141,10 @@ public:
     size_t CallbackCount(FrameCallback cb) const { return m_lists[size_t(cb)].Size(); }
 
     // Requests the frame loop to stop after this frame (quit).
-    void RequestQuit(int exitCode = 0) { m_quitRequested = true; m_exitCode = exitCode; }
+    void RequestQuit(int exitCode = 0) {
+        m_quitRequested = true;
+        m_exitCode = exitCode;
+    }
     bool QuitRequested() const { return m_quitRequested; }
     int ExitCode() const { return m_exitCode; }
 

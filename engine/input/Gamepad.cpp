@@ -8,8 +8,27 @@ constexpr std::string_view kAxisNames[kGamepadAxisCount] = {
 };
 
 constexpr std::string_view kButtonNames[kGamepadButtonCount] = {
-    "a", "b", "x", "y", "back", "guide", "start", "leftstick", "rightstick", "leftshoulder", "rightshoulder",
-    "dpup", "dpdown", "dpleft", "dpright", "misc1", "paddle1", "paddle2", "paddle3", "paddle4", "touchpad",
+    "a",
+    "b",
+    "x",
+    "y",
+    "back",
+    "guide",
+    "start",
+    "leftstick",
+    "rightstick",
+    "leftshoulder",
+    "rightshoulder",
+    "dpup",
+    "dpdown",
+    "dpleft",
+    "dpright",
+    "misc1",
+    "paddle1",
+    "paddle2",
+    "paddle3",
+    "paddle4",
+    "touchpad",
 };
 
 }  // namespace
@@ -26,7 +45,11 @@ std::optional<GamepadButton> GamepadButtonFromName(std::string_view name) {
     return std::nullopt;
 }
 
-std::string_view GamepadAxisName(GamepadAxis axis) { return kAxisNames[int(axis)]; }
-std::string_view GamepadButtonName(GamepadButton button) { return kButtonNames[int(button)]; }
+std::string_view GamepadAxisName(GamepadAxis axis) {
+    return kAxisNames[int(axis)];
+}
+std::string_view GamepadButtonName(GamepadButton button) {
+    return kButtonNames[int(button)];
+}
 
 }  // namespace slipway

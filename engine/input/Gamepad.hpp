@@ -1,5 +1,6 @@
 #pragma once
-// Gamepad sticks, triggers and buttons, named as SDL's game controller mapping names them ("leftx", "a", "dpup").
+// Gamepad sticks, triggers and buttons, named as SDL's game controller mapping names them ("leftx", "a",
+// "dpup").
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -13,8 +14,27 @@ inline constexpr int kGamepadAxisCount = 6;
 
 // Same order as SDL_GameControllerButton.
 enum class GamepadButton : uint8_t {
-    A, B, X, Y, Back, Guide, Start, LeftStick, RightStick, LeftShoulder, RightShoulder,
-    DpadUp, DpadDown, DpadLeft, DpadRight, Misc1, Paddle1, Paddle2, Paddle3, Paddle4, Touchpad,
+    A,
+    B,
+    X,
+    Y,
+    Back,
+    Guide,
+    Start,
+    LeftStick,
+    RightStick,
+    LeftShoulder,
+    RightShoulder,
+    DpadUp,
+    DpadDown,
+    DpadLeft,
+    DpadRight,
+    Misc1,
+    Paddle1,
+    Paddle2,
+    Paddle3,
+    Paddle4,
+    Touchpad,
 };
 inline constexpr int kGamepadButtonCount = 21;
 

@@ -28,7 +28,9 @@ InputState& Input::Current() {
     return f.current ? *f.current : *f.owned;
 }
 
-void Input::SetCurrent(InputState* state) { TheFacade().current = state; }
+void Input::SetCurrent(InputState* state) {
+    TheFacade().current = state;
+}
 
 void Input::Reset() {
     Facade& f = TheFacade();
@@ -41,15 +43,22 @@ Key Input::LookUpKey(std::string_view keyName) {
     auto& reported = TheFacade().reportedKeyNames;
     if (std::find(reported.begin(), reported.end(), keyName) == reported.end()) {
         reported.emplace_back(keyName);
-        Log::Error("Input: unknown key name \"{}\"; it reads as not pressed (names look like \"Escape\", \"W\", "
-                   "\"Left\", \"Space\", \"F1\")",
-                   keyName);
+        Log::Error(
+            "Input: unknown key name \"{}\"; it reads as not pressed (names look like \"Escape\", \"W\", "
+            "\"Left\", \"Space\", \"F1\")",
+            keyName);
     }
     return Key::None;
 }
 
-bool Input::GetKey(std::string_view keyName) { return Current().GetKey(LookUpKey(keyName)); }
-bool Input::GetKeyDown(std::string_view keyName) { return Current().GetKeyDown(LookUpKey(keyName)); }
-bool Input::GetKeyUp(std::string_view keyName) { return Current().GetKeyUp(LookUpKey(keyName)); }
+bool Input::GetKey(std::string_view keyName) {
+    return Current().GetKey(LookUpKey(keyName));
+}
+bool Input::GetKeyDown(std::string_view keyName) {
+    return Current().GetKeyDown(LookUpKey(keyName));
+}
+bool Input::GetKeyUp(std::string_view keyName) {
+    return Current().GetKeyUp(LookUpKey(keyName));
+}
 
 }  // namespace slipway

@@ -9,8 +9,12 @@
 namespace slipway {
 namespace {
 
-bool IsTrigger(GamepadAxis a) { return a == GamepadAxis::LeftTrigger || a == GamepadAxis::RightTrigger; }
-bool IsMouse(Key k) { return int(k) >= int(Key::Mouse0); }
+bool IsTrigger(GamepadAxis a) {
+    return a == GamepadAxis::LeftTrigger || a == GamepadAxis::RightTrigger;
+}
+bool IsMouse(Key k) {
+    return int(k) >= int(Key::Mouse0);
+}
 
 // The stick halves that push an axis the way `direction` says, whether the map has them as halves
 // (the player's) or as whole axes with an inversion (the content's).
@@ -111,7 +115,8 @@ InputMap InputBindings::Apply(InputMap map, const BindingTable& keyboard, const 
         ActionRef ref = find(action);
         if (!ref.axis && !ref.button) {
             report("keyboardBindings", action,
-                   fmt::format("no such action in {}; ignored", map.FileName().empty() ? "the input map" : map.FileName()));
+                   fmt::format("no such action in {}; ignored",
+                               map.FileName().empty() ? "the input map" : map.FileName()));
             continue;
         }
         std::vector<Key> keys;
@@ -120,22 +125,27 @@ InputMap InputBindings::Apply(InputMap map, const BindingTable& keyboard, const 
             auto k = KeyFromName(n);
             if (!k || *k == Key::None) {
                 report("keyboardBindings", action,
-                       fmt::format("unknown key name \"{}\" (expected one such as \"W\", \"Left\", \"Space\"); the default is kept", n));
+                       fmt::format("unknown key name \"{}\" (expected one such as \"W\", \"Left\", "
+                                   "\"Space\"); the default is kept",
+                                   n));
                 ok = false;
                 break;
             }
             if (std::find(keys.begin(), keys.end(), *k) == keys.end()) keys.push_back(*k);
         }
         if (!ok) continue;
-        if (ref.button) ref.button->keys = std::move(keys);
-        else (ref.direction > 0 ? ref.axis->positive : ref.axis->negative) = std::move(keys);
+        if (ref.button)
+            ref.button->keys = std::move(keys);
+        else
+            (ref.direction > 0 ? ref.axis->positive : ref.axis->negative) = std::move(keys);
     }
 
     for (const auto& [action, names] : gamepad) {
         ActionRef ref = find(action);
         if (!ref.axis && !ref.button) {
             report("gamepadBindings", action,
-                   fmt::format("no such action in {}; ignored", map.FileName().empty() ? "the input map" : map.FileName()));
+                   fmt::format("no such action in {}; ignored",
+                               map.FileName().empty() ? "the input map" : map.FileName()));
             continue;
         }
         std::vector<GamepadButton> buttons;
@@ -148,9 +158,11 @@ InputMap InputBindings::Apply(InputMap map, const BindingTable& keyboard, const 
                 if (std::find(halves.begin(), halves.end(), *h) == halves.end()) halves.push_back(*h);
             } else {
                 report("gamepadBindings", action,
-                       fmt::format("unknown gamepad {} \"{}\" (expected one such as \"a\", \"leftshoulder\", \"dpup\"{}); "
+                       fmt::format("unknown gamepad {} \"{}\" (expected one such as \"a\", \"leftshoulder\", "
+                                   "\"dpup\"{}); "
                                    "the default is kept",
-                                   ref.axis ? "button or stick" : "button", n, ref.axis ? ", \"leftx-\", \"righttrigger\"" : ""));
+                                   ref.axis ? "button or stick" : "button", n,
+                                   ref.axis ? ", \"leftx-\", \"righttrigger\"" : ""));
                 ok = false;
                 break;
             }
@@ -184,8 +196,8 @@ BindingTable InputBindings::Differences(const BindingTable& table, const Binding
     return out;
 }
 
-std::vector<std::string> InputBindings::Bind(BindingTable& table, const std::string& action, const std::string& name,
-                                             const ConflictTest& conflicts) {
+std::vector<std::string> InputBindings::Bind(BindingTable& table, const std::string& action,
+                                             const std::string& name, const ConflictTest& conflicts) {
     std::vector<std::string> swapped;
     auto& row = table[action];
     // The first binding the player can replace: mouse buttons stay (they are not captured).
@@ -204,14 +216,18 @@ std::vector<std::string> InputBindings::Bind(BindingTable& table, const std::str
         // A button takes no stick half: then the other action only loses the name.
         const bool isButton = other.empty() || (other.back() != '+' && other.back() != '-');
         const bool fits = previous && !(isButton && HalfAxisFromName(*previous));
-        if (fits && std::find(names.begin(), names.end(), *previous) == names.end()) *it = *previous;
-        else names.erase(it);
+        if (fits && std::find(names.begin(), names.end(), *previous) == names.end())
+            *it = *previous;
+        else
+            names.erase(it);
         swapped.push_back(other);
     }
     std::erase(row, name);
     primary = std::find_if(row.begin(), row.end(), replaceable);
-    if (primary != row.end()) *primary = name;
-    else row.insert(row.begin(), name);
+    if (primary != row.end())
+        *primary = name;
+    else
+        row.insert(row.begin(), name);
     return swapped;
 }
 
@@ -242,20 +258,48 @@ std::string InputBindings::Label(BindingDevice device, std::string_view name) {
         auto k = KeyFromName(name);
         if (!k) return std::string(name);
         switch (*k) {
-            case Key::Mouse0: return "Left click";
-            case Key::Mouse1: return "Right click";
-            case Key::Mouse2: return "Middle click";
-            default: return std::string(KeyName(*k));
+            case Key::Mouse0:
+                return "Left click";
+            case Key::Mouse1:
+                return "Right click";
+            case Key::Mouse2:
+                return "Middle click";
+            default:
+                return std::string(KeyName(*k));
         }
     }
     static const std::map<std::string, std::string, std::less<>> kLabels = {
-        {"a", "A"}, {"b", "B"}, {"x", "X"}, {"y", "Y"}, {"back", "Back"}, {"guide", "Guide"},
-        {"start", "Start"}, {"leftstick", "LS press"}, {"rightstick", "RS press"}, {"leftshoulder", "LB"},
-        {"rightshoulder", "RB"}, {"dpup", "D-pad up"}, {"dpdown", "D-pad down"}, {"dpleft", "D-pad left"},
-        {"dpright", "D-pad right"}, {"misc1", "Misc"}, {"paddle1", "P1"}, {"paddle2", "P2"}, {"paddle3", "P3"},
-        {"paddle4", "P4"}, {"touchpad", "Touchpad"}, {"leftx+", "LS right"}, {"leftx-", "LS left"},
-        {"lefty-", "LS up"}, {"lefty+", "LS down"}, {"rightx+", "RS right"}, {"rightx-", "RS left"},
-        {"righty-", "RS up"}, {"righty+", "RS down"}, {"lefttrigger", "LT"}, {"righttrigger", "RT"},
+        {"a", "A"},
+        {"b", "B"},
+        {"x", "X"},
+        {"y", "Y"},
+        {"back", "Back"},
+        {"guide", "Guide"},
+        {"start", "Start"},
+        {"leftstick", "LS press"},
+        {"rightstick", "RS press"},
+        {"leftshoulder", "LB"},
+        {"rightshoulder", "RB"},
+        {"dpup", "D-pad up"},
+        {"dpdown", "D-pad down"},
+        {"dpleft", "D-pad left"},
+        {"dpright", "D-pad right"},
+        {"misc1", "Misc"},
+        {"paddle1", "P1"},
+        {"paddle2", "P2"},
+        {"paddle3", "P3"},
+        {"paddle4", "P4"},
+        {"touchpad", "Touchpad"},
+        {"leftx+", "LS right"},
+        {"leftx-", "LS left"},
+        {"lefty-", "LS up"},
+        {"lefty+", "LS down"},
+        {"rightx+", "RS right"},
+        {"rightx-", "RS left"},
+        {"righty-", "RS up"},
+        {"righty+", "RS down"},
+        {"lefttrigger", "LT"},
+        {"righttrigger", "RT"},
     };
     auto it = kLabels.find(name);
     return it != kLabels.end() ? it->second : std::string(name);
@@ -280,7 +324,8 @@ std::optional<std::string> BindingCapture::Poll(const InputState& state, Binding
         return found;
     }
     for (int b = 0; b < kGamepadButtonCount && !found; ++b)
-        if (state.GetGamepadButtonDown(GamepadButton(b))) found = std::string(GamepadButtonName(GamepadButton(b)));
+        if (state.GetGamepadButtonDown(GamepadButton(b)))
+            found = std::string(GamepadButtonName(GamepadButton(b)));
     constexpr float kPushed = 0.6f;
     for (int i = 0; i < kGamepadAxisCount; ++i) {
         const float now = state.GetGamepadAxis(GamepadAxis(i));

@@ -50,8 +50,8 @@ public:
     // returned, in table order. Actions that do not conflict (a menu's keys beside a machine's) keep
     // sharing the name. Mouse buttons are never replaced.
     using ConflictTest = std::function<bool(const std::string& other)>;
-    static std::vector<std::string> Bind(BindingTable& table, const std::string& action, const std::string& name,
-                                         const ConflictTest& conflicts = {});
+    static std::vector<std::string> Bind(BindingTable& table, const std::string& action,
+                                         const std::string& name, const ConflictTest& conflicts = {});
 
     // A short label for the player ("W", "Left", "A", "LB", "LS left", "RT").
     static std::string Label(BindingDevice device, std::string_view name);

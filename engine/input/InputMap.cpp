@@ -1,7 +1,7 @@
 #include "engine/input/InputMap.hpp"
 
-#include "engine/core/Log.hpp"
 #include "engine/content/ContentJson.hpp"
+#include "engine/core/Log.hpp"
 
 #include <cmath>
 
@@ -20,10 +20,14 @@ public:
         }
         for (const auto& [key, value] : root.items()) {
             const std::string ptr = ContentJson::Child("", key);
-            if (key == "axes") ReadAxes(value, ptr);
-            else if (key == "buttons") ReadButtons(value, ptr);
-            else if (key == "accelerometer") ReadAccelerometer(value, ptr);
-            else Unknown(ptr, "\"axes\", \"buttons\" or \"accelerometer\"", "ignored");
+            if (key == "axes")
+                ReadAxes(value, ptr);
+            else if (key == "buttons")
+                ReadButtons(value, ptr);
+            else if (key == "accelerometer")
+                ReadAccelerometer(value, ptr);
+            else
+                Unknown(ptr, "\"axes\", \"buttons\" or \"accelerometer\"", "ignored");
         }
     }
 
@@ -31,7 +35,8 @@ private:
     InputMap& m_map;
     std::string_view m_file;
 
-    void Error(std::string_view ptr, std::string_view expected, const json& got, std::string_view consequence) {
+    void Error(std::string_view ptr, std::string_view expected, const json& got,
+               std::string_view consequence) {
         ++m_map.m_errorCount;
         Log::Error("{}:{}: expected {}, got {}; {}", m_file, ptr.empty() ? "/" : ptr, expected,
                    ContentJson::Describe(got), consequence);
@@ -70,36 +75,55 @@ private:
             }
             AxisBinding axis;
             axis.name = "accelerometer " + key;
-            if (ReadAxis(value, axisPtr, axis)) (key == "x" ? m_map.m_accelX : m_map.m_accelY) = std::move(axis);
+            if (ReadAxis(value, axisPtr, axis))
+                (key == "x" ? m_map.m_accelX : m_map.m_accelY) = std::move(axis);
         }
     }
 
     bool ReadAxis(const json& v, const std::string& ptr, AxisBinding& axis) {
         if (!v.is_object()) {
-            Error(ptr, "an object of bindings (\"positive\", \"negative\", \"gamepadAxis\", ...)", v, "axis skipped");
+            Error(ptr, "an object of bindings (\"positive\", \"negative\", \"gamepadAxis\", ...)", v,
+                  "axis skipped");
             return false;
         }
         for (const auto& [field, value] : v.items()) {
             const std::string fp = ContentJson::Child(ptr, field);
-            if (field == "positive") ReadKeys(value, fp, axis.positive);
-            else if (field == "negative") ReadKeys(value, fp, axis.negative);
-            else if (field == "mouseHold") ReadKeys(value, fp, axis.mouseHold);
-            else if (field == "gamepadPositive") ReadGamepadButtons(value, fp, axis.gamepadPositive);
-            else if (field == "gamepadNegative") ReadGamepadButtons(value, fp, axis.gamepadNegative);
-            else if (field == "gamepadAxis") ReadGamepadAxis(value, fp, axis.gamepadAxis);
-            else if (field == "gamepadAxisNegative") ReadGamepadAxis(value, fp, axis.gamepadAxisNegative);
+            if (field == "positive")
+                ReadKeys(value, fp, axis.positive);
+            else if (field == "negative")
+                ReadKeys(value, fp, axis.negative);
+            else if (field == "mouseHold")
+                ReadKeys(value, fp, axis.mouseHold);
+            else if (field == "gamepadPositive")
+                ReadGamepadButtons(value, fp, axis.gamepadPositive);
+            else if (field == "gamepadNegative")
+                ReadGamepadButtons(value, fp, axis.gamepadNegative);
+            else if (field == "gamepadAxis")
+                ReadGamepadAxis(value, fp, axis.gamepadAxis);
+            else if (field == "gamepadAxisNegative")
+                ReadGamepadAxis(value, fp, axis.gamepadAxisNegative);
             else if (field == "mouse") {
                 const std::string m = value.is_string() ? value.get<std::string>() : std::string();
-                if (m == "x") axis.mouse = MouseAxis::X;
-                else if (m == "y") axis.mouse = MouseAxis::Y;
-                else if (m == "scrollwheel") axis.mouse = MouseAxis::ScrollWheel;
-                else Error(fp, "\"x\", \"y\" or \"scrollwheel\"", value, "no mouse bound");
-            } else if (field == "deadZone") ReadNumber(value, fp, 0.0f, 0.99f, axis.deadZone);
-            else if (field == "sensitivity") ReadNumber(value, fp, 0.0f, 1e6f, axis.sensitivity);
-            else if (field == "gravity") ReadNumber(value, fp, 0.0f, 1e6f, axis.gravity);
-            else if (field == "mouseScale") ReadNumber(value, fp, -1e6f, 1e6f, axis.mouseScale);
-            else if (field == "snap") ReadBool(value, fp, axis.snap);
-            else if (field == "invert") ReadBool(value, fp, axis.invert);
+                if (m == "x")
+                    axis.mouse = MouseAxis::X;
+                else if (m == "y")
+                    axis.mouse = MouseAxis::Y;
+                else if (m == "scrollwheel")
+                    axis.mouse = MouseAxis::ScrollWheel;
+                else
+                    Error(fp, "\"x\", \"y\" or \"scrollwheel\"", value, "no mouse bound");
+            } else if (field == "deadZone")
+                ReadNumber(value, fp, 0.0f, 0.99f, axis.deadZone);
+            else if (field == "sensitivity")
+                ReadNumber(value, fp, 0.0f, 1e6f, axis.sensitivity);
+            else if (field == "gravity")
+                ReadNumber(value, fp, 0.0f, 1e6f, axis.gravity);
+            else if (field == "mouseScale")
+                ReadNumber(value, fp, -1e6f, 1e6f, axis.mouseScale);
+            else if (field == "snap")
+                ReadBool(value, fp, axis.snap);
+            else if (field == "invert")
+                ReadBool(value, fp, axis.invert);
             else
                 Unknown(fp,
                         "one of positive, negative, gamepadAxis, gamepadAxisNegative, gamepadPositive, "
@@ -111,7 +135,8 @@ private:
     }
 
     void ReadButtons(const json& buttons, const std::string& ptr) {
-        if (!buttons.is_object()) return Error(ptr, "an object of button names", buttons, "no buttons are bound");
+        if (!buttons.is_object())
+            return Error(ptr, "an object of button names", buttons, "no buttons are bound");
         for (const auto& [name, value] : buttons.items()) {
             const std::string bp = ContentJson::Child(ptr, name);
             if (name.empty() || m_map.FindButton(name)) {
@@ -126,9 +151,12 @@ private:
             button.name = name;
             for (const auto& [field, fv] : value.items()) {
                 const std::string fp = ContentJson::Child(bp, field);
-                if (field == "keys") ReadKeys(fv, fp, button.keys);
-                else if (field == "gamepad") ReadGamepadButtons(fv, fp, button.gamepad);
-                else Unknown(fp, "\"keys\" or \"gamepad\"", "ignored");
+                if (field == "keys")
+                    ReadKeys(fv, fp, button.keys);
+                else if (field == "gamepad")
+                    ReadGamepadButtons(fv, fp, button.gamepad);
+                else
+                    Unknown(fp, "\"keys\" or \"gamepad\"", "ignored");
             }
             m_map.m_buttons.push_back(std::move(button));
         }
@@ -141,8 +169,10 @@ private:
         auto one = [&](const json& item, const std::string& itemPtr) {
             std::optional<T> found;
             if (item.is_string()) found = lookup(item.get<std::string>());
-            if (found) out.push_back(*found);
-            else Error(itemPtr, expected, item, "this binding is ignored");
+            if (found)
+                out.push_back(*found);
+            else
+                Error(itemPtr, expected, item, "this binding is ignored");
         };
         if (v.is_array()) {
             for (size_t i = 0; i < v.size(); ++i) one(v[i], ContentJson::Child(ptr, i));
@@ -153,7 +183,8 @@ private:
         }
     }
     void ReadKeys(const json& v, const std::string& ptr, std::vector<Key>& out) {
-        ReadNames(v, ptr, out, KeyFromName, "a key name such as \"W\", \"Left\", \"Space\", \"F1\" or \"Mouse0\"");
+        ReadNames(v, ptr, out, KeyFromName,
+                  "a key name such as \"W\", \"Left\", \"Space\", \"F1\" or \"Mouse0\"");
     }
     void ReadGamepadButtons(const json& v, const std::string& ptr, std::vector<GamepadButton>& out) {
         ReadNames(v, ptr, out, GamepadButtonFromName,
@@ -163,9 +194,11 @@ private:
     void ReadGamepadAxis(const json& v, const std::string& ptr, std::optional<GamepadAxis>& out) {
         std::optional<GamepadAxis> a;
         if (v.is_string()) a = GamepadAxisFromName(v.get<std::string>());
-        if (a) out = a;
-        else Error(ptr, "a gamepad axis name (leftx, lefty, rightx, righty, lefttrigger, righttrigger)", v,
-                   "no stick bound");
+        if (a)
+            out = a;
+        else
+            Error(ptr, "a gamepad axis name (leftx, lefty, rightx, righty, lefttrigger, righttrigger)", v,
+                  "no stick bound");
     }
 
     void ReadNumber(const json& v, const std::string& ptr, float lo, float hi, float& out) {
@@ -176,18 +209,21 @@ private:
                 return;
             }
         }
-        Error(ptr, fmt::format("a number from {} to {}", lo, hi), v, fmt::format("keeps the default {}", out));
+        Error(ptr, fmt::format("a number from {} to {}", lo, hi), v,
+              fmt::format("keeps the default {}", out));
     }
     void ReadBool(const json& v, const std::string& ptr, bool& out) {
-        if (v.is_boolean()) out = v.get<bool>();
-        else Error(ptr, "true or false", v, fmt::format("keeps the default {}", out));
+        if (v.is_boolean())
+            out = v.get<bool>();
+        else
+            Error(ptr, "true or false", v, fmt::format("keeps the default {}", out));
     }
 };
 
 namespace {
 // Errors of the file as a whole, or of single out-of-range numbers, come from the shared reader.
-std::optional<ContentJson::Value> ReadRoot(InputMap& map, std::optional<ContentJson::Value> root, const LoadReport& report,
-                                           int& errorCount) {
+std::optional<ContentJson::Value> ReadRoot(InputMap& map, std::optional<ContentJson::Value> root,
+                                           const LoadReport& report, int& errorCount) {
     errorCount += int(report.Errors().size());
     if (!root) Log::Error("{}: no keyboard or gamepad bindings are loaded", map.FileName());
     return root;
@@ -228,7 +264,11 @@ const ButtonBinding* InputMap::FindButton(std::string_view name) const {
     return nullptr;
 }
 
-void InputMap::AddAxis(AxisBinding axis) { m_axes.push_back(std::move(axis)); }
-void InputMap::AddButton(ButtonBinding button) { m_buttons.push_back(std::move(button)); }
+void InputMap::AddAxis(AxisBinding axis) {
+    m_axes.push_back(std::move(axis));
+}
+void InputMap::AddButton(ButtonBinding button) {
+    m_buttons.push_back(std::move(button));
+}
 
 }  // namespace slipway

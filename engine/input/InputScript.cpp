@@ -1,7 +1,7 @@
 #include "engine/input/InputScript.hpp"
 
-#include "engine/core/Log.hpp"
 #include "engine/content/ContentJson.hpp"
+#include "engine/core/Log.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -45,15 +45,20 @@ std::span<const std::string_view> AllowedFields(InputScript::Action action) {
     static constexpr std::string_view acceleration[] = {"value"};
     using A = InputScript::Action;
     switch (action) {
-        case A::Axis: return axis;
+        case A::Axis:
+            return axis;
         case A::Press:
         case A::Release:
-        case A::Tap: return press;
+        case A::Tap:
+            return press;
         case A::PointerDown:
         case A::PointerMove:
-        case A::PointerUp: return pointer;
-        case A::Acceleration: return acceleration;
-        case A::Quit: break;
+        case A::PointerUp:
+            return pointer;
+        case A::Acceleration:
+            return acceleration;
+        case A::Quit:
+            break;
     }
     return {};
 }
@@ -69,7 +74,8 @@ public:
     InputScriptReader(InputScript& script, std::string_view fileName, const InputMap* map)
         : m_script(script), m_file(fileName), m_map(map && map->IsLoaded() ? map : nullptr) {}
 
-    static std::optional<InputScript> Build(const json& root, std::string_view fileName, const InputMap* map) {
+    static std::optional<InputScript> Build(const json& root, std::string_view fileName,
+                                            const InputMap* map) {
         InputScript script;
         script.m_fileName = std::string(fileName);
         InputScriptReader reader(script, fileName, map);
@@ -99,7 +105,8 @@ private:
             return;
         }
         for (const auto& [key, value] : root.items())
-            if (key != "events") Error(ContentJson::Child("", key), "only \"events\" at the top level", value);
+            if (key != "events")
+                Error(ContentJson::Child("", key), "only \"events\" at the top level", value);
         const json& events = root["events"];
         if (!events.is_array()) {
             Error("/events", "an array of entries", events);
@@ -179,13 +186,17 @@ private:
             ErrorText(ptr, "expected exactly one of \"time\" (seconds) or \"frame\" (frame number)");
         } else if (hasTime) {
             const json& t = e["time"];
-            if (t.is_number() && std::isfinite(t.get<double>()) && t.get<double>() >= 0.0) entry.time = t.get<double>();
-            else Error(ptr + "/time", "a number of seconds >= 0", t);
+            if (t.is_number() && std::isfinite(t.get<double>()) && t.get<double>() >= 0.0)
+                entry.time = t.get<double>();
+            else
+                Error(ptr + "/time", "a number of seconds >= 0", t);
         } else {
             const json& f = e["frame"];
             entry.byFrame = true;
-            if (f.is_number_integer() && f.get<int64_t>() >= 0) entry.frame = f.get<int64_t>();
-            else Error(ptr + "/frame", "a whole frame number >= 0", f);
+            if (f.is_number_integer() && f.get<int64_t>() >= 0)
+                entry.frame = f.get<int64_t>();
+            else
+                Error(ptr + "/frame", "a whole frame number >= 0", f);
         }
 
         const json* what = e.contains("do") ? &e["do"] : nullptr;
@@ -211,13 +222,17 @@ private:
             case A::Tap: {
                 const bool hasKey = e.contains("key"), hasButton = e.contains("button");
                 if (hasKey == hasButton) {
-                    ErrorText(ptr, "expected exactly one of \"key\" (a key name) or \"button\" (a button name)");
+                    ErrorText(ptr,
+                              "expected exactly one of \"key\" (a key name) or \"button\" (a button name)");
                 } else if (hasKey) {
                     const json& k = e["key"];
                     std::optional<Key> key;
                     if (k.is_string()) key = KeyFromName(k.get<std::string>());
-                    if (key) entry.key = *key;
-                    else Error(ptr + "/key", "a key name such as \"Escape\", \"W\", \"Left\", \"Space\" or \"F1\"", k);
+                    if (key)
+                        entry.key = *key;
+                    else
+                        Error(ptr + "/key",
+                              "a key name such as \"Escape\", \"W\", \"Left\", \"Space\" or \"F1\"", k);
                 } else if (Name(e, ptr, "button", entry.name)) {
                     Declared(m_map && m_map->FindButton(entry.name), ptr + "/button", "button", "buttons",
                              entry.name);
@@ -229,9 +244,12 @@ private:
             case A::PointerUp: {
                 if (e.contains("pointer")) {
                     const json& p = e["pointer"];
-                    if (p.is_number_integer() && p.get<int64_t>() >= 0 && p.get<int64_t>() < InputState::kMaxTouches)
+                    if (p.is_number_integer() && p.get<int64_t>() >= 0 &&
+                        p.get<int64_t>() < InputState::kMaxTouches)
                         entry.pointer = p.get<int>();
-                    else Error(ptr + "/pointer", fmt::format("a pointer number from 0 to {}", InputState::kMaxTouches - 1), p);
+                    else
+                        Error(ptr + "/pointer",
+                              fmt::format("a pointer number from 0 to {}", InputState::kMaxTouches - 1), p);
                 }
                 const bool hasPosition = e.contains("position"), hasTarget = e.contains("target");
                 if (hasPosition && hasTarget) {
@@ -243,8 +261,9 @@ private:
                 } else if (hasTarget) {
                     Name(e, ptr, "target", entry.target);
                 } else if (entry.action == A::PointerDown) {
-                    ErrorText(ptr, "expected \"position\" ([x, y] in pixels) or \"target\" (a UI target name) "
-                                   "for a pointerDown");
+                    ErrorText(ptr,
+                              "expected \"position\" ([x, y] in pixels) or \"target\" (a UI target name) "
+                              "for a pointerDown");
                 }
                 break;
             }
@@ -254,7 +273,8 @@ private:
                 entry.acceleration = {g[0], g[1], g[2]};
                 break;
             }
-            case A::Quit: break;
+            case A::Quit:
+                break;
         }
 
         for (const auto& [key, value] : e.items()) {
@@ -268,7 +288,9 @@ private:
     }
 };
 
-void InputScript::SetTargetResolver(TargetResolver resolver) { Resolver() = std::move(resolver); }
+void InputScript::SetTargetResolver(TargetResolver resolver) {
+    Resolver() = std::move(resolver);
+}
 
 std::optional<InputScript> InputScript::Load(const std::string& path, const InputMap* map) {
     LoadReport report;
@@ -307,31 +329,45 @@ void InputScript::Apply(double unscaledTime, InputState& state) {
 
     while (!m_quit && m_nextFrameEntry < m_byFrame.size() && m_byFrame[m_nextFrameEntry].frame <= m_frame)
         ApplyEntry(m_byFrame[m_nextFrameEntry++], state, elapsed);
-    while (!m_quit && m_nextTimedEntry < m_byTime.size() && m_byTime[m_nextTimedEntry].time <= elapsed + kTimeSlack)
+    while (!m_quit && m_nextTimedEntry < m_byTime.size() &&
+           m_byTime[m_nextTimedEntry].time <= elapsed + kTimeSlack)
         ApplyEntry(m_byTime[m_nextTimedEntry++], state, elapsed);
     ++m_frame;
 }
 
 void InputScript::ReleaseTap(const Entry& e, InputState& state) {
-    if (e.key != Key::None) state.OnKey(e.key, false);
-    else state.ReleaseVirtualButton(e.name);
+    if (e.key != Key::None)
+        state.OnKey(e.key, false);
+    else
+        state.ReleaseVirtualButton(e.name);
 }
 
 void InputScript::ApplyEntry(const Entry& e, InputState& state, double elapsed) {
     switch (e.action) {
-        case Action::Axis: state.SetVirtualAxis(e.name, e.value, InputState::kScriptWriter); return;
+        case Action::Axis:
+            state.SetVirtualAxis(e.name, e.value, InputState::kScriptWriter);
+            return;
         case Action::Press:
         case Action::Tap:
-            if (e.key != Key::None) state.OnKey(e.key, true);
-            else state.PressVirtualButton(e.name);
+            if (e.key != Key::None)
+                state.OnKey(e.key, true);
+            else
+                state.PressVirtualButton(e.name);
             if (e.action == Action::Tap) m_pendingTaps.push_back(e);
             return;
-        case Action::Release: ReleaseTap(e, state); return;
-        case Action::Acceleration: state.OnAcceleration(e.acceleration); return;
-        case Action::Quit: m_quit = true; return;
+        case Action::Release:
+            ReleaseTap(e, state);
+            return;
+        case Action::Acceleration:
+            state.OnAcceleration(e.acceleration);
+            return;
+        case Action::Quit:
+            m_quit = true;
+            return;
         case Action::PointerDown:
         case Action::PointerMove:
-        case Action::PointerUp: break;
+        case Action::PointerUp:
+            break;
     }
 
     const size_t id = size_t(e.pointer);
@@ -344,8 +380,11 @@ void InputScript::ApplyEntry(const Entry& e, InputState& state, double elapsed) 
         if (!found) {
             ++m_runtimeErrors;
             Log::Error("{}:{}/target: {} \"{}\" at {:.3f} s (frame {}); pointer event skipped", m_fileName,
-                       e.jsonPointer, resolve ? "no UI target is shown under the name" : "no UI target resolver "
-                       "is installed to find", e.target, elapsed, m_frame);
+                       e.jsonPointer,
+                       resolve ? "no UI target is shown under the name"
+                               : "no UI target resolver "
+                                 "is installed to find",
+                       e.target, elapsed, m_frame);
             return;
         }
         position = *found;

@@ -54,7 +54,17 @@ public:
     // Pointer events skipped because their target could not be found; a run with any should fail.
     int RuntimeErrors() const { return m_runtimeErrors; }
 
-    enum class Action : uint8_t { Axis, Press, Release, Tap, PointerDown, PointerMove, PointerUp, Acceleration, Quit };
+    enum class Action : uint8_t {
+        Axis,
+        Press,
+        Release,
+        Tap,
+        PointerDown,
+        PointerMove,
+        PointerUp,
+        Acceleration,
+        Quit
+    };
 
 private:
     struct Entry {

@@ -42,13 +42,16 @@ void Consider(float& best, float v) {
 
 InputState::InputState() = default;
 
-InputState::InputState(InputMap map) { SetMap(std::move(map)); }
+InputState::InputState(InputMap map) {
+    SetMap(std::move(map));
+}
 
 void InputState::SetMap(InputMap map) {
     m_map = std::move(map);
     for (auto& e : m_axes) e.binding = -1;
     for (auto& e : m_buttons) e.binding = -1;
-    for (size_t i = 0; i < m_map.Axes().size(); ++i) m_axes[size_t(FindOrAddAxis(m_map.Axes()[i].name))].binding = int(i);
+    for (size_t i = 0; i < m_map.Axes().size(); ++i)
+        m_axes[size_t(FindOrAddAxis(m_map.Axes()[i].name))].binding = int(i);
     for (size_t i = 0; i < m_map.Buttons().size(); ++i)
         m_buttons[size_t(FindOrAddButton(m_map.Buttons()[i].name))].binding = int(i);
 }
@@ -81,8 +84,10 @@ void InputState::StepAxesIfDue() {
         const AxisBinding& b = m_map.Axes()[size_t(e.binding)];
         e.smoothed = Smooth(e.smoothed, Digital(b), b, dt);
     }
-    if (const auto& b = m_map.AccelerometerX()) m_accelSmoothed[0] = Smooth(m_accelSmoothed[0], Digital(*b), *b, dt);
-    if (const auto& b = m_map.AccelerometerY()) m_accelSmoothed[1] = Smooth(m_accelSmoothed[1], Digital(*b), *b, dt);
+    if (const auto& b = m_map.AccelerometerX())
+        m_accelSmoothed[0] = Smooth(m_accelSmoothed[0], Digital(*b), *b, dt);
+    if (const auto& b = m_map.AccelerometerY())
+        m_accelSmoothed[1] = Smooth(m_accelSmoothed[1], Digital(*b), *b, dt);
 }
 
 // --- Edges ---
@@ -142,7 +147,9 @@ void InputState::OnMouseMove(glm::vec2 position) {
     if (m_mousePointer.used) PointerMove(m_mousePointer, position);
 }
 
-void InputState::OnMouseScroll(glm::vec2 steps) { m_scroll += steps; }
+void InputState::OnMouseScroll(glm::vec2 steps) {
+    m_scroll += steps;
+}
 
 void InputState::OnTouch(int64_t finger, PointerPhase phase, glm::vec2 position) {
     PointerSlot* slot = FindTouch(finger);
@@ -168,7 +175,8 @@ void InputState::OnTouch(int64_t finger, PointerPhase phase, glm::vec2 position)
         case PointerPhase::Cancelled:
             if (slot) PointerEnd(*slot, position, phase);
             return;
-        case PointerPhase::Stationary: return;
+        case PointerPhase::Stationary:
+            return;
     }
 }
 
@@ -197,7 +205,8 @@ void InputState::OnFocusLost() {
     OnGamepadDisconnected();
     for (auto& slot : m_touches)
         if (slot.used) PointerEnd(slot, slot.pointer.position, PointerPhase::Cancelled);
-    if (m_mousePointer.used) PointerEnd(m_mousePointer, m_mousePointer.pointer.position, PointerPhase::Cancelled);
+    if (m_mousePointer.used)
+        PointerEnd(m_mousePointer, m_mousePointer.pointer.position, PointerPhase::Cancelled);
 }
 
 // --- Pointers ---
@@ -256,7 +265,8 @@ void InputState::PointerLatch(PointerSlot& slot) {
 InputState::PointerSlot* InputState::FindTouch(int64_t finger) {
     for (auto& slot : m_touches) {
         if (!slot.used || slot.finger != finger || slot.endPending) continue;
-        if (slot.pointer.phase == PointerPhase::Ended || slot.pointer.phase == PointerPhase::Cancelled) continue;
+        if (slot.pointer.phase == PointerPhase::Ended || slot.pointer.phase == PointerPhase::Cancelled)
+            continue;
         return &slot;
     }
     return nullptr;
@@ -300,9 +310,10 @@ void InputState::ReportUndeclared(std::string_view kind, std::string_view name, 
                                   bool& reported) {
     if (reported) return;
     reported = true;
-    Log::Error("Input: {} \"{}\" is read but not declared in {} and nothing has written it; it reads as "
-               "released/0 (declare it under /{}, with no bindings if only on-screen controls drive it)",
-               kind, name, m_map.FileName(), section);
+    Log::Error(
+        "Input: {} \"{}\" is read but not declared in {} and nothing has written it; it reads as "
+        "released/0 (declare it under /{}, with no bindings if only on-screen controls drive it)",
+        kind, name, m_map.FileName(), section);
 }
 
 // --- Virtual writers ---
@@ -326,7 +337,9 @@ void InputState::ClearVirtualAxis(std::string_view name, int writer) {
     ws.erase(std::remove_if(ws.begin(), ws.end(), [&](const Writer& w) { return w.id == writer; }), ws.end());
 }
 
-void InputState::PressVirtualButton(std::string_view name) { Press(m_buttons[size_t(FindOrAddButton(name))].onScreen); }
+void InputState::PressVirtualButton(std::string_view name) {
+    Press(m_buttons[size_t(FindOrAddButton(name))].onScreen);
+}
 
 void InputState::ReleaseVirtualButton(std::string_view name) {
     Release(m_buttons[size_t(FindOrAddButton(name))].onScreen);
@@ -352,7 +365,8 @@ float InputState::Analog(const AxisBinding& b) const {
         if (b.gamepadAxisNegative) v -= m_padAxes[size_t(*b.gamepadAxisNegative)];
         v = std::clamp(v, -1.0f, 1.0f);
         const float mag = std::fabs(v);
-        if (mag > b.deadZone) Consider(best, sign * std::copysign((mag - b.deadZone) / (1.0f - b.deadZone), v));
+        if (mag > b.deadZone)
+            Consider(best, sign * std::copysign((mag - b.deadZone) / (1.0f - b.deadZone), v));
     }
     if (!b.gamepadHalvesPositive.empty() || !b.gamepadHalvesNegative.empty()) {
         auto push = [&](const std::vector<GamepadHalfAxis>& halves) {
@@ -363,7 +377,8 @@ float InputState::Analog(const AxisBinding& b) const {
             }
             return most;
         };
-        const float v = std::clamp(push(b.gamepadHalvesPositive) - push(b.gamepadHalvesNegative), -1.0f, 1.0f);
+        const float v =
+            std::clamp(push(b.gamepadHalvesPositive) - push(b.gamepadHalvesNegative), -1.0f, 1.0f);
         const float mag = std::fabs(v);
         // The halves already say which way they push: no inversion.
         if (mag > b.deadZone) Consider(best, std::copysign((mag - b.deadZone) / (1.0f - b.deadZone), v));
@@ -377,8 +392,11 @@ float InputState::Analog(const AxisBinding& b) const {
         case MouseAxis::Y:
             if (holding) Consider(best, sign * m_mouseDelta.y * b.mouseScale);
             break;
-        case MouseAxis::ScrollWheel: Consider(best, sign * m_scroll.y * b.mouseScale); break;
-        case MouseAxis::None: break;
+        case MouseAxis::ScrollWheel:
+            Consider(best, sign * m_scroll.y * b.mouseScale);
+            break;
+        case MouseAxis::None:
+            break;
     }
     return best;
 }
@@ -387,7 +405,8 @@ float InputState::Evaluate(std::string_view name, bool raw) {
     StepAxesIfDue();
     const int i = FindAxis(name);
     if (i < 0) {
-        if (m_map.IsLoaded()) ReportUndeclared("axis", name, "axes", m_axes[size_t(FindOrAddAxis(name))].reported);
+        if (m_map.IsLoaded())
+            ReportUndeclared("axis", name, "axes", m_axes[size_t(FindOrAddAxis(name))].reported);
         return 0.0f;
     }
     AxisEntry& e = m_axes[size_t(i)];
@@ -406,8 +425,12 @@ float InputState::Evaluate(std::string_view name, bool raw) {
     return unclamped ? best : std::clamp(best, -1.0f, 1.0f);
 }
 
-float InputState::GetAxis(std::string_view name) { return Evaluate(name, false); }
-float InputState::GetAxisRaw(std::string_view name) { return Evaluate(name, true); }
+float InputState::GetAxis(std::string_view name) {
+    return Evaluate(name, false);
+}
+float InputState::GetAxisRaw(std::string_view name) {
+    return Evaluate(name, true);
+}
 
 // --- Buttons ---
 
@@ -474,7 +497,9 @@ bool InputState::GetKeyUp(Key key) const {
     return k > 0 && k < kKeyCount && m_keys[size_t(k)].up;
 }
 
-bool InputState::GetGamepadButton(GamepadButton button) const { return Held(m_padButtons[size_t(button)]); }
+bool InputState::GetGamepadButton(GamepadButton button) const {
+    return Held(m_padButtons[size_t(button)]);
+}
 
 // --- Acceleration ---
 

@@ -170,7 +170,8 @@ private:
     int FindOrAddAxis(std::string_view name);
     int FindButton(std::string_view name) const;
     int FindOrAddButton(std::string_view name);
-    void ReportUndeclared(std::string_view kind, std::string_view name, std::string_view section, bool& reported);
+    void ReportUndeclared(std::string_view kind, std::string_view name, std::string_view section,
+                          bool& reported);
     void StepAxesIfDue();
     float Digital(const AxisBinding& b) const;
     float Analog(const AxisBinding& b) const;

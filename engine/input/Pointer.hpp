@@ -9,7 +9,8 @@ namespace slipway {
 enum class PointerPhase : uint8_t { Began, Moved, Stationary, Ended, Cancelled };
 
 struct Pointer {
-    // Touches get the lowest free id from 0 when they go down; the mouse is id 0 (only listed when no touch is).
+    // Touches get the lowest free id from 0 when they go down; the mouse is id 0 (only listed when no touch
+    // is).
     int id = 0;
     // Pixels, origin at the bottom-left corner of the window.
     glm::vec2 position{0.0f};

@@ -55,7 +55,8 @@ bool PlainRelative(const std::string& uri) {
 std::optional<std::string> ModelDirFile(const std::string& joined, FileAccess& fs) {
     const std::string uri = Uri(joined);
     if (!PlainRelative(uri)) {
-        if (std::find(fs.rejected.begin(), fs.rejected.end(), uri) == fs.rejected.end()) fs.rejected.push_back(uri);
+        if (std::find(fs.rejected.begin(), fs.rejected.end(), uri) == fs.rejected.end())
+            fs.rejected.push_back(uri);
         return std::nullopt;
     }
     return Content::Resolve(fs.dir.empty() ? uri : fs.dir + "/" + uri);
@@ -67,7 +68,9 @@ bool FileExists(const std::string& path, void* user) {
     return full && std::filesystem::is_regular_file(*full, ec);
 }
 
-std::string ExpandFilePath(const std::string& path, void*) { return path; }
+std::string ExpandFilePath(const std::string& path, void*) {
+    return path;
+}
 
 bool ReadWholeFile(std::vector<unsigned char>* out, std::string* err, const std::string& path, void* user) {
     const auto full = ModelDirFile(path, *static_cast<FileAccess*>(user));
@@ -96,12 +99,13 @@ struct DecodedImages {
     std::map<int, std::string> errors;
 };
 
-bool DecodeImage(gl::Image* image, const int index, std::string*, std::string*, int, int, const unsigned char* bytes,
-                 int size, void* user) {
+bool DecodeImage(gl::Image* image, const int index, std::string*, std::string*, int, int,
+                 const unsigned char* bytes, int size, void* user) {
     auto& store = *static_cast<DecodedImages*>(user);
     Image decoded;
     std::string error;
-    if (Image::Decode(std::span<const unsigned char>(bytes, size_t(std::max(size, 0))), "image", decoded, error)) {
+    if (Image::Decode(std::span<const unsigned char>(bytes, size_t(std::max(size, 0))), "image", decoded,
+                      error)) {
         image->width = decoded.Width();
         image->height = decoded.Height();
         image->component = 4;
@@ -120,7 +124,9 @@ float LinearToSrgb(float c) {
     return c <= 0.0031308f ? c * 12.92f : 1.055f * std::pow(c, 1.0f / 2.4f) - 0.055f;
 }
 
-glm::vec3 Mirror(glm::vec3 v) { return {v.x, v.y, -v.z}; }
+glm::vec3 Mirror(glm::vec3 v) {
+    return {v.x, v.y, -v.z};
+}
 
 const glm::mat4 kMirror = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f));
 
@@ -189,21 +195,29 @@ struct Accessor {
 
 const char* ComponentTypeName(int t) {
     switch (t) {
-        case TINYGLTF_COMPONENT_TYPE_BYTE: return "signed bytes";
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return "unsigned bytes";
-        case TINYGLTF_COMPONENT_TYPE_SHORT: return "signed shorts";
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: return "unsigned shorts";
-        case TINYGLTF_COMPONENT_TYPE_INT: return "signed ints";
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: return "unsigned ints";
-        case TINYGLTF_COMPONENT_TYPE_FLOAT: return "floats";
-        default: return "an unknown component type";
+        case TINYGLTF_COMPONENT_TYPE_BYTE:
+            return "signed bytes";
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+            return "unsigned bytes";
+        case TINYGLTF_COMPONENT_TYPE_SHORT:
+            return "signed shorts";
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT:
+            return "unsigned shorts";
+        case TINYGLTF_COMPONENT_TYPE_INT:
+            return "signed ints";
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT:
+            return "unsigned ints";
+        case TINYGLTF_COMPONENT_TYPE_FLOAT:
+            return "floats";
+        default:
+            return "an unknown component type";
     }
 }
 
 class Reader {
 public:
-    Reader(const gl::Model& m, std::string path, std::vector<std::string>& errors, const DecodedImages& images,
-           const FileAccess& files)
+    Reader(const gl::Model& m, std::string path, std::vector<std::string>& errors,
+           const DecodedImages& images, const FileAccess& files)
         : m_m(m), m_path(std::move(path)), m_errors(errors), m_images(images), m_files(files) {}
 
     std::shared_ptr<Model> Run();
@@ -235,7 +249,8 @@ private:
 
 bool Reader::View(int index, const std::string& pointer, Accessor& out) {
     if (index < 0 || size_t(index) >= m_m.accessors.size()) {
-        Error(pointer, fmt::format("expected an accessor index below {}, got {}", m_m.accessors.size(), index));
+        Error(pointer,
+              fmt::format("expected an accessor index below {}, got {}", m_m.accessors.size(), index));
         return false;
     }
     const gl::Accessor& a = m_m.accessors[size_t(index)];
@@ -265,7 +280,8 @@ bool Reader::View(int index, const std::string& pointer, Accessor& out) {
     const gl::BufferView& v = m_m.bufferViews[size_t(a.bufferView)];
     const std::string viewWhere = fmt::format("/bufferViews/{}", a.bufferView);
     if (v.buffer < 0 || size_t(v.buffer) >= m_m.buffers.size()) {
-        Error(viewWhere + "/buffer", fmt::format("expected a buffer index below {}, got {}", m_m.buffers.size(), v.buffer));
+        Error(viewWhere + "/buffer",
+              fmt::format("expected a buffer index below {}, got {}", m_m.buffers.size(), v.buffer));
         return false;
     }
     const gl::Buffer& b = m_m.buffers[size_t(v.buffer)];
@@ -276,14 +292,15 @@ bool Reader::View(int index, const std::string& pointer, Accessor& out) {
     }
     const size_t stride = v.byteStride ? v.byteStride : element;
     if (stride < element) {
-        Error(viewWhere + "/byteStride", fmt::format("stride {} is shorter than an element of {} bytes", stride, element));
+        Error(viewWhere + "/byteStride",
+              fmt::format("stride {} is shorter than an element of {} bytes", stride, element));
         return false;
     }
     if (a.count > 0) {
         const size_t needed = a.byteOffset + stride * (a.count - 1) + element;
         if (a.byteOffset > v.byteLength || needed > v.byteLength || (a.count - 1) > (SIZE_MAX / stride)) {
-            Error(where, fmt::format("{} elements from byte {} need {} bytes, but buffer view {} has {}", a.count,
-                                     a.byteOffset, needed, a.bufferView, v.byteLength));
+            Error(where, fmt::format("{} elements from byte {} need {} bytes, but buffer view {} has {}",
+                                     a.count, a.byteOffset, needed, a.bufferView, v.byteLength));
             return false;
         }
     }
@@ -303,7 +320,8 @@ std::shared_ptr<Texture> Reader::GetTexture(int textureIndex, const std::string&
         result = colour ? Texture::Fallback(m_path + pointer) : nullptr;
     };
     if (size_t(textureIndex) >= m_m.textures.size()) {
-        fail(pointer + "/index", fmt::format("expected a texture index below {}, got {}", m_m.textures.size(), textureIndex));
+        fail(pointer + "/index",
+             fmt::format("expected a texture index below {}, got {}", m_m.textures.size(), textureIndex));
     } else {
         const gl::Texture& t = m_m.textures[size_t(textureIndex)];
         const int source = t.source;
@@ -315,7 +333,8 @@ std::shared_ptr<Texture> Reader::GetTexture(int textureIndex, const std::string&
             if (t.sampler >= 0 && size_t(t.sampler) < m_m.samplers.size()) {
                 const gl::Sampler& s = m_m.samplers[size_t(t.sampler)];
                 if (s.magFilter == TINYGLTF_TEXTURE_FILTER_NEAREST) options.filter = TextureFilter::Nearest;
-                if (s.wrapS == TINYGLTF_TEXTURE_WRAP_CLAMP_TO_EDGE && s.wrapT == TINYGLTF_TEXTURE_WRAP_CLAMP_TO_EDGE)
+                if (s.wrapS == TINYGLTF_TEXTURE_WRAP_CLAMP_TO_EDGE &&
+                    s.wrapT == TINYGLTF_TEXTURE_WRAP_CLAMP_TO_EDGE)
                     options.wrap = TextureWrap::Clamp;
             }
             const gl::Image& gi = m_m.images[size_t(source)];
@@ -329,8 +348,9 @@ std::shared_ptr<Texture> Reader::GetTexture(int textureIndex, const std::string&
             const gl::Image& gi = m_m.images[size_t(source)];
             if (!gi.uri.empty())
                 fail(fmt::format("/images/{}/uri", source),
-                     fmt::format("missing image '{}' (expected a file next to the model inside the content folder)",
-                                 gi.uri));
+                     fmt::format(
+                         "missing image '{}' (expected a file next to the model inside the content folder)",
+                         gi.uri));
             else
                 fail(fmt::format("/images/{}", source), "expected a uri or a bufferView holding a picture");
         }
@@ -342,7 +362,8 @@ std::shared_ptr<Texture> Reader::GetTexture(int textureIndex, const std::string&
 std::shared_ptr<const Material> Reader::GetMaterial(int index) {
     if (index < 0 || size_t(index) >= m_m.materials.size()) {
         if (index >= 0)
-            Error("/materials", fmt::format("expected a material index below {}, got {}", m_m.materials.size(), index));
+            Error("/materials",
+                  fmt::format("expected a material index below {}, got {}", m_m.materials.size(), index));
         // glTF's default material: white, fully metallic and rough.
         if (!m_default) {
             auto m = std::make_shared<Material>(m_path + " default");
@@ -369,12 +390,14 @@ std::shared_ptr<const Material> Reader::GetMaterial(int index) {
     const gl::PbrMetallicRoughness& pbr = src.pbrMetallicRoughness;
     if (pbr.baseColorFactor.size() == 4)
         m->color = {LinearToSrgb(float(pbr.baseColorFactor[0])), LinearToSrgb(float(pbr.baseColorFactor[1])),
-                    LinearToSrgb(float(pbr.baseColorFactor[2])), std::clamp(float(pbr.baseColorFactor[3]), 0.0f, 1.0f)};
+                    LinearToSrgb(float(pbr.baseColorFactor[2])),
+                    std::clamp(float(pbr.baseColorFactor[3]), 0.0f, 1.0f)};
     m->metallic = std::clamp(float(pbr.metallicFactor), 0.0f, 1.0f);
     m->roughness = std::clamp(float(pbr.roughnessFactor), 0.0f, 1.0f);
-    m->mainTexture = GetTexture(pbr.baseColorTexture.index, where + "/pbrMetallicRoughness/baseColorTexture", true);
-    m->metallicRoughnessTexture =
-        GetTexture(pbr.metallicRoughnessTexture.index, where + "/pbrMetallicRoughness/metallicRoughnessTexture", false);
+    m->mainTexture =
+        GetTexture(pbr.baseColorTexture.index, where + "/pbrMetallicRoughness/baseColorTexture", true);
+    m->metallicRoughnessTexture = GetTexture(pbr.metallicRoughnessTexture.index,
+                                             where + "/pbrMetallicRoughness/metallicRoughnessTexture", false);
     m->normalTexture = GetTexture(src.normalTexture.index, where + "/normalTexture", false);
     m->normalScale = float(src.normalTexture.scale);
     m->occlusionTexture = GetTexture(src.occlusionTexture.index, where + "/occlusionTexture", false);
@@ -392,7 +415,8 @@ std::shared_ptr<const Material> Reader::GetMaterial(int index) {
     }
     if (auto ext = src.extensions.find("KHR_materials_emissive_strength"); ext != src.extensions.end()) {
         const gl::Value& strength = ext->second.Get("emissiveStrength");
-        if (strength.IsNumber()) m->emissiveStrength *= std::clamp(float(strength.GetNumberAsDouble()), 0.0f, 1000.0f);
+        if (strength.IsNumber())
+            m->emissiveStrength *= std::clamp(float(strength.GetNumberAsDouble()), 0.0f, 1000.0f);
     }
     if (src.extensions.count("KHR_materials_unlit")) m->lit = false;
     if (src.alphaMode == "MASK") {
@@ -401,7 +425,8 @@ std::shared_ptr<const Material> Reader::GetMaterial(int index) {
     } else if (src.alphaMode == "BLEND") {
         m->renderMode = RenderMode::Transparent;
     } else if (src.alphaMode != "OPAQUE" && !src.alphaMode.empty()) {
-        Error(where + "/alphaMode", fmt::format("expected OPAQUE, MASK or BLEND, got '{}'; drawn opaque", src.alphaMode));
+        Error(where + "/alphaMode",
+              fmt::format("expected OPAQUE, MASK or BLEND, got '{}'; drawn opaque", src.alphaMode));
     }
     m->doubleSided = src.doubleSided;
     return m_materials[index] = m;
@@ -412,7 +437,8 @@ std::shared_ptr<const Material> Reader::GetMaterial(int index) {
 // renderer rebuilds the bitangent (see Vertex::tangent).
 void ComputeTangents(std::vector<Vertex>& v, size_t firstVertex, const std::vector<std::uint32_t>& idx,
                      size_t firstIndex) {
-    std::vector<glm::vec3> tan(v.size() - firstVertex, glm::vec3(0.0f)), bit(v.size() - firstVertex, glm::vec3(0.0f));
+    std::vector<glm::vec3> tan(v.size() - firstVertex, glm::vec3(0.0f)),
+        bit(v.size() - firstVertex, glm::vec3(0.0f));
     for (size_t i = firstIndex; i + 2 < idx.size(); i += 3) {
         const size_t a = idx[i] - firstVertex, b = idx[i + 1] - firstVertex, c = idx[i + 2] - firstVertex;
         const Vertex &va = v[firstVertex + a], &vb = v[firstVertex + b], &vc = v[firstVertex + c];
@@ -438,14 +464,19 @@ void ComputeTangents(std::vector<Vertex>& v, size_t firstVertex, const std::vect
     }
 }
 
-bool Reader::ReadPrimitive(const gl::Primitive& prim, const std::string& pointer, std::vector<Vertex>& vertices,
-                           std::vector<std::uint32_t>& indices, bool wantTangents) {
+bool Reader::ReadPrimitive(const gl::Primitive& prim, const std::string& pointer,
+                           std::vector<Vertex>& vertices, std::vector<std::uint32_t>& indices,
+                           bool wantTangents) {
     if (prim.mode != TINYGLTF_MODE_TRIANGLES && prim.mode != TINYGLTF_MODE_TRIANGLE_STRIP &&
         prim.mode != TINYGLTF_MODE_TRIANGLE_FAN && prim.mode != -1) {
-        Error(pointer + "/mode", fmt::format("expected triangles (mode 4, 5 or 6), got mode {}; left out", prim.mode));
+        Error(pointer + "/mode",
+              fmt::format("expected triangles (mode 4, 5 or 6), got mode {}; left out", prim.mode));
         return false;
     }
-    auto attribute = [&](const char* name) { auto it = prim.attributes.find(name); return it == prim.attributes.end() ? -1 : it->second; };
+    auto attribute = [&](const char* name) {
+        auto it = prim.attributes.find(name);
+        return it == prim.attributes.end() ? -1 : it->second;
+    };
     const int posIndex = attribute("POSITION");
     if (posIndex < 0) {
         Error(pointer + "/attributes", "expected a POSITION attribute; left out");
@@ -476,8 +507,12 @@ bool Reader::ReadPrimitive(const gl::Primitive& prim, const std::string& pointer
                                   (a.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE ||
                                    a.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT));
         if (!typeOk || !componentOk) {
-            Error(where, fmt::format("expected {} {}, got {} components of {}", ch.integersAllowed ? "float or normalized unsigned" : "float",
-                                     ch.types.size() == 2 ? "VEC3 or VEC4" : ch.types[0] == TINYGLTF_TYPE_VEC2 ? "VEC2" : ch.types[0] == TINYGLTF_TYPE_VEC3 ? "VEC3" : "VEC4",
+            Error(where, fmt::format("expected {} {}, got {} components of {}",
+                                     ch.integersAllowed ? "float or normalized unsigned" : "float",
+                                     ch.types.size() == 2                ? "VEC3 or VEC4"
+                                     : ch.types[0] == TINYGLTF_TYPE_VEC2 ? "VEC2"
+                                     : ch.types[0] == TINYGLTF_TYPE_VEC3 ? "VEC3"
+                                                                         : "VEC4",
                                      ch.view.components, ComponentTypeName(a.componentType)));
             return false;
         }
@@ -489,9 +524,10 @@ bool Reader::ReadPrimitive(const gl::Primitive& prim, const std::string& pointer
         }
         ch.present = true;
     }
-    const Accessor &pos = channels[0].view, &nrm = channels[1].view, &uv = channels[2].view, &tng = channels[3].view,
-                   &col = channels[4].view;
-    const bool hasNormals = channels[1].present, hasTangents = channels[3].present, hasColors = channels[4].present;
+    const Accessor &pos = channels[0].view, &nrm = channels[1].view, &uv = channels[2].view,
+                   &tng = channels[3].view, &col = channels[4].view;
+    const bool hasNormals = channels[1].present, hasTangents = channels[3].present,
+               hasColors = channels[4].present;
 
     // Corner order of the file's triangles, before the winding is turned.
     std::vector<std::uint32_t> corners;
@@ -500,16 +536,17 @@ bool Reader::ReadPrimitive(const gl::Primitive& prim, const std::string& pointer
         if (!View(prim.indices, pointer + "/indices", ix)) return false;
         const gl::Accessor& a = m_m.accessors[size_t(prim.indices)];
         if (a.type != TINYGLTF_TYPE_SCALAR || a.componentType == TINYGLTF_COMPONENT_TYPE_FLOAT) {
-            Error(pointer + "/indices", fmt::format("expected SCALAR integers, got {} components of {}", ix.components,
-                                                    ComponentTypeName(a.componentType)));
+            Error(pointer + "/indices", fmt::format("expected SCALAR integers, got {} components of {}",
+                                                    ix.components, ComponentTypeName(a.componentType)));
             return false;
         }
         corners.resize(ix.count);
         for (size_t i = 0; i < ix.count; ++i) {
             const std::uint64_t k = ix.Index(i);
             if (k >= count) {
-                Error(pointer + "/indices", fmt::format("index {} at position {} is out of range ({} vertices); left out",
-                                                        k, i, count));
+                Error(pointer + "/indices",
+                      fmt::format("index {} at position {} is out of range ({} vertices); left out", k, i,
+                                  count));
                 return false;
             }
             corners[i] = std::uint32_t(k);
@@ -521,16 +558,19 @@ bool Reader::ReadPrimitive(const gl::Primitive& prim, const std::string& pointer
     std::vector<std::uint32_t> tris;
     if (prim.mode == TINYGLTF_MODE_TRIANGLE_STRIP) {
         for (size_t i = 2; i < corners.size(); ++i) {
-            if (i % 2 == 0) tris.insert(tris.end(), {corners[i - 2], corners[i - 1], corners[i]});
-            else tris.insert(tris.end(), {corners[i - 1], corners[i - 2], corners[i]});
+            if (i % 2 == 0)
+                tris.insert(tris.end(), {corners[i - 2], corners[i - 1], corners[i]});
+            else
+                tris.insert(tris.end(), {corners[i - 1], corners[i - 2], corners[i]});
         }
     } else if (prim.mode == TINYGLTF_MODE_TRIANGLE_FAN) {
-        for (size_t i = 2; i < corners.size(); ++i) tris.insert(tris.end(), {corners[0], corners[i - 1], corners[i]});
+        for (size_t i = 2; i < corners.size(); ++i)
+            tris.insert(tris.end(), {corners[0], corners[i - 1], corners[i]});
     } else {
         if (corners.size() % 3 != 0)
             Error(pointer + (prim.indices >= 0 ? "/indices" : "/attributes/POSITION"),
-                  fmt::format("{} corners is not a whole number of triangles; the last {} are left out", corners.size(),
-                              corners.size() % 3));
+                  fmt::format("{} corners is not a whole number of triangles; the last {} are left out",
+                              corners.size(), corners.size() % 3));
         tris.assign(corners.begin(), corners.end() - std::ptrdiff_t(corners.size() % 3));
     }
     if (tris.empty()) {
@@ -568,8 +608,9 @@ bool Reader::ReadPrimitive(const gl::Primitive& prim, const std::string& pointer
         for (size_t i = 0; i < count; ++i) vertices.push_back(vertexAt(i));
         // The mirror turns the file's counter-clockwise fronts clockwise-from-inside: reverse each triangle.
         for (size_t i = 0; i + 2 < tris.size(); i += 3)
-            indices.insert(indices.end(), {std::uint32_t(firstVertex + tris[i]), std::uint32_t(firstVertex + tris[i + 2]),
-                                           std::uint32_t(firstVertex + tris[i + 1])});
+            indices.insert(indices.end(),
+                           {std::uint32_t(firstVertex + tris[i]), std::uint32_t(firstVertex + tris[i + 2]),
+                            std::uint32_t(firstVertex + tris[i + 1])});
     } else {
         // Flat normals: every triangle gets corners of its own.
         for (size_t i = 0; i + 2 < tris.size(); i += 3) {
@@ -582,7 +623,8 @@ bool Reader::ReadPrimitive(const gl::Primitive& prim, const std::string& pointer
             indices.insert(indices.end(), {base, base + 1, base + 2});
         }
     }
-    if (wantTangents && !hasTangents && channels[2].present) ComputeTangents(vertices, firstVertex, indices, firstIndex);
+    if (wantTangents && !hasTangents && channels[2].present)
+        ComputeTangents(vertices, firstVertex, indices, firstIndex);
     return true;
 }
 
@@ -604,7 +646,8 @@ std::shared_ptr<Mesh> Reader::ReadMesh(int index) {
         sub.material = material;
         subs.push_back(std::move(sub));
     }
-    auto mesh = std::make_shared<Mesh>(fmt::format("{}#{}", m_path, src.name.empty() ? fmt::format("mesh{}", index) : src.name));
+    auto mesh = std::make_shared<Mesh>(
+        fmt::format("{}#{}", m_path, src.name.empty() ? fmt::format("mesh{}", index) : src.name));
     if (!indices.empty()) mesh->SetData(std::move(vertices), std::move(indices), std::move(subs));
     return mesh;
 }
@@ -617,8 +660,11 @@ void Reader::ReadNodes(Model& model) {
         n.name = src.name.empty() ? fmt::format("node{}", i) : src.name;
         const std::string where = fmt::format("/nodes/{}", i);
         if (src.mesh >= 0) {
-            if (size_t(src.mesh) < m_m.meshes.size()) n.mesh = src.mesh;
-            else Error(where + "/mesh", fmt::format("expected a mesh index below {}, got {}", m_m.meshes.size(), src.mesh));
+            if (size_t(src.mesh) < m_m.meshes.size())
+                n.mesh = src.mesh;
+            else
+                Error(where + "/mesh",
+                      fmt::format("expected a mesh index below {}, got {}", m_m.meshes.size(), src.mesh));
         }
         if (src.matrix.size() == 16) {
             glm::mat4 m;
@@ -635,14 +681,17 @@ void Reader::ReadNodes(Model& model) {
             }
         } else {
             if (src.translation.size() == 3)
-                n.position = Mirror({float(src.translation[0]), float(src.translation[1]), float(src.translation[2])});
+                n.position =
+                    Mirror({float(src.translation[0]), float(src.translation[1]), float(src.translation[2])});
             if (src.rotation.size() == 4) {
                 // Conjugating a rotation by the z mirror: axis (x, y, -z), angle negated.
-                glm::quat q(float(src.rotation[3]), -float(src.rotation[0]), -float(src.rotation[1]), float(src.rotation[2]));
+                glm::quat q(float(src.rotation[3]), -float(src.rotation[0]), -float(src.rotation[1]),
+                            float(src.rotation[2]));
                 const float len = glm::length(q);
                 n.rotation = len > 1e-12f ? q / len : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
             }
-            if (src.scale.size() == 3) n.scale = {float(src.scale[0]), float(src.scale[1]), float(src.scale[2])};
+            if (src.scale.size() == 3)
+                n.scale = {float(src.scale[0]), float(src.scale[1]), float(src.scale[2])};
             n.local = glm::translate(glm::mat4(1.0f), n.position) * glm::mat4_cast(n.rotation) *
                       glm::scale(glm::mat4(1.0f), n.scale);
         }
@@ -660,7 +709,9 @@ void Reader::ReadNodes(Model& model) {
             bool loop = false;
             for (int a = int(i); a >= 0 && !loop; a = model.nodes[size_t(a)].parent) loop = a == child;
             if (model.nodes[size_t(child)].parent >= 0 || loop) {
-                Error(where, fmt::format("node {} already has a parent or would contain itself; left out here", child));
+                Error(where,
+                      fmt::format("node {} already has a parent or would contain itself; left out here",
+                                  child));
                 continue;
             }
             model.nodes[size_t(child)].parent = int(i);
@@ -675,10 +726,12 @@ void Reader::ReadNodes(Model& model) {
                 std::find(sceneRoots.begin(), sceneRoots.end(), r) == sceneRoots.end())
                 sceneRoots.push_back(r);
             else
-                Error(fmt::format("/scenes/{}/nodes", scene), fmt::format("node {} is not a root node; left out", r));
+                Error(fmt::format("/scenes/{}/nodes", scene),
+                      fmt::format("node {} is not a root node; left out", r));
         }
     } else {
-        if (scene >= 0) Error("/scene", fmt::format("expected a scene index below {}, got {}", m_m.scenes.size(), scene));
+        if (scene >= 0)
+            Error("/scene", fmt::format("expected a scene index below {}, got {}", m_m.scenes.size(), scene));
         for (size_t i = 0; i < model.nodes.size(); ++i)
             if (model.nodes[i].parent < 0) sceneRoots.push_back(int(i));
     }
@@ -704,8 +757,9 @@ void Reader::Flatten(Model& model) {
                 if (glm::dot(nn, nn) > 1e-20f) v.normal = glm::normalize(nn);
                 if (v.tangent != glm::vec4(0.0f)) {
                     const glm::vec3 t = linear * glm::vec3(v.tangent);
-                    v.tangent = glm::dot(t, t) > 1e-20f ? glm::vec4(glm::normalize(t), flips ? -v.tangent.w : v.tangent.w)
-                                                        : glm::vec4(0.0f);
+                    v.tangent = glm::dot(t, t) > 1e-20f
+                                    ? glm::vec4(glm::normalize(t), flips ? -v.tangent.w : v.tangent.w)
+                                    : glm::vec4(0.0f);
                 }
                 vertices.push_back(v);
             }
@@ -714,9 +768,13 @@ void Reader::Flatten(Model& model) {
                 SubMesh out = s;
                 out.firstIndex = std::uint32_t(indices.size());
                 for (std::uint32_t i = 0; i + 2 < s.indexCount; i += 3) {
-                    const std::uint32_t a = src[s.firstIndex + i], b = src[s.firstIndex + i + 1], c = src[s.firstIndex + i + 2];
-                    if (flips) indices.insert(indices.end(), {base + a, base + c, base + b});  // a mirroring node keeps fronts front
-                    else indices.insert(indices.end(), {base + a, base + b, base + c});
+                    const std::uint32_t a = src[s.firstIndex + i], b = src[s.firstIndex + i + 1],
+                                        c = src[s.firstIndex + i + 2];
+                    if (flips)
+                        indices.insert(indices.end(), {base + a, base + c,
+                                                       base + b});  // a mirroring node keeps fronts front
+                    else
+                        indices.insert(indices.end(), {base + a, base + b, base + c});
                 }
                 subs.push_back(std::move(out));
             }
@@ -741,9 +799,10 @@ std::shared_ptr<Model> Reader::Run() {
             model->meshes[size_t(mesh)]->SetName(m_path + "#" + model->nodes[size_t(i)].name);
     Flatten(*model);
     for (const std::string& uri : m_files.rejected)
-        Error("", fmt::format("'{}' is not a plain relative file inside the content folder (no absolute paths, "
-                              "'..' or URIs other than data:); not read",
-                              uri));
+        Error("",
+              fmt::format("'{}' is not a plain relative file inside the content folder (no absolute paths, "
+                          "'..' or URIs other than data:); not read",
+                          uri));
     return model;
 }
 
@@ -755,7 +814,8 @@ std::string FirstLine(std::string s) {
 }
 
 bool EndsWithGlb(const std::string& path) {
-    return path.size() >= 4 && (path.compare(path.size() - 4, 4, ".glb") == 0 || path.compare(path.size() - 4, 4, ".GLB") == 0);
+    return path.size() >= 4 &&
+           (path.compare(path.size() - 4, 4, ".glb") == 0 || path.compare(path.size() - 4, 4, ".GLB") == 0);
 }
 }  // namespace
 
@@ -767,7 +827,8 @@ std::shared_ptr<Model> GltfLoader::Load(const std::string& contentPath, std::vec
     }
     std::string bytes, why;
     if (!ContentFile::Read(*full, ContentFile::kMaxMeshBytes, bytes, why)) {
-        errors.push_back(contentPath + ": the model file " + why + " (expected a .glb or .gltf inside the content folder)");
+        errors.push_back(contentPath + ": the model file " + why +
+                         " (expected a .glb or .gltf inside the content folder)");
         return nullptr;
     }
 
@@ -783,7 +844,8 @@ std::shared_ptr<Model> GltfLoader::Load(const std::string& contentPath, std::vec
     bool ok = false;
     try {
         if (EndsWithGlb(contentPath))
-            ok = loader.LoadBinaryFromMemory(&m, &err, &warn, reinterpret_cast<const unsigned char*>(bytes.data()),
+            ok = loader.LoadBinaryFromMemory(&m, &err, &warn,
+                                             reinterpret_cast<const unsigned char*>(bytes.data()),
                                              unsigned(bytes.size()), "");
         else
             ok = loader.LoadASCIIFromString(&m, &err, &warn, bytes.data(), unsigned(bytes.size()), "");

@@ -30,11 +30,11 @@ class Model {
 public:
     static constexpr const char* kAssetType = "Model";
 
-    std::string path;               // content path of the file
-    std::vector<ModelNode> nodes;   // in file order
-    std::vector<int> roots;         // the default scene's roots, in order
+    std::string path;                           // content path of the file
+    std::vector<ModelNode> nodes;               // in file order
+    std::vector<int> roots;                     // the default scene's roots, in order
     std::vector<std::shared_ptr<Mesh>> meshes;  // per glTF mesh; empty meshes where nothing could be read
-    std::shared_ptr<Mesh> whole;    // every node's mesh with its node transform, in the model's frame
+    std::shared_ptr<Mesh> whole;  // every node's mesh with its node transform, in the model's frame
     // Every problem found while reading, "<file>:<gltf pointer>: <what>" (already logged once).
     std::vector<std::string> errors;
 

@@ -46,8 +46,8 @@ void ModelAssets::RegisterLoaders() {
         return model;
     });
     RenderAssets::SetModelMeshLoader(&ModelAssets::LoadMesh);
-    ModelSource::SetReader([](const std::string& path, std::vector<std::string>& errors)
-                               -> std::shared_ptr<const ModelTreeInfo> {
+    ModelSource::SetReader([](const std::string& path,
+                              std::vector<std::string>& errors) -> std::shared_ptr<const ModelTreeInfo> {
         auto model = LoadModel(path);
         if (!model) {
             // Loading logged why; the reader's caller wants the reasons too.

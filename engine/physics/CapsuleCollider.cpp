@@ -19,8 +19,8 @@ bool CapsuleCollider::BuildShape(const Vec3& scale, ShapeDesc& out) const {
     if (axis < 0 || axis > 2) {
         // The shape is checked every step; say so once per bad value.
         if (m_reportedDirection != direction)
-            Log::Error("CapsuleCollider on '{}': direction {} is not 0 (x), 1 (y) or 2 (z); using y", GetObject().name(),
-                       direction);
+            Log::Error("CapsuleCollider on '{}': direction {} is not 0 (x), 1 (y) or 2 (z); using y",
+                       GetObject().name(), direction);
         m_reportedDirection = direction;
         axis = 1;
     }

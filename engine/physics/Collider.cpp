@@ -12,16 +12,19 @@ namespace slipway {
 namespace {
 
 bool SameShape(const ShapeDesc& a, const ShapeDesc& b) {
-    return a.type == b.type && a.halfExtents == b.halfExtents && a.radius == b.radius && a.height == b.height &&
-           a.axis == b.axis && a.mesh == b.mesh && a.meshScale == b.meshScale;
+    return a.type == b.type && a.halfExtents == b.halfExtents && a.radius == b.radius &&
+           a.height == b.height && a.axis == b.axis && a.mesh == b.mesh && a.meshScale == b.meshScale;
 }
 
 // Poses recomputed from transforms wobble in the last bits; only real moves go to the world.
 bool Near(const Vec3& a, const Vec3& b) {
     const Vec3 d = glm::abs(a - b);
-    return std::max({d.x, d.y, d.z}) <= 1e-5f * (1.0f + std::max({std::abs(a.x), std::abs(a.y), std::abs(a.z)}));
+    return std::max({d.x, d.y, d.z}) <=
+           1e-5f * (1.0f + std::max({std::abs(a.x), std::abs(a.y), std::abs(a.z)}));
 }
-bool Near(const Quat& a, const Quat& b) { return std::abs(glm::dot(a, b)) >= 1.0f - 1e-9f; }
+bool Near(const Quat& a, const Quat& b) {
+    return std::abs(glm::dot(a, b)) >= 1.0f - 1e-9f;
+}
 
 }  // namespace
 
@@ -38,7 +41,9 @@ Collider::~Collider() {
     }
 }
 
-Rigidbody* Collider::attachedRigidbody() const { return m_rigidbody.Get(); }
+Rigidbody* Collider::attachedRigidbody() const {
+    return m_rigidbody.Get();
+}
 
 void Collider::OnEnable() {
     m_system = &PhysicsSystem::For(GetWorld());
@@ -122,7 +127,8 @@ void Collider::Detach() {
     if (m_ownBody && w.IsValid(m_ownBody)) w.DestroyBody(m_ownBody);
     m_ownBody = {};
     if (Rigidbody* rb = m_rigidbody.Get())
-        rb->m_colliders.erase(std::remove(rb->m_colliders.begin(), rb->m_colliders.end(), this), rb->m_colliders.end());
+        rb->m_colliders.erase(std::remove(rb->m_colliders.begin(), rb->m_colliders.end(), this),
+                              rb->m_colliders.end());
     m_rigidbody.Reset();
 }
 

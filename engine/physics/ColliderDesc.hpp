@@ -44,7 +44,8 @@ struct ShapeDesc {
         s.axis = axis;
         return s;
     }
-    static ShapeDesc Mesh(std::shared_ptr<const TriangleMesh> mesh, const glm::vec3& scale = glm::vec3(1.0f)) {
+    static ShapeDesc Mesh(std::shared_ptr<const TriangleMesh> mesh,
+                          const glm::vec3& scale = glm::vec3(1.0f)) {
         ShapeDesc s;
         s.type = ShapeType::Mesh;
         s.mesh = std::move(mesh);

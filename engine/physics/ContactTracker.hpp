@@ -34,8 +34,10 @@ public:
     void DropWhere(Pred pred, PhysicsEvents& out) {
         size_t w = 0;
         for (size_t r = 0; r < m_active.size(); ++r) {
-            if (pred(static_cast<const Contact&>(m_active[r]))) Emit(m_active[r], ContactPhase::Exit, out);
-            else m_active[w++] = m_active[r];
+            if (pred(static_cast<const Contact&>(m_active[r])))
+                Emit(m_active[r], ContactPhase::Exit, out);
+            else
+                m_active[w++] = m_active[r];
         }
         m_active.resize(w);
     }

@@ -60,14 +60,16 @@ void Joint::TryCreate() {
     Rigidbody* own = GetObject().GetComponent<Rigidbody>();
     if (!own || own->m_dead) {
         if (!m_reportedMissingBody)
-            Log::Error("{} on '{}' needs a Rigidbody on the same object; it holds nothing", TypeName(), GetObject().name());
+            Log::Error("{} on '{}' needs a Rigidbody on the same object; it holds nothing", TypeName(),
+                       GetObject().name());
         m_reportedMissingBody = true;
         return;
     }
     Rigidbody* other = connectedBody.Get();
     if (other == own) {
         if (!m_reportedMissingBody)
-            Log::Error("{} on '{}' is connected to its own Rigidbody; it holds nothing", TypeName(), GetObject().name());
+            Log::Error("{} on '{}' is connected to its own Rigidbody; it holds nothing", TypeName(),
+                       GetObject().name());
         m_reportedMissingBody = true;
         return;
     }
@@ -89,7 +91,8 @@ void Joint::TryCreate() {
 }
 
 void Joint::Release() {
-    if (m_system && m_joint && m_system->Simulation().IsValid(m_joint)) m_system->Simulation().DestroyJoint(m_joint);
+    if (m_system && m_joint && m_system->Simulation().IsValid(m_joint))
+        m_system->Simulation().DestroyJoint(m_joint);
     m_joint = {};
 }
 

@@ -19,7 +19,7 @@ public:
     static void Reflect(ComponentBuilder<Joint>& b);
 
     Ref<Rigidbody> connectedBody;
-    Vec3 anchor{0.0f};  // in the object's own (scaled) frame
+    Vec3 anchor{0.0f};                                           // in the object's own (scaled) frame
     float breakForce = std::numeric_limits<float>::infinity();   // N
     float breakTorque = std::numeric_limits<float>::infinity();  // N·m
     bool enableCollision = false;

@@ -17,10 +17,10 @@ enum class JointType : uint8_t {
 
 struct JointDesc {
     JointType type = JointType::Fixed;
-    BodyId bodyA;              // required
-    BodyId bodyB;              // null: the joint holds bodyA to the world
-    glm::vec3 anchor{0.0f};    // in bodyA's frame
-    glm::vec3 axis{1, 0, 0};   // hinge axis in bodyA's frame
+    BodyId bodyA;                                                // required
+    BodyId bodyB;                                                // null: the joint holds bodyA to the world
+    glm::vec3 anchor{0.0f};                                      // in bodyA's frame
+    glm::vec3 axis{1, 0, 0};                                     // hinge axis in bodyA's frame
     float breakForce = std::numeric_limits<float>::infinity();   // N
     float breakTorque = std::numeric_limits<float>::infinity();  // N·m about the anchor
     bool collideConnected = false;  // whether the two bodies' solid colliders still touch each other
@@ -31,8 +31,8 @@ struct JointDesc {
     float lowerAngle = 0.0f;
     float upperAngle = 0.0f;
     bool useMotor = false;
-    float motorSpeed = 0.0f;     // rad/s
-    float motorMaxTorque = 0.0f; // N·m
+    float motorSpeed = 0.0f;      // rad/s
+    float motorMaxTorque = 0.0f;  // N·m
 
     uint64_t userData = 0;
 };

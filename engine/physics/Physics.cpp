@@ -2,7 +2,9 @@
 
 namespace slipway {
 namespace {
-PhysicsSystem& Current() { return PhysicsSystem::For(World::Current()); }
+PhysicsSystem& Current() {
+    return PhysicsSystem::For(World::Current());
+}
 }  // namespace
 
 bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastResult& hit, float maxDistance,
@@ -26,8 +28,12 @@ void Physics::OverlapSphere(const Vec3& center, float radius, std::vector<Collid
     Current().OverlapSphere(center, radius, out, layerMask, includeTriggers);
 }
 
-Vec3 Physics::gravity() { return Current().Simulation().Gravity(); }
-void Physics::SetGravity(const Vec3& g) { Current().Simulation().SetGravity(g); }
+Vec3 Physics::gravity() {
+    return Current().Simulation().Gravity();
+}
+void Physics::SetGravity(const Vec3& g) {
+    Current().Simulation().SetGravity(g);
+}
 
 void Physics::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
     if (layerA < 0 || layerB < 0) return Current().Simulation().SetLayersCollide(~0u, ~0u, !ignore);  // logs

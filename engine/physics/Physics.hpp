@@ -12,12 +12,16 @@ class Physics {
 public:
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
-    static bool Raycast(const Vec3& origin, const Vec3& direction, RaycastResult& hit, float maxDistance = kInfinity,
-                        uint32_t layerMask = PhysicsSystem::DefaultRaycastLayers(), bool includeTriggers = false);
+    static bool Raycast(const Vec3& origin, const Vec3& direction, RaycastResult& hit,
+                        float maxDistance = kInfinity,
+                        uint32_t layerMask = PhysicsSystem::DefaultRaycastLayers(),
+                        bool includeTriggers = false);
     static bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance = kInfinity,
-                        uint32_t layerMask = PhysicsSystem::DefaultRaycastLayers(), bool includeTriggers = false);
+                        uint32_t layerMask = PhysicsSystem::DefaultRaycastLayers(),
+                        bool includeTriggers = false);
     static void RaycastAll(const Vec3& origin, const Vec3& direction, std::vector<RaycastResult>& hits,
-                           float maxDistance = kInfinity, uint32_t layerMask = PhysicsSystem::DefaultRaycastLayers(),
+                           float maxDistance = kInfinity,
+                           uint32_t layerMask = PhysicsSystem::DefaultRaycastLayers(),
                            bool includeTriggers = false);
     static void OverlapSphere(const Vec3& center, float radius, std::vector<Collider*>& out,
                               uint32_t layerMask = kAllLayers, bool includeTriggers = false);

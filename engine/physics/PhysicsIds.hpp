@@ -17,7 +17,9 @@ struct PhysicsId {
     constexpr explicit operator bool() const { return generation != 0; }
     // Packs the id into 64 bits (generation high, index low) for maps and for callers' own storage.
     constexpr uint64_t Key() const { return (uint64_t(generation) << 32) | index; }
-    static constexpr PhysicsId FromKey(uint64_t key) { return {uint32_t(key & 0xffffffffu), uint32_t(key >> 32)}; }
+    static constexpr PhysicsId FromKey(uint64_t key) {
+        return {uint32_t(key & 0xffffffffu), uint32_t(key >> 32)};
+    }
 
     friend constexpr bool operator==(PhysicsId a, PhysicsId b) = default;
     friend constexpr auto operator<=>(PhysicsId a, PhysicsId b) { return a.Key() <=> b.Key(); }

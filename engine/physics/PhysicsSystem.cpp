@@ -37,11 +37,15 @@ void Send(Object& target, Collider& other, bool trigger, ContactPhase phase) {
         Component* c = target.GetComponentAt(i);
         if (!c) continue;
         if (trigger) {
-            if (phase == ContactPhase::Enter) c->OnTriggerEnter(other);
-            else c->OnTriggerExit(other);
+            if (phase == ContactPhase::Enter)
+                c->OnTriggerEnter(other);
+            else
+                c->OnTriggerExit(other);
         } else {
-            if (phase == ContactPhase::Enter) c->OnCollisionEnter(other);
-            else c->OnCollisionExit(other);
+            if (phase == ContactPhase::Enter)
+                c->OnCollisionEnter(other);
+            else
+                c->OnCollisionExit(other);
         }
     }
 }
@@ -74,15 +78,21 @@ PhysicsSystem& PhysicsSystem::For(World& world) {
     return world.AddSystem<PhysicsSystem>();
 }
 
-void PhysicsSystem::Add(Rigidbody& rb) { AddTo(m_bodies, rb, rb.m_slot); }
+void PhysicsSystem::Add(Rigidbody& rb) {
+    AddTo(m_bodies, rb, rb.m_slot);
+}
 void PhysicsSystem::Remove(Rigidbody& rb) {
     RemoveFrom(m_bodies, rb.m_slot, [](Rigidbody& x) -> size_t& { return x.m_slot; });
 }
-void PhysicsSystem::Add(Collider& c) { AddTo(m_colliders, c, c.m_slot); }
+void PhysicsSystem::Add(Collider& c) {
+    AddTo(m_colliders, c, c.m_slot);
+}
 void PhysicsSystem::Remove(Collider& c) {
     RemoveFrom(m_colliders, c.m_slot, [](Collider& x) -> size_t& { return x.m_slot; });
 }
-void PhysicsSystem::Add(Joint& j) { AddTo(m_joints, j, j.m_slot); }
+void PhysicsSystem::Add(Joint& j) {
+    AddTo(m_joints, j, j.m_slot);
+}
 void PhysicsSystem::Remove(Joint& j) {
     RemoveFrom(m_joints, j.m_slot, [](Joint& x) -> size_t& { return x.m_slot; });
 }
@@ -99,7 +109,8 @@ void PhysicsSystem::FixedStep(float fixedDeltaTime) {
     for (size_t i = 0; i < m_joints.size(); ++i) {
         Joint* j = m_joints[i];
         j->TryCreate();
-        if (j->m_joint && m_world.IsValid(j->m_joint)) m_world.SetJointBreakForce(j->m_joint, j->breakForce, j->breakTorque);
+        if (j->m_joint && m_world.IsValid(j->m_joint))
+            m_world.SetJointBreakForce(j->m_joint, j->breakForce, j->breakTorque);
     }
     for (size_t i = 0; i < m_bodies.size(); ++i) m_bodies[i]->SyncIn();
     for (size_t i = 0; i < m_colliders.size(); ++i) m_colliders[i]->Sync();
@@ -113,7 +124,8 @@ void PhysicsSystem::DeliverContact(Collider& self, Collider& other, bool trigger
     Object& own = self.GetObject();
     Send(own, other, trigger, phase);
     // A collider on a child of a body also tells the body's object.
-    if (Rigidbody* rb = self.attachedRigidbody(); rb && &rb->GetObject() != &own) Send(rb->GetObject(), other, trigger, phase);
+    if (Rigidbody* rb = self.attachedRigidbody(); rb && &rb->GetObject() != &own)
+        Send(rb->GetObject(), other, trigger, phase);
 }
 
 void PhysicsSystem::Dispatch() {
@@ -186,8 +198,8 @@ void PhysicsSystem::RaycastAll(const Vec3& origin, const Vec3& direction, std::v
     }
 }
 
-void PhysicsSystem::OverlapSphere(const Vec3& center, float radius, std::vector<Collider*>& out, uint32_t layerMask,
-                                  bool includeTriggers) {
+void PhysicsSystem::OverlapSphere(const Vec3& center, float radius, std::vector<Collider*>& out,
+                                  uint32_t layerMask, bool includeTriggers) {
     out.clear();
     m_world.OverlapSphere(center, radius, m_overlaps, {layerMask, includeTriggers});
     for (ColliderId id : m_overlaps)

@@ -32,8 +32,8 @@ public:
     // All layers but "IgnoreRaycast" (when content names it).
     static uint32_t DefaultRaycastLayers();
     bool Raycast(const Vec3& origin, const Vec3& direction, RaycastResult& hit,
-                 float maxDistance = std::numeric_limits<float>::infinity(), uint32_t layerMask = DefaultRaycastLayers(),
-                 bool includeTriggers = false);
+                 float maxDistance = std::numeric_limits<float>::infinity(),
+                 uint32_t layerMask = DefaultRaycastLayers(), bool includeTriggers = false);
     // Every collider on the ray, nearest first; `hits` is cleared first.
     void RaycastAll(const Vec3& origin, const Vec3& direction, std::vector<RaycastResult>& hits,
                     float maxDistance = std::numeric_limits<float>::infinity(),
@@ -55,7 +55,9 @@ public:
     void Remove(Joint& j);
 
     // A component's handle as the physics world's user data, and back (null once it is gone).
-    static uint64_t Pack(const Component& c) { return (uint64_t(c.GetHandle().index) << 32) | c.GetHandle().generation; }
+    static uint64_t Pack(const Component& c) {
+        return (uint64_t(c.GetHandle().index) << 32) | c.GetHandle().generation;
+    }
     static Component* Unpack(uint64_t userData);
 
 private:

@@ -9,12 +9,14 @@ namespace slipway {
 PhysicsWorld::PhysicsWorld() : m_impl(std::make_unique<Impl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
-void PhysicsWorld::Step(float dt) { m_impl->Step(dt); }
+void PhysicsWorld::Step(float dt) {
+    m_impl->Step(dt);
+}
 
 void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
     if (!Finite(gravity)) {
-        Log::Error("physics: gravity ({}, {}, {}) is not finite; keeping the current gravity", gravity.x, gravity.y,
-                   gravity.z);
+        Log::Error("physics: gravity ({}, {}, {}) is not finite; keeping the current gravity", gravity.x,
+                   gravity.y, gravity.z);
         return;
     }
     Impl& w = *m_impl;
@@ -23,12 +25,15 @@ void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
         if (w.bodies.IsLive(i)) w.ApplyGravity(w.bodies[i]);
 }
 
-glm::vec3 PhysicsWorld::Gravity() const { return ToGlm(m_impl->world.getGravity()); }
+glm::vec3 PhysicsWorld::Gravity() const {
+    return ToGlm(m_impl->world.getGravity());
+}
 
 void PhysicsWorld::SetLayersCollide(uint32_t layerA, uint32_t layerB, bool collide) {
     Impl& w = *m_impl;
     if (layerA >= LayerMatrix::kLayerCount || layerB >= LayerMatrix::kLayerCount) {
-        Log::Error("physics: layers {} and {} must both be 0..31; the layer matrix is unchanged", layerA, layerB);
+        Log::Error("physics: layers {} and {} must both be 0..31; the layer matrix is unchanged", layerA,
+                   layerB);
         return;
     }
     if (w.layers.Collide(layerA, layerB) == collide) return;
@@ -47,7 +52,9 @@ void PhysicsWorld::SetLayersCollide(uint32_t layerA, uint32_t layerB, bool colli
         if (w.bodies.IsLive(i)) w.Rebuild(i);
 }
 
-bool PhysicsWorld::LayersCollide(uint32_t layerA, uint32_t layerB) const { return m_impl->layers.Collide(layerA, layerB); }
+bool PhysicsWorld::LayersCollide(uint32_t layerA, uint32_t layerB) const {
+    return m_impl->layers.Collide(layerA, layerB);
+}
 
 void PhysicsWorld::DrainEvents(PhysicsEvents& out) {
     out.Clear();
@@ -56,9 +63,13 @@ void PhysicsWorld::DrainEvents(PhysicsEvents& out) {
     std::swap(out.jointBreaks, m_impl->events.jointBreaks);
 }
 
-const PhysicsEvents& PhysicsWorld::PendingEvents() const { return m_impl->events; }
+const PhysicsEvents& PhysicsWorld::PendingEvents() const {
+    return m_impl->events;
+}
 
-btDiscreteDynamicsWorld& PhysicsWorld::Native() { return m_impl->world; }
+btDiscreteDynamicsWorld& PhysicsWorld::Native() {
+    return m_impl->world;
+}
 
 btRigidBody* PhysicsWorld::NativeBody(BodyId id) {
     BodyRec* b = m_impl->bodies.Find(id);

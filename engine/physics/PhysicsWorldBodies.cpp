@@ -64,7 +64,9 @@ void PhysicsWorld::DestroyBody(BodyId id) {
     w.bodies.Free(id.index);
 }
 
-bool PhysicsWorld::IsValid(BodyId id) const { return m_impl->bodies.Find(id) != nullptr; }
+bool PhysicsWorld::IsValid(BodyId id) const {
+    return m_impl->bodies.Find(id) != nullptr;
+}
 
 BodyType PhysicsWorld::GetBodyType(BodyId id) const {
     const BodyRec* b = m_impl->Body(id);
@@ -79,7 +81,8 @@ void PhysicsWorld::SetBodyType(BodyId id, BodyType type) {
         for (uint32_t ci : b->colliders) {
             if (w.colliders[ci].shape.type == ShapeType::Mesh) {
                 Log::Error("physics: a body with mesh collider '{}' cannot be dynamic; it stays {}",
-                           w.colliders[ci].shape.mesh->Name(), b->type == BodyType::Static ? "static" : "kinematic");
+                           w.colliders[ci].shape.mesh->Name(),
+                           b->type == BodyType::Static ? "static" : "kinematic");
                 return;
             }
         }
@@ -129,8 +132,8 @@ void PhysicsWorld::SetPose(BodyId id, const glm::vec3& position, const glm::quat
     BodyRec* b = w.Body(id);
     if (!b) return;
     if (!Finite(position)) {
-        Log::Error("physics: SetPose with a non-finite position ({}, {}, {}); the body stays where it is", position.x,
-                   position.y, position.z);
+        Log::Error("physics: SetPose with a non-finite position ({}, {}, {}); the body stays where it is",
+                   position.x, position.y, position.z);
         return;
     }
     glm::quat q;
@@ -158,8 +161,9 @@ void PhysicsWorld::MoveKinematic(BodyId id, const glm::vec3& position, const glm
         return;
     }
     if (!Finite(position)) {
-        Log::Error("physics: MoveKinematic with a non-finite position ({}, {}, {}); the body stays where it is",
-                   position.x, position.y, position.z);
+        Log::Error(
+            "physics: MoveKinematic with a non-finite position ({}, {}, {}); the body stays where it is",
+            position.x, position.y, position.z);
         return;
     }
     glm::quat q;
@@ -192,7 +196,8 @@ void PhysicsWorld::SetDrag(BodyId id, float linearDrag, float angularDrag) {
     if (!b) return;
     b->linearDrag = CleanNonNegative(linearDrag, b->linearDrag, "body linear drag");
     b->angularDrag = CleanNonNegative(angularDrag, b->angularDrag, "body angular drag");
-    b->rb->setDamping(BulletDamping(b->linearDrag, w.dampingStep), BulletDamping(b->angularDrag, w.dampingStep));
+    b->rb->setDamping(BulletDamping(b->linearDrag, w.dampingStep),
+                      BulletDamping(b->angularDrag, w.dampingStep));
 }
 
 float PhysicsWorld::GetLinearDrag(BodyId id) const {
@@ -300,14 +305,23 @@ void PhysicsWorld::AddForce(BodyId id, const glm::vec3& force, ForceMode mode) {
     }
     btRigidBody& rb = *b->rb;
     switch (mode) {
-        case ForceMode::Force: rb.applyCentralForce(ToBt(force)); break;
-        case ForceMode::Acceleration: rb.applyCentralForce(ToBt(force * b->mass)); break;
-        case ForceMode::Impulse: rb.applyCentralImpulse(ToBt(force)); break;
-        case ForceMode::VelocityChange: rb.applyCentralImpulse(ToBt(force * b->mass)); break;
+        case ForceMode::Force:
+            rb.applyCentralForce(ToBt(force));
+            break;
+        case ForceMode::Acceleration:
+            rb.applyCentralForce(ToBt(force * b->mass));
+            break;
+        case ForceMode::Impulse:
+            rb.applyCentralImpulse(ToBt(force));
+            break;
+        case ForceMode::VelocityChange:
+            rb.applyCentralImpulse(ToBt(force * b->mass));
+            break;
     }
 }
 
-void PhysicsWorld::AddForceAtPosition(BodyId id, const glm::vec3& force, const glm::vec3& worldPoint, ForceMode mode) {
+void PhysicsWorld::AddForceAtPosition(BodyId id, const glm::vec3& force, const glm::vec3& worldPoint,
+                                      ForceMode mode) {
     BodyRec* b = m_impl->Body(id);
     if (!b || b->type != BodyType::Dynamic) return;
     if (!Finite(force) || !Finite(worldPoint)) {
@@ -318,8 +332,10 @@ void PhysicsWorld::AddForceAtPosition(BodyId id, const glm::vec3& force, const g
     const btVector3 rel = ToBt(worldPoint) - rb.getWorldTransform().getOrigin();
     const bool scaled = mode == ForceMode::Acceleration || mode == ForceMode::VelocityChange;
     const btVector3 f = ToBt(scaled ? force * b->mass : force);
-    if (mode == ForceMode::Force || mode == ForceMode::Acceleration) rb.applyForce(f, rel);
-    else rb.applyImpulse(f, rel);
+    if (mode == ForceMode::Force || mode == ForceMode::Acceleration)
+        rb.applyForce(f, rel);
+    else
+        rb.applyImpulse(f, rel);
 }
 
 void PhysicsWorld::AddTorque(BodyId id, const glm::vec3& torque, ForceMode mode) {
@@ -331,14 +347,19 @@ void PhysicsWorld::AddTorque(BodyId id, const glm::vec3& torque, ForceMode mode)
     }
     btRigidBody& rb = *b->rb;
     switch (mode) {
-        case ForceMode::Force: rb.applyTorque(ToBt(torque)); break;
-        case ForceMode::Acceleration: b->pendingAngularAcceleration += torque; break;
-        case ForceMode::Impulse: rb.applyTorqueImpulse(ToBt(torque)); break;
+        case ForceMode::Force:
+            rb.applyTorque(ToBt(torque));
+            break;
+        case ForceMode::Acceleration:
+            b->pendingAngularAcceleration += torque;
+            break;
+        case ForceMode::Impulse:
+            rb.applyTorqueImpulse(ToBt(torque));
+            break;
         case ForceMode::VelocityChange:
             rb.setAngularVelocity(rb.getAngularVelocity() + ToBt(torque) * rb.getAngularFactor());
             break;
     }
 }
-
 
 }  // namespace slipway

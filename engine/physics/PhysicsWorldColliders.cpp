@@ -57,7 +57,9 @@ void PhysicsWorld::DestroyCollider(ColliderId id) {
     w.Attach(bi);
 }
 
-bool PhysicsWorld::IsValid(ColliderId id) const { return m_impl->colliders.Find(id) != nullptr; }
+bool PhysicsWorld::IsValid(ColliderId id) const {
+    return m_impl->colliders.Find(id) != nullptr;
+}
 
 BodyId PhysicsWorld::GetColliderBody(ColliderId id) const {
     const ColliderRec* c = m_impl->Collider(id);
@@ -145,7 +147,8 @@ void PhysicsWorld::SetColliderLayer(ColliderId id, uint32_t layer) {
     ColliderRec* c = w.Collider(id);
     if (!c) return;
     if (layer >= LayerMatrix::kLayerCount) {
-        Log::Error("physics: collider layer {} is not 0..31; the collider stays on layer {}", layer, c->layer);
+        Log::Error("physics: collider layer {} is not 0..31; the collider stays on layer {}", layer,
+                   c->layer);
         return;
     }
     if (c->layer == layer) return;
@@ -192,7 +195,8 @@ void PhysicsWorld::SetColliderUserData(ColliderId id, uint64_t userData) {
     if (ColliderRec* c = m_impl->Collider(id)) c->userData = userData;
 }
 
-bool PhysicsWorld::AreTouching(ColliderId a, ColliderId b) const { return m_impl->tracker.IsTouching(a, b); }
-
+bool PhysicsWorld::AreTouching(ColliderId a, ColliderId b) const {
+    return m_impl->tracker.IsTouching(a, b);
+}
 
 }  // namespace slipway

@@ -42,16 +42,22 @@ constexpr float kDefaultBoxMargin = 0.04f;
 // the load by a third, enough to break joints early. Joints are few, so they get many more passes.
 constexpr int kJointSolverIterations = 100;
 
-inline bool Finite(float v) { return std::isfinite(v); }
-inline bool Finite(const glm::vec3& v) { return Finite(v.x) && Finite(v.y) && Finite(v.z); }
-inline bool Finite(const glm::quat& q) { return Finite(q.x) && Finite(q.y) && Finite(q.z) && Finite(q.w); }
+inline bool Finite(float v) {
+    return std::isfinite(v);
+}
+inline bool Finite(const glm::vec3& v) {
+    return Finite(v.x) && Finite(v.y) && Finite(v.z);
+}
+inline bool Finite(const glm::quat& q) {
+    return Finite(q.x) && Finite(q.y) && Finite(q.z) && Finite(q.w);
+}
 
 // Rotations from transforms drift off unit length; a broken one (zero, NaN) is a data error.
 inline bool CleanRotation(const glm::quat& in, glm::quat& out, const char* what) {
     const float len2 = glm::dot(in, in);
     if (!Finite(in) || !(len2 > 1e-12f)) {
-        Log::Error("physics: {} has an invalid rotation ({}, {}, {}, {}); using no rotation", what, in.x, in.y, in.z,
-                   in.w);
+        Log::Error("physics: {} has an invalid rotation ({}, {}, {}, {}); using no rotation", what, in.x,
+                   in.y, in.z, in.w);
         out = glm::quat(1, 0, 0, 0);
         return false;
     }
@@ -86,8 +92,9 @@ inline bool CleanShape(ShapeDesc& s) {
         case ShapeType::Box:
             for (int i = 0; i < 3; ++i) {
                 if (!Finite(s.halfExtents[i]) || s.halfExtents[i] < 0.0f) {
-                    Log::Error("physics: box collider half extent {} on axis {} must be finite and >= 0; using {}",
-                               s.halfExtents[i], "xyz"[i], defaults.halfExtents[i]);
+                    Log::Error(
+                        "physics: box collider half extent {} on axis {} must be finite and >= 0; using {}",
+                        s.halfExtents[i], "xyz"[i], defaults.halfExtents[i]);
                     s.halfExtents[i] = defaults.halfExtents[i];
                 }
             }
@@ -95,7 +102,8 @@ inline bool CleanShape(ShapeDesc& s) {
         case ShapeType::Sphere:
         case ShapeType::Capsule:
             if (!Finite(s.radius) || s.radius < 0.0f) {
-                Log::Error("physics: collider radius {} must be finite and >= 0; using {}", s.radius, defaults.radius);
+                Log::Error("physics: collider radius {} must be finite and >= 0; using {}", s.radius,
+                           defaults.radius);
                 s.radius = defaults.radius;
             }
             if (s.type == ShapeType::Capsule && (!Finite(s.height) || s.height < 0.0f)) {
@@ -115,11 +123,12 @@ inline bool CleanShape(ShapeDesc& s) {
             }
             for (int i = 0; i < 3; ++i) {
                 if (!Finite(s.meshScale[i])) {
-                    Log::Error("physics: mesh collider '{}' scale {} on axis {} is not finite; using 1", s.mesh->Name(),
-                               s.meshScale[i], "xyz"[i]);
+                    Log::Error("physics: mesh collider '{}' scale {} on axis {} is not finite; using 1",
+                               s.mesh->Name(), s.meshScale[i], "xyz"[i]);
                     s.meshScale[i] = 1.0f;
                 }
-                if (std::fabs(s.meshScale[i]) < kMinSize) s.meshScale[i] = s.meshScale[i] < 0.0f ? -kMinSize : kMinSize;
+                if (std::fabs(s.meshScale[i]) < kMinSize)
+                    s.meshScale[i] = s.meshScale[i] < 0.0f ? -kMinSize : kMinSize;
             }
             return true;
     }
@@ -145,9 +154,12 @@ inline std::unique_ptr<btCollisionShape> MakeShape(const ShapeDesc& s) {
             const float r = std::max(s.radius, kMinSize);
             const float cylinder = std::max(0.0f, s.height - 2.0f * r);
             switch (s.axis) {
-                case Axis::X: return std::make_unique<btCapsuleShapeX>(r, cylinder);
-                case Axis::Z: return std::make_unique<btCapsuleShapeZ>(r, cylinder);
-                case Axis::Y: break;
+                case Axis::X:
+                    return std::make_unique<btCapsuleShapeX>(r, cylinder);
+                case Axis::Z:
+                    return std::make_unique<btCapsuleShapeZ>(r, cylinder);
+                case Axis::Y:
+                    break;
             }
             return std::make_unique<btCapsuleShape>(r, cylinder);
         }
@@ -161,13 +173,16 @@ inline std::unique_ptr<btCollisionShape> MakeShape(const ShapeDesc& s) {
 inline float Volume(const ShapeDesc& s) {
     constexpr float kPi = 3.14159265358979f;
     switch (s.type) {
-        case ShapeType::Box: return 8.0f * s.halfExtents.x * s.halfExtents.y * s.halfExtents.z;
-        case ShapeType::Sphere: return 4.0f / 3.0f * kPi * s.radius * s.radius * s.radius;
+        case ShapeType::Box:
+            return 8.0f * s.halfExtents.x * s.halfExtents.y * s.halfExtents.z;
+        case ShapeType::Sphere:
+            return 4.0f / 3.0f * kPi * s.radius * s.radius * s.radius;
         case ShapeType::Capsule: {
             const float cyl = std::max(0.0f, s.height - 2.0f * s.radius);
             return kPi * s.radius * s.radius * (cyl + 4.0f / 3.0f * s.radius);
         }
-        case ShapeType::Mesh: return 0.0f;
+        case ShapeType::Mesh:
+            return 0.0f;
     }
     return 0.0f;
 }
@@ -331,7 +346,8 @@ struct PhysicsWorld::Impl {
         for (uint32_t ji : a.joints) {
             const JointRec& j = joints[ji];
             if (j.broken || j.collideConnected) continue;
-            if ((j.a.index == b0 && j.b && j.b.index == b1) || (j.a.index == b1 && j.b && j.b.index == b0)) return true;
+            if ((j.a.index == b0 && j.b && j.b.index == b1) || (j.a.index == b1 && j.b && j.b.index == b0))
+                return true;
         }
         return false;
     }
@@ -353,7 +369,8 @@ struct PhysicsWorld::Impl {
     }
 
     bool CollidersMayTouch(int c0, int c1) const {
-        if (c0 < 0 || c1 < 0 || !colliders.IsLive(uint32_t(c0)) || !colliders.IsLive(uint32_t(c1))) return true;
+        if (c0 < 0 || c1 < 0 || !colliders.IsLive(uint32_t(c0)) || !colliders.IsLive(uint32_t(c1)))
+            return true;
         const ColliderRec& x = colliders[uint32_t(c0)];
         const ColliderRec& y = colliders[uint32_t(c1)];
         return x.body.index != y.body.index && layers.Collide(x.layer, y.layer);
@@ -384,10 +401,12 @@ struct PhysicsWorld::Impl {
         if (b.rb->getBroadphaseHandle()) world.removeRigidBody(b.rb.get());
         for (uint32_t ci : b.colliders) {
             ColliderRec& c = colliders[ci];
-            if (c.satellite && c.satellite->getBroadphaseHandle()) world.removeCollisionObject(c.satellite.get());
+            if (c.satellite && c.satellite->getBroadphaseHandle())
+                world.removeCollisionObject(c.satellite.get());
             c.childIndex = -1;
         }
-        while (b.compound->getNumChildShapes() > 0) b.compound->removeChildShapeByIndex(b.compound->getNumChildShapes() - 1);
+        while (b.compound->getNumChildShapes() > 0)
+            b.compound->removeChildShapeByIndex(b.compound->getNumChildShapes() - 1);
         b.childColliders.clear();
         b.solidLayers = 0;
         b.rb->setCollisionShape(&emptyShape);
@@ -422,8 +441,9 @@ struct PhysicsWorld::Impl {
                 b.solidLayers |= 1u << c.layer;
             }
         }
-        b.rb->setCollisionShape(b.compound->getNumChildShapes() > 0 ? static_cast<btCollisionShape*>(b.compound.get())
-                                                                   : &emptyShape);
+        b.rb->setCollisionShape(b.compound->getNumChildShapes() > 0
+                                    ? static_cast<btCollisionShape*>(b.compound.get())
+                                    : &emptyShape);
         ApplyDynamics(b);
         SyncSatellites(b);
         if (!b.enabled) return;
@@ -456,37 +476,44 @@ struct PhysicsWorld::Impl {
         glm::mat3 inertia(0.0f);
         for (uint32_t ci : b.childColliders) {
             const ColliderRec& c = colliders[ci];
-            const float share = total > 0.0f ? Volume(c.shape) / total : 1.0f / float(b.childColliders.size());
+            const float share =
+                total > 0.0f ? Volume(c.shape) / total : 1.0f / float(b.childColliders.size());
             const float m = b.mass * share;
             btVector3 local;
             c.shapeNative->calculateLocalInertia(m, local);
             const glm::mat3 r = glm::mat3_cast(c.localRotation);
-            const glm::mat3 diag(glm::vec3(local.x(), 0, 0), glm::vec3(0, local.y(), 0), glm::vec3(0, 0, local.z()));
+            const glm::mat3 diag(glm::vec3(local.x(), 0, 0), glm::vec3(0, local.y(), 0),
+                                 glm::vec3(0, 0, local.z()));
             const glm::vec3 d = c.localPosition;
             // Rotated into the body frame, then moved to the body origin (parallel axes).
-            inertia += r * diag * glm::transpose(r) + m * (glm::dot(d, d) * glm::mat3(1.0f) - glm::outerProduct(d, d));
+            inertia += r * diag * glm::transpose(r) +
+                       m * (glm::dot(d, d) * glm::mat3(1.0f) - glm::outerProduct(d, d));
         }
         // Bullet takes principal moments about the body axes; the products of inertia are dropped.
         const float floor = 1e-6f * b.mass;
-        return btVector3(std::max(inertia[0][0], floor), std::max(inertia[1][1], floor), std::max(inertia[2][2], floor));
+        return btVector3(std::max(inertia[0][0], floor), std::max(inertia[1][1], floor),
+                         std::max(inertia[2][2], floor));
     }
 
     void ApplyDynamics(BodyRec& b) {
         btRigidBody& rb = *b.rb;
-        const int flags = rb.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT |
-                                                      btCollisionObject::CF_KINEMATIC_OBJECT);
+        const int flags = rb.getCollisionFlags() &
+                          ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
         if (b.type == BodyType::Dynamic) {
             rb.setMassProps(b.mass, ComputeInertia(b));
             rb.setCollisionFlags(flags);
         } else {
             rb.setMassProps(0.0f, btVector3(0, 0, 0));
-            rb.setCollisionFlags(flags | (b.type == BodyType::Kinematic ? btCollisionObject::CF_KINEMATIC_OBJECT
-                                                                        : btCollisionObject::CF_STATIC_OBJECT));
+            rb.setCollisionFlags(flags |
+                                 (b.type == BodyType::Kinematic ? btCollisionObject::CF_KINEMATIC_OBJECT
+                                                                : btCollisionObject::CF_STATIC_OBJECT));
             rb.setLinearVelocity(btVector3(0, 0, 0));
             rb.setAngularVelocity(btVector3(0, 0, 0));
         }
-        rb.setLinearFactor(btVector3(b.freezePosition.x ? 0 : 1, b.freezePosition.y ? 0 : 1, b.freezePosition.z ? 0 : 1));
-        rb.setAngularFactor(btVector3(b.freezeRotation.x ? 0 : 1, b.freezeRotation.y ? 0 : 1, b.freezeRotation.z ? 0 : 1));
+        rb.setLinearFactor(
+            btVector3(b.freezePosition.x ? 0 : 1, b.freezePosition.y ? 0 : 1, b.freezePosition.z ? 0 : 1));
+        rb.setAngularFactor(
+            btVector3(b.freezeRotation.x ? 0 : 1, b.freezeRotation.y ? 0 : 1, b.freezeRotation.z ? 0 : 1));
         rb.setFriction(b.friction);
         rb.setRestitution(b.restitution);
         rb.setDamping(BulletDamping(b.linearDrag, dampingStep), BulletDamping(b.angularDrag, dampingStep));
@@ -543,7 +570,8 @@ struct PhysicsWorld::Impl {
     }
 
     void ForgetJoint(BodyId body, uint32_t ji) {
-        if (BodyRec* b = bodies.Find(body)) b->joints.erase(std::remove(b->joints.begin(), b->joints.end(), ji), b->joints.end());
+        if (BodyRec* b = bodies.Find(body))
+            b->joints.erase(std::remove(b->joints.begin(), b->joints.end(), ji), b->joints.end());
     }
 
     void DestroyJoint(uint32_t ji) {
@@ -571,7 +599,8 @@ struct PhysicsWorld::Impl {
                                         ? fb.m_appliedForceBodyA
                                         : -fb.m_appliedForceBodyB;
             const btRigidBody& rbA = j.constraint->getRigidBodyA();
-            const btVector3 lever = rbA.getWorldTransform() * ToBt(j.anchor) - rbA.getWorldTransform().getOrigin();
+            const btVector3 lever =
+                rbA.getWorldTransform() * ToBt(j.anchor) - rbA.getWorldTransform().getOrigin();
             j.lastForce = force.length();
             j.lastTorque = (fb.m_appliedTorqueBodyA - lever.cross(fb.m_appliedForceBodyA)).length();
             if (j.lastForce > j.breakForce || j.lastTorque > j.breakTorque) {
@@ -667,7 +696,8 @@ struct PhysicsWorld::Impl {
         for (uint32_t ji = 0; ji < joints.Capacity(); ++ji) {
             if (!joints.IsLive(ji) || !joints[ji].useMotor || joints[ji].type != JointType::Hinge) continue;
             JointRec& j = joints[ji];
-            static_cast<btHingeConstraint*>(j.constraint.get())->enableAngularMotor(true, j.motorSpeed, j.motorMaxTorque * dt);
+            static_cast<btHingeConstraint*>(j.constraint.get())
+                ->enableAngularMotor(true, j.motorSpeed, j.motorMaxTorque * dt);
         }
         ApplyKinematicMoves();
         for (uint32_t i = 0; i < bodies.Capacity(); ++i) {
@@ -717,8 +747,9 @@ struct PhysicsWorld::Impl {
             Found f;
             f.collider = ci;
             f.fraction = r.m_hitFraction;
-            f.normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                          : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            f.normal = normalInWorldSpace
+                           ? r.m_hitNormalLocal
+                           : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
             const bool isMesh = w.colliders[uint32_t(ci)].shape.type == ShapeType::Mesh;
             f.triangle = isMesh ? part : -1;
             m_collisionObject = r.m_collisionObject;
@@ -742,7 +773,8 @@ struct PhysicsWorld::Impl {
     bool RayEnds(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, btVector3& from,
                  btVector3& to, float& length, glm::vec3& unit) const {
         const float len = glm::length(direction);
-        if (!Finite(origin) || !Finite(direction) || !(len > 1e-12f) || std::isnan(maxDistance) || !(maxDistance > 0.0f))
+        if (!Finite(origin) || !Finite(direction) || !(len > 1e-12f) || std::isnan(maxDistance) ||
+            !(maxDistance > 0.0f))
             return false;
         unit = direction / len;
         length = std::min(maxDistance, PhysicsWorld::kMaxRayLength);
@@ -777,7 +809,8 @@ struct PhysicsWorld::Impl {
         const QueryFilter& filter;
         const btCollisionObject& probe;
         std::vector<ColliderId>& out;
-        OverlapCollector(const Impl& world, const QueryFilter& f, const btCollisionObject& p, std::vector<ColliderId>& o)
+        OverlapCollector(const Impl& world, const QueryFilter& f, const btCollisionObject& p,
+                         std::vector<ColliderId>& o)
             : w(world), filter(f), probe(p), out(o) {}
 
         bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -796,7 +829,8 @@ struct PhysicsWorld::Impl {
         }
     };
 
-    void Overlap(btCollisionShape& shape, const btTransform& pose, std::vector<ColliderId>& out, const QueryFilter& f) {
+    void Overlap(btCollisionShape& shape, const btTransform& pose, std::vector<ColliderId>& out,
+                 const QueryFilter& f) {
         RefreshBounds();
         btCollisionObject probe;
         probe.setCollisionShape(&shape);

@@ -96,7 +96,9 @@ void PhysicsWorld::DestroyJoint(JointId id) {
     m_impl->DestroyJoint(id.index);
 }
 
-bool PhysicsWorld::IsValid(JointId id) const { return m_impl->joints.Find(id) != nullptr; }
+bool PhysicsWorld::IsValid(JointId id) const {
+    return m_impl->joints.Find(id) != nullptr;
+}
 
 bool PhysicsWorld::IsJointBroken(JointId id) const {
     const JointRec* j = m_impl->Joint(id);
@@ -140,14 +142,15 @@ void PhysicsWorld::SetHingeLimits(JointId id, bool enabled, float lowerAngle, fl
     if (!j || j->type != JointType::Hinge) return;
     auto* hinge = static_cast<btHingeConstraint*>(j->constraint.get());
     // Bullet reads lower > upper as "no limit".
-    if (enabled) hinge->setLimit(lowerAngle, upperAngle);
-    else hinge->setLimit(1.0f, -1.0f);
+    if (enabled)
+        hinge->setLimit(lowerAngle, upperAngle);
+    else
+        hinge->setLimit(1.0f, -1.0f);
 }
 
 uint64_t PhysicsWorld::GetJointUserData(JointId id) const {
     const JointRec* j = m_impl->Joint(id);
     return j ? j->userData : 0;
 }
-
 
 }  // namespace slipway

@@ -5,8 +5,8 @@ namespace slipway {
 
 // --- Queries -----------------------------------------------------------------------------------------
 
-bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
-                           const QueryFilter& filter) const {
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                           RaycastHit& hit, const QueryFilter& filter) const {
     Impl& w = *m_impl;
     btVector3 from, to;
     float length;
@@ -48,8 +48,9 @@ void PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, std::vec
     m_impl->Overlap(sphere, ToBt(center, glm::quat(1, 0, 0, 0)), out, filter);
 }
 
-void PhysicsWorld::OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents, const glm::quat& rotation,
-                              std::vector<ColliderId>& out, const QueryFilter& filter) const {
+void PhysicsWorld::OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents,
+                              const glm::quat& rotation, std::vector<ColliderId>& out,
+                              const QueryFilter& filter) const {
     out.clear();
     if (!Finite(center) || !Finite(halfExtents) || !Finite(rotation)) return;
     glm::quat q;
@@ -57,6 +58,5 @@ void PhysicsWorld::OverlapBox(const glm::vec3& center, const glm::vec3& halfExte
     auto box = MakeBox(glm::abs(halfExtents));
     m_impl->Overlap(*box, ToBt(center, q), out, filter);
 }
-
 
 }  // namespace slipway

@@ -127,8 +127,11 @@ void Rigidbody::SyncIn() {
     // Bitwise: a NaN mass differs from itself, and would be refused (and logged) every fixed step.
     if (std::bit_cast<uint32_t>(mass) != std::bit_cast<uint32_t>(m_appliedMass)) {
         m_appliedMass = mass;
-        if (std::isfinite(mass) && mass > 0.0f) w.SetMass(m_body, mass);
-        else Log::Error("Rigidbody on '{}': mass {} kg must be above 0; keeping {} kg", GetObject().name(), mass, w.GetMass(m_body));
+        if (std::isfinite(mass) && mass > 0.0f)
+            w.SetMass(m_body, mass);
+        else
+            Log::Error("Rigidbody on '{}': mass {} kg must be above 0; keeping {} kg", GetObject().name(),
+                       mass, w.GetMass(m_body));
     }
     if (std::bit_cast<uint32_t>(drag) != std::bit_cast<uint32_t>(m_appliedDrag) ||
         std::bit_cast<uint32_t>(angularDrag) != std::bit_cast<uint32_t>(m_appliedAngularDrag)) {
@@ -157,12 +160,16 @@ void Rigidbody::SyncIn() {
     }
     const Transform& t = transform();
     if (m_hasMove) {
-        if (isKinematic) w.MoveKinematic(m_body, m_movePosition, m_moveRotation);
-        else w.SetPose(m_body, m_movePosition, m_moveRotation);
+        if (isKinematic)
+            w.MoveKinematic(m_body, m_movePosition, m_moveRotation);
+        else
+            w.SetPose(m_body, m_movePosition, m_moveRotation);
     } else if (t.Version() != m_seenVersion) {
         // Game code moved the object: a kinematic body travels there, a dynamic one is put there.
-        if (isKinematic) w.MoveKinematic(m_body, t.position(), t.rotation());
-        else w.SetPose(m_body, t.position(), t.rotation());
+        if (isKinematic)
+            w.MoveKinematic(m_body, t.position(), t.rotation());
+        else
+            w.SetPose(m_body, t.position(), t.rotation());
     }
     m_seenVersion = t.Version();
 }
@@ -180,9 +187,15 @@ void Rigidbody::SyncOut() {
     m_seenVersion = t.Version();
 }
 
-Vec3 Rigidbody::position() const { return m_system && m_body ? m_system->Simulation().GetPosition(m_body) : transform().position(); }
-Quat Rigidbody::rotation() const { return m_system && m_body ? m_system->Simulation().GetRotation(m_body) : transform().rotation(); }
-Vec3 Rigidbody::velocity() const { return m_system && m_body ? m_system->Simulation().GetVelocity(m_body) : Vec3(0.0f); }
+Vec3 Rigidbody::position() const {
+    return m_system && m_body ? m_system->Simulation().GetPosition(m_body) : transform().position();
+}
+Quat Rigidbody::rotation() const {
+    return m_system && m_body ? m_system->Simulation().GetRotation(m_body) : transform().rotation();
+}
+Vec3 Rigidbody::velocity() const {
+    return m_system && m_body ? m_system->Simulation().GetVelocity(m_body) : Vec3(0.0f);
+}
 Vec3 Rigidbody::angularVelocity() const {
     return m_system && m_body ? m_system->Simulation().GetAngularVelocity(m_body) : Vec3(0.0f);
 }

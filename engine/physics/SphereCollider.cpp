@@ -5,7 +5,9 @@
 
 namespace slipway {
 
-void SphereCollider::Reflect(ComponentBuilder<SphereCollider>& b) { SLIPWAY_FIELD(b, radius); }
+void SphereCollider::Reflect(ComponentBuilder<SphereCollider>& b) {
+    SLIPWAY_FIELD(b, radius);
+}
 
 bool SphereCollider::BuildShape(const Vec3& scale, ShapeDesc& out) const {
     out = ShapeDesc::Sphere(std::fabs(radius) * std::max({scale.x, scale.y, scale.z}));

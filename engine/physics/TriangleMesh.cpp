@@ -19,32 +19,37 @@ std::shared_ptr<const TriangleMesh> TriangleMesh::Create(std::string name, std::
                                                          std::vector<uint32_t> indices,
                                                          std::vector<glm::vec2> texCoords) {
     if (indices.empty() || positions.empty()) {
-        Log::Error("mesh collider '{}': no triangles ({} vertices, {} indices); the collider is left out", name,
-                   positions.size(), indices.size());
+        Log::Error("mesh collider '{}': no triangles ({} vertices, {} indices); the collider is left out",
+                   name, positions.size(), indices.size());
         return nullptr;
     }
     if (indices.size() % 3 != 0) {
-        Log::Error("mesh collider '{}': {} indices is not a whole number of triangles; the collider is left out",
-                   name, indices.size());
+        Log::Error(
+            "mesh collider '{}': {} indices is not a whole number of triangles; the collider is left out",
+            name, indices.size());
         return nullptr;
     }
     for (size_t i = 0; i < indices.size(); ++i) {
         if (indices[i] >= positions.size()) {
-            Log::Error("mesh collider '{}': index {} of triangle {} is {}, past the {} vertices; the collider is left out",
-                       name, i % 3, i / 3, indices[i], positions.size());
+            Log::Error(
+                "mesh collider '{}': index {} of triangle {} is {}, past the {} vertices; the collider is "
+                "left out",
+                name, i % 3, i / 3, indices[i], positions.size());
             return nullptr;
         }
     }
     for (size_t i = 0; i < positions.size(); ++i) {
         const glm::vec3& p = positions[i];
         if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
-            Log::Error("mesh collider '{}': vertex {} is not a finite position; the collider is left out", name, i);
+            Log::Error("mesh collider '{}': vertex {} is not a finite position; the collider is left out",
+                       name, i);
             return nullptr;
         }
     }
     if (!texCoords.empty() && texCoords.size() != positions.size()) {
-        Log::Error("mesh collider '{}': {} texture coordinates for {} vertices; ray hits on it will have none",
-                   name, texCoords.size(), positions.size());
+        Log::Error(
+            "mesh collider '{}': {} texture coordinates for {} vertices; ray hits on it will have none", name,
+            texCoords.size(), positions.size());
         texCoords.clear();
     }
 
@@ -94,6 +99,8 @@ glm::vec2 TriangleMesh::TexCoordAt(size_t triangle, const glm::vec3& point) cons
            w.z * m_texCoords[m_indices[triangle * 3 + 2]];
 }
 
-btBvhTriangleMeshShape& TriangleMesh::Shape() const { return *m_native->shape; }
+btBvhTriangleMeshShape& TriangleMesh::Shape() const {
+    return *m_native->shape;
+}
 
 }  // namespace slipway

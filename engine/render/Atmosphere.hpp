@@ -13,9 +13,9 @@ struct Atmosphere {
     glm::vec3 ambientSkyColor{0.55f, 0.65f, 0.80f};
     glm::vec3 ambientGroundColor{0.42f, 0.40f, 0.36f};
     float ambientIntensity = 1.0f;
-    float sunSize = 1.2f;       // the disc's angular radius, degrees
-    float cloudCover = 0.35f;   // 0 clear, 1 overcast
-    float cloudSpeed = 2.0f;    // drift, metres a second at the cloud layer
+    float sunSize = 1.2f;      // the disc's angular radius, degrees
+    float cloudCover = 0.35f;  // 0 clear, 1 overcast
+    float cloudSpeed = 2.0f;   // drift, metres a second at the cloud layer
     // Fog: extinction per metre at the fog's base height, thinning upwards by heightFalloff per metre.
     float fogDensity = 0.004f;
     float fogHeightFalloff = 0.06f;

@@ -27,7 +27,8 @@ float Camera::Aspect(glm::ivec2 targetSize) const {
 }
 
 glm::mat4 Camera::ViewMatrix() const {
-    return glm::mat4_cast(glm::conjugate(glm::normalize(rotation))) * glm::translate(glm::mat4(1.0f), -position);
+    return glm::mat4_cast(glm::conjugate(glm::normalize(rotation))) *
+           glm::translate(glm::mat4(1.0f), -position);
 }
 
 glm::mat4 Camera::ProjectionMatrix(float aspect) const {
@@ -63,7 +64,8 @@ glm::vec3 Camera::WorldToScreenPoint(glm::vec3 world, glm::ivec2 targetSize) con
     const float distance = glm::dot(world - position, glm::normalize(Forward()));
     const float w = std::abs(clip.w) > 1e-8f ? clip.w : 1e-8f;
     const glm::vec2 ndc = glm::vec2(clip) / w;
-    return {float(r.x) + (ndc.x * 0.5f + 0.5f) * float(r.z), float(r.y) + (ndc.y * 0.5f + 0.5f) * float(r.w), distance};
+    return {float(r.x) + (ndc.x * 0.5f + 0.5f) * float(r.z), float(r.y) + (ndc.y * 0.5f + 0.5f) * float(r.w),
+            distance};
 }
 
 glm::vec3 Camera::ScreenToWorldPoint(glm::vec3 screen, glm::ivec2 targetSize) const {
@@ -77,7 +79,8 @@ glm::vec3 Camera::ScreenToWorldPoint(glm::vec3 screen, glm::ivec2 targetSize) co
 
 Ray Camera::ScreenPointToRay(glm::vec2 screen, glm::ivec2 targetSize) const {
     const glm::ivec4 r = PixelRect(targetSize);
-    const glm::vec2 ndc((screen.x - float(r.x)) / float(r.z) * 2.0f - 1.0f, (screen.y - float(r.y)) / float(r.w) * 2.0f - 1.0f);
+    const glm::vec2 ndc((screen.x - float(r.x)) / float(r.z) * 2.0f - 1.0f,
+                        (screen.y - float(r.y)) / float(r.w) * 2.0f - 1.0f);
     const glm::mat4 inverse = glm::inverse(ViewProjection(targetSize));
     glm::vec4 nearPoint = inverse * glm::vec4(ndc, -1.0f, 1.0f);
     glm::vec4 farPoint = inverse * glm::vec4(ndc, 1.0f, 1.0f);

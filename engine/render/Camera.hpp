@@ -26,16 +26,16 @@ struct Camera {
     glm::vec3 position{0.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     Projection projection = Projection::Perspective;
-    float fieldOfView = 60.0f;     // vertical, degrees
+    float fieldOfView = 60.0f;      // vertical, degrees
     float orthographicSize = 5.0f;  // half the view's height in world units
     float nearClip = 0.3f;
     float farClip = 1000.0f;
     glm::vec4 viewport{0.0f, 0.0f, 1.0f, 1.0f};  // x, y, width, height as fractions of the target
     ClearMode clear = ClearMode::Color;
     glm::vec4 clearColor{0.19f, 0.30f, 0.47f, 1.0f};
-    float depth = 0.0f;                // cameras draw in increasing depth
-    std::uint32_t cullingMask = ~0u;   // bit n set: objects on layer n are drawn
-    RenderTexture* target = nullptr;   // null: the window's frame
+    float depth = 0.0f;               // cameras draw in increasing depth
+    std::uint32_t cullingMask = ~0u;  // bit n set: objects on layer n are drawn
+    RenderTexture* target = nullptr;  // null: the window's frame
 
     glm::vec3 Forward() const { return rotation * glm::vec3(0, 0, 1); }
     glm::vec3 Up() const { return rotation * glm::vec3(0, 1, 0); }

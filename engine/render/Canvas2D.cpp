@@ -21,10 +21,14 @@ glm::vec2 UvAt(const Rect& r, glm::vec4 uvRect, glm::vec2 p) {
 
 float StartAngle(FillOrigin origin) {
     switch (origin) {
-        case FillOrigin::Right: return 0.0f;
-        case FillOrigin::Top: return 90.0f;
-        case FillOrigin::Left: return 180.0f;
-        case FillOrigin::Bottom: return 270.0f;
+        case FillOrigin::Right:
+            return 0.0f;
+        case FillOrigin::Top:
+            return 90.0f;
+        case FillOrigin::Left:
+            return 180.0f;
+        case FillOrigin::Bottom:
+            return 270.0f;
     }
     return 90.0f;
 }
@@ -69,7 +73,8 @@ void Canvas2D::Begin(const RenderTarget& target) {
     glBlendEquation(GL_FUNC_ADD);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     m_shader.Use();
-    Shader::Set(m_viewProjection, glm::orthoLH_NO(0.0f, float(target.width), 0.0f, float(target.height), -1.0f, 1.0f));
+    Shader::Set(m_viewProjection,
+                glm::orthoLH_NO(0.0f, float(target.width), 0.0f, float(target.height), -1.0f, 1.0f));
 }
 
 void Canvas2D::End() {
@@ -104,7 +109,9 @@ void Canvas2D::Polygon(const glm::vec2* points, const glm::vec2* uvs, int count,
     }
 }
 
-void Canvas2D::DrawRect(const Rect& rect, glm::vec4 color) { DrawImage(rect, nullptr, color); }
+void Canvas2D::DrawRect(const Rect& rect, glm::vec4 color) {
+    DrawImage(rect, nullptr, color);
+}
 
 void Canvas2D::DrawImage(const Rect& r, const Texture* texture, glm::vec4 tint, glm::vec4 uv) {
     m_batch.SetTexture(texture);
@@ -121,20 +128,25 @@ void Canvas2D::DrawImageFilled(const Rect& r, const Texture* texture, glm::vec4 
     const glm::u8vec4 color = SpriteBatch::Pack(tint);
     glm::vec2 min(r.x, r.y), max(r.x + r.width, r.y + r.height);
     if (fill.method == FillMethod::Horizontal) {
-        if (fill.origin == FillOrigin::Right) min.x = max.x - r.width * amount;
-        else max.x = min.x + r.width * amount;
+        if (fill.origin == FillOrigin::Right)
+            min.x = max.x - r.width * amount;
+        else
+            max.x = min.x + r.width * amount;
         Quad(min, max, UvAt(r, uv, min), UvAt(r, uv, max), color);
         return;
     }
     if (fill.method == FillMethod::Vertical) {
-        if (fill.origin == FillOrigin::Top) min.y = max.y - r.height * amount;
-        else max.y = min.y + r.height * amount;
+        if (fill.origin == FillOrigin::Top)
+            min.y = max.y - r.height * amount;
+        else
+            max.y = min.y + r.height * amount;
         Quad(min, max, UvAt(r, uv, min), UvAt(r, uv, max), color);
         return;
     }
     // Radial: a fan from the centre through the rectangle's edge, corner by corner.
     const glm::vec2 centre = (min + max) * 0.5f, half = (max - min) * 0.5f;
-    const float sweep = amount * 360.0f, start = StartAngle(fill.origin), turn = fill.clockwise ? -1.0f : 1.0f;
+    const float sweep = amount * 360.0f, start = StartAngle(fill.origin),
+                turn = fill.clockwise ? -1.0f : 1.0f;
     const auto edgePoint = [&](float degrees) {
         const glm::vec2 d(std::cos(glm::radians(degrees)), std::sin(glm::radians(degrees)));
         const float tx = std::abs(d.x) > 1e-6f ? half.x / std::abs(d.x) : 1e30f;
@@ -144,7 +156,8 @@ void Canvas2D::DrawImageFilled(const Rect& r, const Texture* texture, glm::vec4 
     std::array<glm::vec2, 7> points;
     std::array<float, 4> cornerOffsets;
     int corners = 0;
-    const glm::vec2 cornerDirs[4] = {{half.x, half.y}, {-half.x, half.y}, {-half.x, -half.y}, {half.x, -half.y}};
+    const glm::vec2 cornerDirs[4] = {
+        {half.x, half.y}, {-half.x, half.y}, {-half.x, -half.y}, {half.x, -half.y}};
     for (const glm::vec2& c : cornerDirs) {
         const float angle = glm::degrees(std::atan2(c.y, c.x));
         const float offset = std::fmod((angle - start) * turn + 720.0f, 360.0f);
@@ -156,7 +169,8 @@ void Canvas2D::DrawImageFilled(const Rect& r, const Texture* texture, glm::vec4 
     int n = 0;
     points[size_t(n++)] = centre;
     points[size_t(n++)] = edgePoint(start);
-    for (int i = 0; i < corners; ++i) points[size_t(n++)] = edgePoint(start + turn * cornerOffsets[size_t(i)]);
+    for (int i = 0; i < corners; ++i)
+        points[size_t(n++)] = edgePoint(start + turn * cornerOffsets[size_t(i)]);
     points[size_t(n++)] = edgePoint(start + turn * sweep);
     std::array<glm::vec2, 7> uvs;
     for (int i = 0; i < n; ++i) uvs[size_t(i)] = UvAt(r, uv, points[size_t(i)]);
@@ -182,7 +196,8 @@ void Canvas2D::DrawImageSliced(const Rect& r, const Texture* texture, glm::vec4 
         }
 }
 
-void Canvas2D::DrawText(Font& font, std::string_view text, glm::vec2 origin, float pixelSize, glm::vec4 color) {
+void Canvas2D::DrawText(Font& font, std::string_view text, glm::vec2 origin, float pixelSize,
+                        glm::vec4 color) {
     m_glyphs.clear();
     const Texture* atlas = font.Layout(text, pixelSize, origin, m_glyphs);
     if (!atlas) return;
@@ -196,7 +211,8 @@ void Canvas2D::PushClip(const Rect& rect) {
                     int(std::ceil(rect.y + rect.height)));  // x0, y0, x1, y1
     if (!m_clips.empty()) {
         const glm::ivec4& outer = m_clips.back();
-        clip = {std::max(clip.x, outer.x), std::max(clip.y, outer.y), std::min(clip.z, outer.z), std::min(clip.w, outer.w)};
+        clip = {std::max(clip.x, outer.x), std::max(clip.y, outer.y), std::min(clip.z, outer.z),
+                std::min(clip.w, outer.w)};
     }
     m_clips.push_back(clip);
     ApplyClip();
@@ -229,7 +245,9 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-glm::vec2 Perp(glm::vec2 v) { return {v.y, -v.x}; }
+glm::vec2 Perp(glm::vec2 v) {
+    return {v.y, -v.x};
+}
 
 // Segments for an arc of `degrees` at `radius` pixels: about one per 7 pixels of length (a third of a pixel
 // off the true curve at the UI's usual radii), so curves stay round
@@ -265,8 +283,8 @@ std::span<const glm::vec2> Canvas2D::RoundedRectPath(const Rect& r, CornerRadii 
     for (int c = 0; c < 4; ++c) {
         const float radius = rad[c];
         if (radius < 0.5f) {
-            const glm::vec2 sharp[4] = {{r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height},
-                                        {r.x, r.y + r.height}};
+            const glm::vec2 sharp[4] = {
+                {r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}};
             m_path.push_back(sharp[c]);
             continue;
         }
@@ -363,8 +381,10 @@ void Canvas2D::FillOutline(std::span<const glm::vec2> outline, const ShapePaint&
         for (int i = begin; i < end; ++i) {
             const int j = (i + 1) % n;
             const glm::vec2 pi = outline[size_t(i)], pj = outline[size_t(j)];
-            const BatchVertex ii = vertex(m_inner[size_t(i)], 1.0f, pi), ij = vertex(m_inner[size_t(j)], 1.0f, pj);
-            const BatchVertex oi = vertex(m_outer[size_t(i)], 0.0f, pi), oj = vertex(m_outer[size_t(j)], 0.0f, pj);
+            const BatchVertex ii = vertex(m_inner[size_t(i)], 1.0f, pi),
+                              ij = vertex(m_inner[size_t(j)], 1.0f, pj);
+            const BatchVertex oi = vertex(m_outer[size_t(i)], 0.0f, pi),
+                              oj = vertex(m_outer[size_t(j)], 0.0f, pj);
             if (!ringOnly) {
                 *v++ = middle;
                 *v++ = ii;
@@ -421,8 +441,10 @@ void Canvas2D::StrokePath(std::span<const glm::vec2> points, bool closed, float 
         const glm::u8vec4 colours[4] = {clear, solid, solid, clear};
         BatchVertex* v = m_batch.Reserve(18);
         for (int k = 0; k < 3; ++k) {
-            const BatchVertex a0 = at(a + na * offsets[k], colours[k]), a1 = at(a + na * offsets[k + 1], colours[k + 1]);
-            const BatchVertex b0 = at(b + nb * offsets[k], colours[k]), b1 = at(b + nb * offsets[k + 1], colours[k + 1]);
+            const BatchVertex a0 = at(a + na * offsets[k], colours[k]),
+                              a1 = at(a + na * offsets[k + 1], colours[k + 1]);
+            const BatchVertex b0 = at(b + nb * offsets[k], colours[k]),
+                              b1 = at(b + nb * offsets[k + 1], colours[k + 1]);
             *v++ = a0;
             *v++ = b0;
             *v++ = b1;
@@ -465,16 +487,16 @@ void Canvas2D::DrawBox(const Rect& r, const BoxStyle& style) {
         const bool covered = std::min(style.fill.top.a, style.fill.bottom.a) >= 0.8f &&
                              glm::length(style.shadowOffset) <= blur * 0.75f;
         if (s.width > 0.0f && s.height > 0.0f)
-            FillOutline(RoundedRectPath(s, style.radii + glm::vec4(grow * 0.5f)), ShapePaint::Solid(style.shadowColor),
-                        blur, nullptr, nullptr, covered);
+            FillOutline(RoundedRectPath(s, style.radii + glm::vec4(grow * 0.5f)),
+                        ShapePaint::Solid(style.shadowColor), blur, nullptr, nullptr, covered);
     }
     if (style.fill.bottom.a > 0.0f || style.fill.top.a > 0.0f) FillRoundedRect(r, style.radii, style.fill);
     if (style.borderWidth > 0.0f && style.borderColor.a > 0.0f) {
         // A ring inside the edge, drawn over the fill so a clear face keeps a clear middle.
         const float b = std::min(style.borderWidth, std::min(r.width, r.height) * 0.5f);
         const Rect inner{r.x + b * 0.5f, r.y + b * 0.5f, r.width - b, r.height - b};
-        StrokePath(RoundedRectPath(inner, glm::max(style.radii - glm::vec4(b * 0.5f), glm::vec4(0.0f))), true, b,
-                   style.borderColor);
+        StrokePath(RoundedRectPath(inner, glm::max(style.radii - glm::vec4(b * 0.5f), glm::vec4(0.0f))), true,
+                   b, style.borderColor);
     }
 }
 

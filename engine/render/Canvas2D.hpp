@@ -93,13 +93,16 @@ public:
     // A filled outline is drawn as a fan from its centroid: it must be convex or star-shaped about that
     // point (a star, a rounded box, a circle), in either winding. `feather` widens the soft edge (shadows).
     void FillPath(std::span<const glm::vec2> outline, const ShapePaint& paint, float feather = 1.0f);
-    void FillPath(std::span<const glm::vec2> outline, glm::vec4 color) { FillPath(outline, ShapePaint::Solid(color)); }
+    void FillPath(std::span<const glm::vec2> outline, glm::vec4 color) {
+        FillPath(outline, ShapePaint::Solid(color));
+    }
     // A line of `width` pixels through the points (butt ends; joins are mitred, long mitres are cut).
     void StrokePath(std::span<const glm::vec2> points, bool closed, float width, glm::vec4 color);
     void FillRoundedRect(const Rect& rect, CornerRadii radii, const ShapePaint& paint, float feather = 1.0f);
     void FillCircle(glm::vec2 centre, float radius, glm::vec4 color);
     // Degrees anticlockwise from +x; a full turn draws a ring.
-    void StrokeArc(glm::vec2 centre, float radius, float fromDegrees, float toDegrees, float width, glm::vec4 color);
+    void StrokeArc(glm::vec2 centre, float radius, float fromDegrees, float toDegrees, float width,
+                   glm::vec4 color);
     void DrawBox(const Rect& rect, const BoxStyle& style);
     // An image inside a rounded box (a thumbnail): the texture spans the rect, the corners are cut round.
     void DrawRoundedImage(const Rect& rect, CornerRadii radii, const Texture* texture, glm::vec4 tint);
@@ -119,8 +122,8 @@ public:
 private:
     void ApplyClip();
     // `ringOnly`: the soft edge without the middle, for a shadow whose middle the box covers anyway.
-    void FillOutline(std::span<const glm::vec2> outline, const ShapePaint& paint, float feather, const Texture* texture,
-                     const Rect* uvSpan, bool ringOnly = false);
+    void FillOutline(std::span<const glm::vec2> outline, const ShapePaint& paint, float feather,
+                     const Texture* texture, const Rect* uvSpan, bool ringOnly = false);
     void Polygon(const glm::vec2* points, const glm::vec2* uvs, int count, glm::u8vec4 color);
     void Quad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::u8vec4 color);
 

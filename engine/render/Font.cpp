@@ -58,7 +58,9 @@ char32_t NextCodepoint(std::string_view s, std::size_t& i) {
     return c;
 }
 
-int PixelSize(float size) { return std::clamp(int(std::lround(size)), 1, 256); }
+int PixelSize(float size) {
+    return std::clamp(int(std::lround(size)), 1, 256);
+}
 
 }  // namespace
 
@@ -116,7 +118,8 @@ const Font::Impl::Atlas* Font::Impl::Get(int size, const std::string& path) {
         stbtt_PackEnd(&pack);
         if (ok) {
             atlas.width = atlas.height = dim;
-            atlas.texture = Texture::Coverage(dim, dim, std::move(pixels), path + " @" + std::to_string(size) + "px");
+            atlas.texture =
+                Texture::Coverage(dim, dim, std::move(pixels), path + " @" + std::to_string(size) + "px");
             atlases.push_back(std::move(atlas));
             return &atlases.back();
         }
@@ -150,7 +153,8 @@ std::shared_ptr<Font> Font::FromBytes(std::vector<unsigned char> bytes, const st
     d = std::move(bytes);
     // stb_truetype trusts every offset in the file: it only sees fonts whose tables were checked.
     if (!FontFile::Check(d, error, notes) || !stbtt_InitFont(&font->m->info, d.data(), 0)) {
-        Log::Error("font {}: {}; text in it will not be drawn", path, error.empty() ? "not a TrueType font" : error);
+        Log::Error("font {}: {}; text in it will not be drawn", path,
+                   error.empty() ? "not a TrueType font" : error);
         d.clear();
         return font;
     }
@@ -160,9 +164,10 @@ std::shared_ptr<Font> Font::FromBytes(std::vector<unsigned char> bytes, const st
     for (const Range& r : kRanges)
         for (int c = r.first; c < r.first + r.count; ++c)
             if (const int g = stbtt_FindGlyphIndex(&font->m->info, c); g >= font->m->info.numGlyphs) {
-                Log::Error("font {}: 'cmap' maps U+{:04X} to glyph {}, beyond the font's {} glyphs; text in it will "
-                           "not be drawn",
-                           path, c, g, font->m->info.numGlyphs);
+                Log::Error(
+                    "font {}: 'cmap' maps U+{:04X} to glyph {}, beyond the font's {} glyphs; text in it will "
+                    "not be drawn",
+                    path, c, g, font->m->info.numGlyphs);
                 d.clear();
                 return font;
             }
@@ -204,7 +209,8 @@ glm::vec2 Font::Measure(std::string_view text, float pixelSize) const {
     return {widest, Ascent(float(size)) + Descent(float(size)) + float(lines - 1) * LineHeight(float(size))};
 }
 
-const Texture* Font::Layout(std::string_view text, float pixelSize, glm::vec2 origin, std::vector<GlyphQuad>& out) {
+const Texture* Font::Layout(std::string_view text, float pixelSize, glm::vec2 origin,
+                            std::vector<GlyphQuad>& out) {
     if (!m_valid || text.empty()) return nullptr;
     const int size = PixelSize(pixelSize);
     const Impl::Atlas* atlas = m->Get(size, m_path);
@@ -226,7 +232,8 @@ const Texture* Font::Layout(std::string_view text, float pixelSize, glm::vec2 or
         if (previous) penX += m->Kern(size, previous, c);
         const float before = penX;
         stbtt_aligned_quad q;
-        stbtt_GetPackedQuad(atlas->glyphs.data(), atlas->width, atlas->height, m->GlyphIndex(c), &penX, &penY, &q, 0);
+        stbtt_GetPackedQuad(atlas->glyphs.data(), atlas->width, atlas->height, m->GlyphIndex(c), &penX, &penY,
+                            &q, 0);
         // Advance by the font's own metrics so drawing and Measure agree exactly.
         penX = before + m->Advance(size, c);
         if (q.x1 > q.x0 && q.y1 > q.y0)

@@ -12,7 +12,7 @@
 namespace slipway {
 
 struct GlyphQuad {
-    glm::vec2 min, max;      // pixels, origin bottom-left
+    glm::vec2 min, max;  // pixels, origin bottom-left
     glm::vec2 uvMin, uvMax;
 };
 
@@ -44,7 +44,8 @@ public:
 
     // Appends the quads that draw `text` with the bottom-left of its measured box at `origin`, and
     // returns the atlas they sample (null when nothing can be drawn). Bakes the size's atlas on first use.
-    const Texture* Layout(std::string_view text, float pixelSize, glm::vec2 origin, std::vector<GlyphQuad>& out);
+    const Texture* Layout(std::string_view text, float pixelSize, glm::vec2 origin,
+                          std::vector<GlyphQuad>& out);
 
 private:
     struct Impl;

@@ -36,18 +36,22 @@ public:
         auto need = [&](const char* tag, uint64_t minLength, Table& out) {
             const auto t = Find(tag);
             if (!t) return Fail(fmt::format("has no '{}' table", tag));
-            if (t->length < minLength) return Fail(fmt::format("'{}' is too short ({} bytes)", tag, t->length));
+            if (t->length < minLength)
+                return Fail(fmt::format("'{}' is too short ({} bytes)", tag, t->length));
             out = *t;
             return true;
         };
         Table cmap, head, hhea, hmtx, maxp, loca;
-        if (!need("cmap", 4, cmap) || !need("head", 54, head) || !need("hhea", 36, hhea) || !need("hmtx", 0, hmtx) ||
-            !need("maxp", 6, maxp) || !need("loca", 0, loca) || !need("glyf", 0, m_glyf))
+        if (!need("cmap", 4, cmap) || !need("head", 54, head) || !need("hhea", 36, hhea) ||
+            !need("hmtx", 0, hmtx) || !need("maxp", 6, maxp) || !need("loca", 0, loca) ||
+            !need("glyf", 0, m_glyf))
             return false;
         // Every size is divided by these: zero (or nonsense) would make the scale infinite.
         const uint32_t unitsPerEm = U16(head.offset + 18);
-        if (unitsPerEm < 16 || unitsPerEm > 16384) return Fail(fmt::format("'head' gives {} units per em (16 to 16384 expected)", unitsPerEm));
-        if (S16(hhea.offset + 4) - S16(hhea.offset + 6) <= 0) return Fail("'hhea' gives no height between ascent and descent");
+        if (unitsPerEm < 16 || unitsPerEm > 16384)
+            return Fail(fmt::format("'head' gives {} units per em (16 to 16384 expected)", unitsPerEm));
+        if (S16(hhea.offset + 4) - S16(hhea.offset + 6) <= 0)
+            return Fail("'hhea' gives no height between ascent and descent");
         m_numGlyphs = U16(maxp.offset + 4);
         if (m_numGlyphs == 0) return Fail("has no glyphs");
         m_longLoca = U16(head.offset + 50);
@@ -154,7 +158,8 @@ private:
                     range *= 2;
                     ++selector;
                 }
-                if ((U16(sub + 8) >> 1) != range || U16(sub + 10) != selector || (U16(sub + 12) >> 1) != segcount - range)
+                if ((U16(sub + 8) >> 1) != range || U16(sub + 10) != selector ||
+                    (U16(sub + 12) >> 1) != segcount - range)
                     return Fail("a 'cmap' format 4 subtable has a wrong search header");
                 const uint64_t ends = sub + 14, starts = ends + 2 * uint64_t(segcount) + 2;
                 const uint64_t rangeOffsets = starts + 4 * uint64_t(segcount);
@@ -189,7 +194,8 @@ private:
     bool CheckGlyph(uint32_t glyph, int depth) {
         if (glyph >= m_numGlyphs) return true;  // stb_truetype draws nothing for these
         if (m_state[glyph] == 2) return true;
-        if (m_state[glyph] == 1 || depth > 8) return Fail(fmt::format("glyph {} is made of itself or nests too deep", glyph));
+        if (m_state[glyph] == 1 || depth > 8)
+            return Fail(fmt::format("glyph {} is made of itself or nests too deep", glyph));
         uint64_t g, end;
         if (!GlyphRange(glyph, g, end)) return Fail(fmt::format("glyph {} lies outside 'glyf'", glyph));
         if (g == end) {
@@ -204,11 +210,13 @@ private:
         const int32_t contours = S16(g);
         if (contours > 0) {
             const uint64_t endPts = g + 10;
-            if (endPts + 2 * uint64_t(contours) + 2 > end) return Fail(fmt::format("glyph {} is cut short", glyph));
+            if (endPts + 2 * uint64_t(contours) + 2 > end)
+                return Fail(fmt::format("glyph {} is cut short", glyph));
             uint32_t previous = 0;
             for (int32_t c = 0; c < contours; ++c) {
                 const uint32_t e = U16(endPts + 2 * uint64_t(c));
-                if (c > 0 && e <= previous) return Fail(fmt::format("glyph {} has contours out of order", glyph));
+                if (c > 0 && e <= previous)
+                    return Fail(fmt::format("glyph {} has contours out of order", glyph));
                 previous = e;
             }
             const uint64_t instructions = U16(endPts + 2 * uint64_t(contours));
@@ -239,18 +247,24 @@ private:
                 coordinates += (f & 2) ? 1 : (f & 16) ? 0 : 2;
                 coordinates += (f & 4) ? 1 : (f & 32) ? 0 : 2;
             }
-            if (p + coordinates > end) return Fail(fmt::format("glyph {} has fewer coordinates than points", glyph));
+            if (p + coordinates > end)
+                return Fail(fmt::format("glyph {} has fewer coordinates than points", glyph));
         } else if (contours < 0) {
             uint64_t p = g + 10;
             for (bool more = true; more;) {
                 if (p + 4 > end) return Fail(fmt::format("composite glyph {} is cut short", glyph));
                 const uint32_t flags = U16(p), part = U16(p + 2);
                 p += 4;
-                if (!(flags & 2)) return Fail(fmt::format("composite glyph {} places a part by matching points, which is not read", glyph));
+                if (!(flags & 2))
+                    return Fail(fmt::format(
+                        "composite glyph {} places a part by matching points, which is not read", glyph));
                 p += (flags & 1) ? 4 : 2;
-                if (flags & (1 << 3)) p += 2;
-                else if (flags & (1 << 6)) p += 4;
-                else if (flags & (1 << 7)) p += 8;
+                if (flags & (1 << 3))
+                    p += 2;
+                else if (flags & (1 << 6))
+                    p += 4;
+                else if (flags & (1 << 7))
+                    p += 8;
                 if (p > end) return Fail(fmt::format("composite glyph {} is cut short", glyph));
                 if (!CheckGlyph(part, depth + 1)) return false;
                 more = flags & (1 << 5);
@@ -268,7 +282,8 @@ private:
         if (U16(kern->offset + 2) < 1) return;
         if (kern->length < 18) return Disable("kern", "is too short");
         if (U16(kern->offset + 8) != 1) return;
-        if (18 + 6 * uint64_t(U16(kern->offset + 10)) > kern->length) Disable("kern", "lists more pairs than it holds");
+        if (18 + 6 * uint64_t(U16(kern->offset + 10)) > kern->length)
+            Disable("kern", "lists more pairs than it holds");
     }
 
     // Follows the pair-adjustment lookups as stb_truetype does for every glyph pair it may ask about.

@@ -19,7 +19,9 @@ void GLAPIENTRY OnGlDebugMessage(GLenum, GLenum type, GLuint, GLenum severity, G
 }
 }  // namespace
 
-std::uint32_t GpuContext::Generation() { return g_liveGeneration; }
+std::uint32_t GpuContext::Generation() {
+    return g_liveGeneration;
+}
 
 std::unique_ptr<GpuContext> GpuContext::Create(const GpuContextSettings& settings, std::string& error) {
     // One context at a time keeps the generation rule simple; the game never needs two.
@@ -102,7 +104,9 @@ void GpuContext::BeginFrame() {
     m_size = {w, h};
 }
 
-RenderTarget GpuContext::Frame() const { return {m_offscreen ? m_fbo : 0u, m_size.x, m_size.y}; }
+RenderTarget GpuContext::Frame() const {
+    return {m_offscreen ? m_fbo : 0u, m_size.x, m_size.y};
+}
 
 void GpuContext::Resize(int width, int height) {
     if (width < 1 || height < 1) {

@@ -8,18 +8,20 @@
 
 #include <fmt/format.h>
 
-#include "engine/content/ContentFile.hpp"
 #include <cassert>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include "engine/content/ContentFile.hpp"
 
 namespace slipway {
 
 Image::Image(int width, int height, glm::u8vec4 fill)
-    : m_width(width), m_height(height), m_pixels(std::size_t(std::max(width, 0)) * std::size_t(std::max(height, 0)) * 4) {
+    : m_width(width),
+      m_height(height),
+      m_pixels(std::size_t(std::max(width, 0)) * std::size_t(std::max(height, 0)) * 4) {
     assert(width >= 0 && height >= 0);
     for (std::size_t i = 0; i < m_pixels.size(); i += 4) std::memcpy(&m_pixels[i], &fill, 4);
 }
@@ -31,7 +33,8 @@ bool Image::Load(const std::string& path, Image& out, std::string& error) {
         error = path + ": " + why;
         return false;
     }
-    return Decode(std::span(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()), path, out, error);
+    return Decode(std::span(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()), path, out,
+                  error);
 }
 
 bool Image::ReadSize(const std::string& path, int& width, int& height, std::string& error) {
@@ -57,14 +60,15 @@ bool Image::ReadSize(const std::string& path, int& width, int& height, std::stri
         return false;
     }
     if (width > kMaxSide || height > kMaxSide) {
-        error = fmt::format("{}: the image is {}x{} pixels, more than the {}x{} allowed", path, width, height, kMaxSide,
-                            kMaxSide);
+        error = fmt::format("{}: the image is {}x{} pixels, more than the {}x{} allowed", path, width, height,
+                            kMaxSide, kMaxSide);
         return false;
     }
     return true;
 }
 
-bool Image::Decode(std::span<const unsigned char> bytes, std::string_view name, Image& out, std::string& error) {
+bool Image::Decode(std::span<const unsigned char> bytes, std::string_view name, Image& out,
+                   std::string& error) {
     out = Image();
     if (bytes.empty()) {
         error = std::string(name) + ": file is empty";
@@ -76,8 +80,10 @@ bool Image::Decode(std::span<const unsigned char> bytes, std::string_view name, 
         error = std::string(name) + ": file is too large for an image";
         return false;
     }
-    if (stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels) && (w > kMaxSide || h > kMaxSide)) {
-        error = fmt::format("{}: the image is {}x{} pixels, more than the {}x{} allowed", name, w, h, kMaxSide, kMaxSide);
+    if (stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels) &&
+        (w > kMaxSide || h > kMaxSide)) {
+        error = fmt::format("{}: the image is {}x{} pixels, more than the {}x{} allowed", name, w, h,
+                            kMaxSide, kMaxSide);
         return false;
     }
     stbi_uc* pixels = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels, 4);

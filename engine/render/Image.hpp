@@ -21,7 +21,8 @@ public:
     // Pictures wider or taller than this are refused before decoding (a texture is at most 1024 here).
     static constexpr int kMaxSide = 8192;
     static bool Load(const std::string& path, Image& out, std::string& error);
-    static bool Decode(std::span<const unsigned char> bytes, std::string_view name, Image& out, std::string& error);
+    static bool Decode(std::span<const unsigned char> bytes, std::string_view name, Image& out,
+                       std::string& error);
     // The picture's size from its header, without decoding it; false (with `error`) like Load.
     static bool ReadSize(const std::string& path, int& width, int& height, std::string& error);
     bool WritePng(const std::string& path, std::string& error) const;

@@ -23,11 +23,13 @@ const std::shared_ptr<Texture>& LensFlare::GlowTexture() {
         Image image(size, size, {255, 255, 255, 0});
         for (int y = 0; y < size; ++y)
             for (int x = 0; x < size; ++x) {
-                const float dx = (float(x) + 0.5f) / size * 2.0f - 1.0f, dy = (float(y) + 0.5f) / size * 2.0f - 1.0f;
+                const float dx = (float(x) + 0.5f) / size * 2.0f - 1.0f,
+                            dy = (float(y) + 0.5f) / size * 2.0f - 1.0f;
                 const float falloff = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
                 image.Set(x, y, {255, 255, 255, std::uint8_t(falloff * falloff * 255.0f)});
             }
-        return Texture::FromImage(std::move(image), "flare glow", {TextureFilter::Bilinear, TextureWrap::Clamp});
+        return Texture::FromImage(std::move(image), "flare glow",
+                                  {TextureFilter::Bilinear, TextureWrap::Clamp});
     }();
     return glow;
 }

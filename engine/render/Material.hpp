@@ -45,20 +45,22 @@ public:
     // the others linear data.
     float metallic = 0.0f;
     float roughness = 0.7f;
-    std::shared_ptr<Texture> normalTexture;             // tangent space, +Y up (glTF convention)
+    std::shared_ptr<Texture> normalTexture;  // tangent space, +Y up (glTF convention)
     float normalScale = 1.0f;
     std::shared_ptr<Texture> metallicRoughnessTexture;  // G roughness, B metallic, multiplying the factors
     std::shared_ptr<Texture> occlusionTexture;          // R ambient occlusion
     float occlusionStrength = 1.0f;
-    glm::vec3 emissive{0.0f};                           // sRGB colour; black emits nothing
-    float emissiveStrength = 1.0f;                      // multiplier for glows brighter than white
+    glm::vec3 emissive{0.0f};       // sRGB colour; black emits nothing
+    float emissiveStrength = 1.0f;  // multiplier for glows brighter than white
     std::shared_ptr<Texture> emissiveTexture;
     // Water: the normal map (or, without one, the shader's own ripples) scrolls as waves with the texture
     // offset, the sky is reflected by Fresnel over a deep blue-green body, and foam gathers at the edges.
     // The surface is taken as level (its normal up).
     bool water = false;
 
-    bool IsTransparent() const { return renderMode == RenderMode::Transparent || renderMode == RenderMode::Additive; }
+    bool IsTransparent() const {
+        return renderMode == RenderMode::Transparent || renderMode == RenderMode::Additive;
+    }
     std::uint32_t Id() const { return m_id; }
 
 private:

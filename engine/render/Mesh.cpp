@@ -16,9 +16,13 @@ std::atomic<std::uint32_t> g_nextMeshId{1};
 
 Mesh::Mesh() : m_id(g_nextMeshId++) {}
 Mesh::Mesh(std::string name) : m_name(std::move(name)), m_id(g_nextMeshId++) {}
-Mesh::~Mesh() { Release(); }
+Mesh::~Mesh() {
+    Release();
+}
 
-Mesh::Mesh(Mesh&& other) noexcept : m_id(g_nextMeshId++) { *this = std::move(other); }
+Mesh::Mesh(Mesh&& other) noexcept : m_id(g_nextMeshId++) {
+    *this = std::move(other);
+}
 
 Mesh& Mesh::operator=(Mesh&& other) noexcept {
     if (this != &other) {
@@ -38,13 +42,16 @@ Mesh& Mesh::operator=(Mesh&& other) noexcept {
     return *this;
 }
 
-void Mesh::SetData(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices, std::vector<SubMesh> subMeshes) {
+void Mesh::SetData(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices,
+                   std::vector<SubMesh> subMeshes) {
     m_vertices = std::move(vertices);
     m_indices = std::move(indices);
     m_subMeshes = std::move(subMeshes);
-    if (m_subMeshes.empty() && !m_indices.empty()) m_subMeshes.push_back({0, std::uint32_t(m_indices.size()), {}});
+    if (m_subMeshes.empty() && !m_indices.empty())
+        m_subMeshes.push_back({0, std::uint32_t(m_indices.size()), {}});
     for ([[maybe_unused]] const SubMesh& s : m_subMeshes)
-        assert(std::size_t(s.firstIndex) + s.indexCount <= m_indices.size() && "sub-mesh range outside the indices");
+        assert(std::size_t(s.firstIndex) + s.indexCount <= m_indices.size() &&
+               "sub-mesh range outside the indices");
 #ifndef NDEBUG
     for (std::uint32_t i : m_indices) assert(i < m_vertices.size() && "mesh index outside the vertices");
 #endif
@@ -95,9 +102,11 @@ bool Mesh::Bind() const {
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                               reinterpret_cast<void*>(offsetof(Vertex, position)));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, normal)));
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, uv)));
         glEnableVertexAttribArray(3);
         glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                               reinterpret_cast<void*>(offsetof(Vertex, tangent)));
@@ -109,9 +118,10 @@ bool Mesh::Bind() const {
     }
     if (m_dirty) {
         glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m_vertices.size() * sizeof(Vertex)), m_vertices.data(), GL_STATIC_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m_indices.size() * sizeof(std::uint32_t)), m_indices.data(),
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m_vertices.size() * sizeof(Vertex)), m_vertices.data(),
                      GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m_indices.size() * sizeof(std::uint32_t)),
+                     m_indices.data(), GL_STATIC_DRAW);
         m_dirty = false;
     }
     return true;

@@ -53,7 +53,8 @@ public:
     // Front faces wind so that cross(b - a, c - a) points outwards, which in the engine's left-handed
     // world is clockwise as seen from outside. Sub-mesh ranges must lie inside `indices`; an empty
     // `subMeshes` means one sub-mesh covering every index.
-    void SetData(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices, std::vector<SubMesh> subMeshes = {});
+    void SetData(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices,
+                 std::vector<SubMesh> subMeshes = {});
     void Clear();
 
     const std::string& Name() const { return m_name; }

@@ -58,8 +58,8 @@ public:
                 const float u = float(j) / float(segments);
                 const float a = u * glm::two_pi<float>();
                 const glm::vec3 radial(-std::sin(a), 0.0f, std::cos(a));
-                Add(radial * p.radius + glm::vec3(0, p.y, 0), glm::normalize(radial * p.normal.x + glm::vec3(0, p.normal.y, 0)),
-                    {u, p.v});
+                Add(radial * p.radius + glm::vec3(0, p.y, 0),
+                    glm::normalize(radial * p.normal.x + glm::vec3(0, p.normal.y, 0)), {u, p.v});
             }
         for (std::uint32_t i = 0; i + 1 < profile.size(); ++i)
             for (std::uint32_t j = 0; j < std::uint32_t(segments); ++j) {
@@ -76,7 +76,8 @@ public:
             const float x = -std::sin(a), z = std::cos(a);
             Add({x * radius, y, z * radius}, {0, ny, 0}, {0.5f + 0.5f * x * ny, 0.5f + 0.5f * z});
         }
-        for (int j = 0; j < segments; ++j) Triangle(centre, first + std::uint32_t(j), first + std::uint32_t(j + 1));
+        for (int j = 0; j < segments; ++j)
+            Triangle(centre, first + std::uint32_t(j), first + std::uint32_t(j + 1));
     }
     Mesh Finish(const char* name) {
         Mesh mesh(name);
@@ -88,8 +89,8 @@ public:
     std::vector<std::uint32_t> indices;
 };
 
-std::vector<Builder::ProfilePoint> Hemisphere(float radius, float centreY, float height, float bottomY, int rings,
-                                              bool upper) {
+std::vector<Builder::ProfilePoint> Hemisphere(float radius, float centreY, float height, float bottomY,
+                                              int rings, bool upper) {
     std::vector<Builder::ProfilePoint> points;
     for (int i = 0; i <= rings; ++i) {
         const float t = float(i) / float(rings);
@@ -123,7 +124,8 @@ Mesh MeshFactory::Sphere(float radius, int segments, int rings) {
     for (int i = 0; i <= rings; ++i) {
         const float t = float(i) / float(rings);
         const float phi = (t - 0.5f) * glm::pi<float>();
-        profile.push_back({radius * std::cos(phi), radius * std::sin(phi), {std::cos(phi), std::sin(phi)}, t});
+        profile.push_back(
+            {radius * std::cos(phi), radius * std::sin(phi), {std::cos(phi), std::sin(phi)}, t});
     }
     b.Lathe(profile, segments);
     return b.Finish("Sphere");

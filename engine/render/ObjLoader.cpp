@@ -22,7 +22,8 @@ struct Corner {
 
 struct CornerHash {
     std::size_t operator()(const Corner& c) const {
-        return std::size_t(c.position) * 73856093u ^ std::size_t(c.uv) * 19349663u ^ std::size_t(c.normal) * 83492791u;
+        return std::size_t(c.position) * 73856093u ^ std::size_t(c.uv) * 19349663u ^
+               std::size_t(c.normal) * 83492791u;
     }
 };
 
@@ -34,8 +35,8 @@ struct Statements {
         int line;
         std::size_t material;
     };
-    std::vector<Face> faces;          // faces of three or more corners, in file order
-    std::vector<int> positionLines;   // line of every "v"
+    std::vector<Face> faces;         // faces of three or more corners, in file order
+    std::vector<int> positionLines;  // line of every "v"
     std::vector<std::string> materials{""};
     int lastLine = 0;
 };
@@ -62,7 +63,8 @@ bool Scan(std::string_view text, std::string_view source, Statements& out, std::
             out.positionLines.push_back(line);
         } else if (tokens[0] == "f") {
             if (tokens.size() < 4) {
-                error = fmt::format("{}:{}: face needs at least 3 corners, found {}", source, line, tokens.size() - 1);
+                error = fmt::format("{}:{}: face needs at least 3 corners, found {}", source, line,
+                                    tokens.size() - 1);
                 return false;
             }
             out.faces.push_back({line, current});
@@ -88,7 +90,8 @@ int LineOf(const std::string& message, int fallback) {
     const std::size_t at = message.rfind("line ");
     if (at == std::string::npos) return fallback;
     int line = 0;
-    for (std::size_t i = at + 5; i < message.size() && std::isdigit(static_cast<unsigned char>(message[i])); ++i)
+    for (std::size_t i = at + 5; i < message.size() && std::isdigit(static_cast<unsigned char>(message[i]));
+         ++i)
         line = line * 10 + (message[i] - '0');
     return line > 0 ? line : fallback;
 }
@@ -125,7 +128,8 @@ bool ObjLoader::Parse(std::string_view text, std::string_view sourceName, Mesh& 
                       normals = attrib.normals.size() / 3;
     for (std::size_t i = 0; i < attrib.vertices.size(); ++i)
         if (!std::isfinite(attrib.vertices[i])) {
-            const int line = i / 3 < statements.positionLines.size() ? statements.positionLines[i / 3] : statements.lastLine;
+            const int line = i / 3 < statements.positionLines.size() ? statements.positionLines[i / 3]
+                                                                     : statements.lastLine;
             error = fmt::format("{}:{}: 'v' has a number that is not finite", sourceName, line);
             return false;
         }
@@ -139,8 +143,9 @@ bool ObjLoader::Parse(std::string_view text, std::string_view sourceName, Mesh& 
         std::size_t first = 0;
         for (const unsigned char cornerCount : shape.mesh.num_face_vertices) {
             const std::size_t n = cornerCount;
-            const Statements::Face face = faceNumber < statements.faces.size() ? statements.faces[faceNumber]
-                                                                               : Statements::Face{statements.lastLine, 0};
+            const Statements::Face face = faceNumber < statements.faces.size()
+                                              ? statements.faces[faceNumber]
+                                              : Statements::Face{statements.lastLine, 0};
             ++faceNumber;
             Corner corners[256];
             bool allNormals = true;
@@ -148,12 +153,15 @@ bool ObjLoader::Parse(std::string_view text, std::string_view sourceName, Mesh& 
                 const tinyobj::index_t& ix = shape.mesh.indices[first + i];
                 const auto check = [&](int index, std::size_t count, const char* kind) {
                     if (index >= 0 && std::size_t(index) < count) return true;
-                    // tinyobjloader has already turned the file's 1-based or negative index into a 0-based one.
-                    error = index >= 0 ? fmt::format("{}:{}: {} index {} is out of range ({} in the file)", sourceName,
-                                                     face.line, kind, std::int64_t(index) + 1, count)
-                                       : fmt::format("{}:{}: {} index is out of range (a negative index reaches back "
-                                                     "before the first of {})",
-                                                     sourceName, face.line, kind, count);
+                    // tinyobjloader has already turned the file's 1-based or negative index into a 0-based
+                    // one.
+                    error = index >= 0
+                                ? fmt::format("{}:{}: {} index {} is out of range ({} in the file)",
+                                              sourceName, face.line, kind, std::int64_t(index) + 1, count)
+                                : fmt::format(
+                                      "{}:{}: {} index is out of range (a negative index reaches back "
+                                      "before the first of {})",
+                                      sourceName, face.line, kind, count);
                     return false;
                 };
                 Corner& c = corners[i];
@@ -165,15 +173,18 @@ bool ObjLoader::Parse(std::string_view text, std::string_view sourceName, Mesh& 
             }
             first += n;
             const auto position = [&](int i) {
-                return glm::vec3(attrib.vertices[3 * i], attrib.vertices[3 * i + 1], attrib.vertices[3 * i + 2]);
+                return glm::vec3(attrib.vertices[3 * i], attrib.vertices[3 * i + 1],
+                                 attrib.vertices[3 * i + 2]);
             };
             glm::vec3 flat(0.0f, 1.0f, 0.0f);
             if (!allNormals) {
                 // Newell's method: robust for polygons with nearly collinear corners.
                 glm::vec3 sum(0.0f);
                 for (std::size_t i = 0; i < n; ++i) {
-                    const glm::vec3 a = position(corners[i].position), b = position(corners[(i + 1) % n].position);
-                    sum += glm::vec3((a.y - b.y) * (a.z + b.z), (a.z - b.z) * (a.x + b.x), (a.x - b.x) * (a.y + b.y));
+                    const glm::vec3 a = position(corners[i].position),
+                                    b = position(corners[(i + 1) % n].position);
+                    sum += glm::vec3((a.y - b.y) * (a.z + b.z), (a.z - b.z) * (a.x + b.x),
+                                     (a.x - b.x) * (a.y + b.y));
                 }
                 if (glm::length(sum) > 1e-12f) flat = glm::normalize(sum);
             }
@@ -183,11 +194,13 @@ bool ObjLoader::Parse(std::string_view text, std::string_view sourceName, Mesh& 
                 const auto make = [&] {
                     Vertex v;
                     v.position = mirrored(position(c.position));
-                    v.normal = mirrored(c.normal >= 0 ? glm::vec3(attrib.normals[3 * c.normal], attrib.normals[3 * c.normal + 1],
+                    v.normal = mirrored(c.normal >= 0 ? glm::vec3(attrib.normals[3 * c.normal],
+                                                                  attrib.normals[3 * c.normal + 1],
                                                                   attrib.normals[3 * c.normal + 2])
                                                       : flat);
                     if (glm::length(v.normal) > 1e-12f) v.normal = glm::normalize(v.normal);
-                    v.uv = c.uv >= 0 ? glm::vec2(attrib.texcoords[2 * c.uv], attrib.texcoords[2 * c.uv + 1]) : glm::vec2(0.0f);
+                    v.uv = c.uv >= 0 ? glm::vec2(attrib.texcoords[2 * c.uv], attrib.texcoords[2 * c.uv + 1])
+                                     : glm::vec2(0.0f);
                     vertices.push_back(v);
                     return std::uint32_t(vertices.size() - 1);
                 };
@@ -202,14 +215,16 @@ bool ObjLoader::Parse(std::string_view text, std::string_view sourceName, Mesh& 
             // The file's front faces run counter-clockwise; after the mirror they still look
             // counter-clockwise on screen, so the order is reversed to the clockwise fronts the engine draws.
             std::vector<std::uint32_t>& indices = subIndices[face.material];
-            for (std::size_t i = 1; i + 1 < n; ++i) indices.insert(indices.end(), {ids[0], ids[i + 1], ids[i]});
+            for (std::size_t i = 1; i + 1 < n; ++i)
+                indices.insert(indices.end(), {ids[0], ids[i + 1], ids[i]});
         }
     }
     std::vector<std::uint32_t> indices;
     std::vector<SubMesh> subMeshes;
     for (std::size_t i = 0; i < subIndices.size(); ++i) {
         if (subIndices[i].empty()) continue;
-        subMeshes.push_back({std::uint32_t(indices.size()), std::uint32_t(subIndices[i].size()), statements.materials[i], nullptr});
+        subMeshes.push_back({std::uint32_t(indices.size()), std::uint32_t(subIndices[i].size()),
+                             statements.materials[i], nullptr});
         indices.insert(indices.end(), subIndices[i].begin(), subIndices[i].end());
     }
     if (indices.empty()) {

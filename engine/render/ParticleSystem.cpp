@@ -18,7 +18,9 @@ void ParticleSystem::SetBudget(float factor) {
     ++g_budgetGeneration;
 }
 
-float ParticleSystem::Budget() { return g_budget; }
+float ParticleSystem::Budget() {
+    return g_budget;
+}
 
 void ParticleSystem::ApplyCapacity() {
     m_budgetGeneration = g_budgetGeneration;
@@ -41,7 +43,8 @@ glm::vec4 ColorOverLife::Evaluate(float t) const {
     return keys[size_t(n - 1)].color;
 }
 
-ParticleSystem::ParticleSystem(const ParticleSettings& settings, std::uint32_t seed) : m_random(seed ? seed : 1u) {
+ParticleSystem::ParticleSystem(const ParticleSettings& settings, std::uint32_t seed)
+    : m_random(seed ? seed : 1u) {
     SetSettings(settings);
 }
 
@@ -68,7 +71,9 @@ void ParticleSystem::Play() {
     Emit(m_settings.burst);
 }
 
-void ParticleSystem::Stop() { m_emitting = false; }
+void ParticleSystem::Stop() {
+    m_emitting = false;
+}
 
 void ParticleSystem::Clear() {
     m_particles.clear();
@@ -92,13 +97,15 @@ void ParticleSystem::Spawn() {
     const float phi = Random01() * glm::two_pi<float>();
     const glm::vec3 local(sinTheta * std::cos(phi), sinTheta * std::sin(phi), cosTheta);
     const float speed = m_settings.speed * (1.0f + m_settings.speedRandomness * (Random01() * 2.0f - 1.0f));
-    const float life = m_settings.lifetime * (1.0f + m_settings.lifetimeRandomness * (Random01() * 2.0f - 1.0f));
+    const float life =
+        m_settings.lifetime * (1.0f + m_settings.lifetimeRandomness * (Random01() * 2.0f - 1.0f));
     glm::vec3 start = m_position;
     if (m_settings.shapeRadius > 0.0f) {
         // Uniform in the ball: a random direction at a cube-root distributed distance.
         const float z = Random01() * 2.0f - 1.0f, a = Random01() * glm::two_pi<float>();
         const float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
-        start += glm::vec3(r * std::cos(a), r * std::sin(a), z) * (m_settings.shapeRadius * std::cbrt(Random01()));
+        start +=
+            glm::vec3(r * std::cos(a), r * std::sin(a), z) * (m_settings.shapeRadius * std::cbrt(Random01()));
     }
     m_particles.push_back({start, m_rotation * local * speed, 0.0f, std::max(life, 1e-3f)});
 }
@@ -137,7 +144,9 @@ void ParticleSystem::Update(float deltaTime) {
     }
 }
 
-glm::vec4 ParticleSystem::ColorOf(const Particle& p) const { return m_settings.color.Evaluate(p.age / p.lifetime); }
+glm::vec4 ParticleSystem::ColorOf(const Particle& p) const {
+    return m_settings.color.Evaluate(p.age / p.lifetime);
+}
 
 float ParticleSystem::SizeOf(const Particle& p) const {
     return glm::mix(m_settings.startSize, m_settings.endSize, p.age / p.lifetime);

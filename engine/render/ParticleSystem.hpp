@@ -25,22 +25,22 @@ struct ColorOverLife {
 };
 
 struct ParticleSettings {
-    float rate = 10.0f;              // particles per second while emitting
-    float lifetime = 2.0f;           // seconds
-    float lifetimeRandomness = 0.0f; // fraction: 0.25 gives lifetimes within +-25 %
-    float speed = 1.0f;              // start speed, world units per second
-    float speedRandomness = 0.0f;    // fraction, like lifetimeRandomness
-    float startSize = 0.2f;          // world units across
+    float rate = 10.0f;               // particles per second while emitting
+    float lifetime = 2.0f;            // seconds
+    float lifetimeRandomness = 0.0f;  // fraction: 0.25 gives lifetimes within +-25 %
+    float speed = 1.0f;               // start speed, world units per second
+    float speedRandomness = 0.0f;     // fraction, like lifetimeRandomness
+    float startSize = 0.2f;           // world units across
     float endSize = 0.2f;
     ColorOverLife color;
-    float coneAngle = 25.0f;         // degrees from the forward axis; 180 emits in every direction
-    float shapeRadius = 0.0f;        // particles are born anywhere within this sphere around the emitter
-    glm::vec3 gravity{0.0f};         // world units per second squared
-    float drag = 0.0f;               // air resistance: speed decays as exp(-drag * seconds)
+    float coneAngle = 25.0f;           // degrees from the forward axis; 180 emits in every direction
+    float shapeRadius = 0.0f;          // particles are born anywhere within this sphere around the emitter
+    glm::vec3 gravity{0.0f};           // world units per second squared
+    float drag = 0.0f;                 // air resistance: speed decays as exp(-drag * seconds)
     std::uint32_t maxParticles = 256;  // before the global budget
     bool looping = true;
-    float duration = 5.0f;           // seconds of emission when not looping
-    int burst = 0;                   // particles emitted at once on every Play
+    float duration = 5.0f;  // seconds of emission when not looping
+    int burst = 0;          // particles emitted at once on every Play
     // Seconds of motion a particle is stretched over, drawn from where it was to where it is; 0 draws
     // round particles.
     float streak = 0.0f;

@@ -77,7 +77,8 @@ bool ParseVec2(const Json& j, glm::vec2& out) {
 }
 
 // Through the one content reader: a syntax error loses the file, a number out of range only its property.
-std::optional<Json> ParseJson(std::string_view text, const std::string& name, std::vector<std::string>& errors) {
+std::optional<Json> ParseJson(std::string_view text, const std::string& name,
+                              std::vector<std::string>& errors) {
     LoadReport report;
     report.logErrors = false;
     auto doc = ContentJson::Parse<Json>(text, name, report);
@@ -179,11 +180,11 @@ bool RenderAssets::ParseMaterial(std::string_view text, const std::string& name,
                     std::static_pointer_cast<Texture>(AssetLoaders::Load(Texture::kAssetType, path));
                 if (texture) {
                     // Data maps are used as stored; only colour maps are sRGB.
-                    if (key == "normalTexture" || key == "metallicRoughnessTexture" || key == "occlusionTexture")
+                    if (key == "normalTexture" || key == "metallicRoughnessTexture" ||
+                        key == "occlusionTexture")
                         texture->SetColorSpace(ColorSpace::Linear);
                     *slot = std::move(texture);
-                }
-                else
+                } else
                     errors.push_back(
                         fmt::format("{}:/{}: '{}' could not be read as an image", name, key, path));
             }
@@ -191,8 +192,7 @@ bool RenderAssets::ParseMaterial(std::string_view text, const std::string& name,
             if (const auto v = ContentJson::Number(value, 0.0, 1000.0)) {
                 *factor = float(*v);
                 if (key == "metallic" || key == "roughness") *factor = std::min(*factor, 1.0f);
-            }
-            else
+            } else
                 bad(key, "a number from 0 to 1000", value);
         } else if (key == "emissive") {
             glm::vec4 c{out.emissive, 1.0f};
@@ -244,12 +244,12 @@ bool RenderAssets::ParseMaterial(std::string_view text, const std::string& name,
             else
                 bad(key, "true or false", value);
         } else {
-            errors.push_back(
-                fmt::format("{}:/{}: no material property '{}' (color, mainTexture, offset, scale, "
-                            "transparent, renderMode, alphaCutoff, lit, doubleSided, water, metallic, roughness, "
-                            "normalTexture, normalScale, metallicRoughnessTexture, occlusionTexture, "
-                            "occlusionStrength, emissive, emissiveStrength, emissiveTexture)",
-                            name, key, key));
+            errors.push_back(fmt::format(
+                "{}:/{}: no material property '{}' (color, mainTexture, offset, scale, "
+                "transparent, renderMode, alphaCutoff, lit, doubleSided, water, metallic, roughness, "
+                "normalTexture, normalScale, metallicRoughnessTexture, occlusionTexture, "
+                "occlusionStrength, emissive, emissiveStrength, emissiveTexture)",
+                name, key, key));
         }
     }
     if (transparent && out.renderMode == RenderMode::Opaque) out.renderMode = RenderMode::Transparent;
@@ -322,7 +322,8 @@ std::shared_ptr<Mesh> RenderAssets::ResolveMesh(const std::string& nameOrPath, s
         // The model loader names the file and the problem itself, and always gives something to draw.
         if (g_modelMeshLoader.load())
             return std::static_pointer_cast<Mesh>(AssetLoaders::Load(Mesh::kAssetType, nameOrPath));
-        Log::Error("{}: mesh '{}' is a model, but this program reads no models; nothing is drawn", user, nameOrPath);
+        Log::Error("{}: mesh '{}' is a model, but this program reads no models; nothing is drawn", user,
+                   nameOrPath);
         return nullptr;
     }
     if (!Content::Exists(nameOrPath)) {
@@ -338,7 +339,9 @@ std::shared_ptr<Mesh> RenderAssets::ResolveMesh(const std::string& nameOrPath, s
     return mesh;
 }
 
-void RenderAssets::SetModelMeshLoader(ModelMeshLoader loader) { g_modelMeshLoader = loader; }
+void RenderAssets::SetModelMeshLoader(ModelMeshLoader loader) {
+    g_modelMeshLoader = loader;
+}
 
 void RenderAssets::RegisterLoaders() {
     AssetLoaders::Register(Texture::kAssetType, [](const std::string& path) -> std::shared_ptr<void> {

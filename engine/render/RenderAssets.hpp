@@ -1,6 +1,7 @@
 #pragma once
 // The renderer's content files: textures (images), materials (JSON), meshes (OBJ files or the built-in
-// primitives by name; glTF models through engine/model) and render textures (JSON), with the loaders that Asset<T> fields use.
+// primitives by name; glTF models through engine/model) and render textures (JSON), with the loaders that
+// Asset<T> fields use.
 #include <memory>
 #include <string>
 #include <string_view>

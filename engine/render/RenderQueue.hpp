@@ -23,19 +23,19 @@ struct DrawItem {
     std::uint32_t subMesh = 0;
     const Material* material = nullptr;  // null draws in the magenta error material
     glm::mat4 model{1.0f};
-    std::uint32_t layer = 0;             // 0..31
+    std::uint32_t layer = 0;  // 0..31
     bool castShadows = true;
     bool receiveShadows = true;
 };
 
 // A textured rectangle in the world, in its model's XY plane facing -Z, alpha blended.
 struct SpriteItem {
-    const Texture* texture = nullptr;  // null: white
+    const Texture* texture = nullptr;          // null: white
     glm::vec4 uvRect{0.0f, 0.0f, 1.0f, 1.0f};  // x, y, width, height in texture coordinates
     glm::vec4 tint{1.0f};
     glm::mat4 model{1.0f};
-    glm::vec2 size{1.0f};              // world units before the model's scale
-    glm::vec2 pivot{0.5f};             // 0..1 across the rectangle; lands on the model's origin
+    glm::vec2 size{1.0f};   // world units before the model's scale
+    glm::vec2 pivot{0.5f};  // 0..1 across the rectangle; lands on the model's origin
     std::uint32_t layer = 0;
     bool additive = false;
 };
@@ -51,10 +51,10 @@ struct ParticleItem {
 
 struct FlareItem {
     const LensFlare* flare = nullptr;
-    glm::vec3 position{0.0f};          // point light, or any point for a directional flare
-    bool directional = false;          // true: at infinity, opposite `direction`
+    glm::vec3 position{0.0f};  // point light, or any point for a directional flare
+    bool directional = false;  // true: at infinity, opposite `direction`
     glm::vec3 direction{0.0f, -1.0f, 0.0f};
-    float brightness = 1.0f;           // 0 hidden; the caller lowers it while the light is blocked
+    float brightness = 1.0f;  // 0 hidden; the caller lowers it while the light is blocked
     glm::vec4 color{1.0f};
     std::uint32_t layer = 0;
 };

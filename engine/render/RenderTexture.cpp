@@ -18,12 +18,14 @@ RenderTexture::RenderTexture(int width, int height, std::string name) {
     m_color = Texture::Storage(width, height, std::move(name), {TextureFilter::Bilinear, TextureWrap::Clamp});
 }
 
-RenderTexture::~RenderTexture() { Release(); }
+RenderTexture::~RenderTexture() {
+    Release();
+}
 
 void RenderTexture::Resize(int width, int height) {
     if (width < 1 || height < 1) {
-        Log::Error("render texture '{}': size {}x{} refused, keeping {}x{}", m_color->Name(), width, height, Width(),
-                   Height());
+        Log::Error("render texture '{}': size {}x{} refused, keeping {}x{}", m_color->Name(), width, height,
+                   Width(), Height());
         return;
     }
     m_color->ResizeStorage(width, height);
@@ -58,7 +60,8 @@ RenderTarget RenderTexture::Target() const {
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_depth);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-            Log::Error("render texture '{}' ({}x{}) is incomplete and draws nothing", m_color->Name(), Width(), Height());
+            Log::Error("render texture '{}' ({}x{}) is incomplete and draws nothing", m_color->Name(),
+                       Width(), Height());
         glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previousFramebuffer));
         m_builtWidth = Width();
         m_builtHeight = Height();

@@ -38,7 +38,8 @@ using Frustum = std::array<glm::vec4, 6>;
 
 Frustum ExtractFrustum(const glm::mat4& m) {
     const auto row = [&](int i) { return glm::vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
-    Frustum planes = {row(3) + row(0), row(3) - row(0), row(3) + row(1), row(3) - row(1), row(3) + row(2), row(3) - row(2)};
+    Frustum planes = {row(3) + row(0), row(3) - row(0), row(3) + row(1),
+                      row(3) - row(1), row(3) + row(2), row(3) - row(2)};
     for (glm::vec4& p : planes) p /= std::max(glm::length(glm::vec3(p)), 1e-12f);
     return planes;
 }
@@ -57,9 +58,13 @@ glm::vec4 WorldSphere(const Mesh& mesh, const glm::mat4& model) {
     return {centre, glm::length(b.Extents()) * scale};
 }
 
-bool OnLayer(std::uint32_t mask, std::uint32_t layer) { return layer < 32 && (mask & (1u << layer)) != 0; }
+bool OnLayer(std::uint32_t mask, std::uint32_t layer) {
+    return layer < 32 && (mask & (1u << layer)) != 0;
+}
 
-float SrgbToLinear(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
+float SrgbToLinear(float c) {
+    return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+}
 glm::vec3 Linear(glm::vec3 srgb) {
     return {SrgbToLinear(std::max(srgb.r, 0.0f)), SrgbToLinear(std::max(srgb.g, 0.0f)),
             SrgbToLinear(std::max(srgb.b, 0.0f))};
@@ -112,10 +117,17 @@ std::string VariantDefines(std::uint32_t bits) {
     static constexpr int kTaps[] = {0, 1, 4, 9};
     std::string d = "#define SHADOW_TAPS " + std::to_string(kTaps[(bits >> kTapsShift) & 3u]) + "\n";
     const std::pair<std::uint32_t, const char*> names[] = {
-        {kUnlit, "UNLIT"},       {kCutout, "CUTOUT"},     {kNormalMap, "NORMAL_MAP"},
-        {kMetallicRoughnessMap, "METALLIC_ROUGHNESS_MAP"}, {kOcclusionMap, "OCCLUSION_MAP"},
-        {kEmissive, "EMISSIVE"}, {kEmissiveMap, "EMISSIVE_MAP"}, {kWater, "WATER"}, {kFog, "FOG"},
-        {kMainTexture, "MAIN_TEXTURE"}, {kOcclusionInMetallicRoughness, "OCCLUSION_IN_MR"}};
+        {kUnlit, "UNLIT"},
+        {kCutout, "CUTOUT"},
+        {kNormalMap, "NORMAL_MAP"},
+        {kMetallicRoughnessMap, "METALLIC_ROUGHNESS_MAP"},
+        {kOcclusionMap, "OCCLUSION_MAP"},
+        {kEmissive, "EMISSIVE"},
+        {kEmissiveMap, "EMISSIVE_MAP"},
+        {kWater, "WATER"},
+        {kFog, "FOG"},
+        {kMainTexture, "MAIN_TEXTURE"},
+        {kOcclusionInMetallicRoughness, "OCCLUSION_IN_MR"}};
     for (const auto& [bit, name] : names)
         if (bits & bit) d += std::string("#define ") + name + "\n";
     return d;
@@ -132,7 +144,8 @@ struct Uniforms {
         textureTransform = -1, color = -1, surface = -1, emissive = -1, alphaCutoff = -1, cameraPosition = -1,
         skyAmbient = -1, groundAmbient = -1, directionalOn = -1, toLight = -1, directionalColor = -1,
         shadowOn = -1, shadowStrength = -1, shadowTexel = -1, pointCount = -1, pointMask = -1,
-        pointPositionRange = -1, pointColor = -1, exposure = -1, zenithColor = -1, horizonColor = -1, fog = -1;
+        pointPositionRange = -1, pointColor = -1, exposure = -1, zenithColor = -1, horizonColor = -1,
+        fog = -1;
 };
 
 // One off-screen colour buffer with an optional depth buffer and optional multisampling.
@@ -146,8 +159,10 @@ struct OffscreenBuffer {
     void Release() {
         if (fbo && generation == GpuContext::Generation()) {
             glDeleteFramebuffers(1, &fbo);
-            if (colorIsTexture) glDeleteTextures(1, &color);
-            else glDeleteRenderbuffers(1, &color);
+            if (colorIsTexture)
+                glDeleteTextures(1, &color);
+            else
+                glDeleteRenderbuffers(1, &color);
             if (depth) glDeleteRenderbuffers(1, &depth);
         }
         fbo = color = depth = 0;
@@ -186,13 +201,16 @@ struct OffscreenBuffer {
         if (withDepth) {
             glGenRenderbuffers(1, &depth);
             glBindRenderbuffer(GL_RENDERBUFFER, depth);
-            if (msaa > 1) glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaa, GL_DEPTH_COMPONENT24, w, h);
-            else glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+            if (msaa > 1)
+                glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaa, GL_DEPTH_COMPONENT24, w, h);
+            else
+                glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
             glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
         }
         const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
         if (!complete) {
-            Log::Error("render: the {} buffer {}x{} ({} samples) is incomplete; drawing without it", what, w, h, msaa);
+            Log::Error("render: the {} buffer {}x{} ({} samples) is incomplete; drawing without it", what, w,
+                       h, msaa);
             Release();
         }
         return complete;
@@ -249,17 +267,22 @@ std::optional<RenderQuality> RendererSettings::ParseQuality(std::string_view nam
 
 const char* RendererSettings::QualityName(RenderQuality quality) {
     switch (quality) {
-        case RenderQuality::Low: return "low";
-        case RenderQuality::Medium: return "medium";
-        case RenderQuality::High: return "high";
+        case RenderQuality::Low:
+            return "low";
+        case RenderQuality::Medium:
+            return "medium";
+        case RenderQuality::High:
+            return "high";
     }
     return "?";
 }
 
 struct Renderer::Impl {
-    explicit Impl(const RendererSettings& s) : settings(s), shadowMap(s.shadowResolution), errorMaterial("error") {
+    explicit Impl(const RendererSettings& s)
+        : settings(s), shadowMap(s.shadowResolution), errorMaterial("error") {
         settings.renderScale = std::clamp(std::isfinite(s.renderScale) ? s.renderScale : 1.0f, 0.5f, 1.0f);
-        settings.particleBudget = std::clamp(std::isfinite(s.particleBudget) ? s.particleBudget : 1.0f, 0.0f, 1.0f);
+        settings.particleBudget =
+            std::clamp(std::isfinite(s.particleBudget) ? s.particleBudget : 1.0f, 0.0f, 1.0f);
         errorMaterial.color = {1.0f, 0.0f, 1.0f, 1.0f};
         errorMaterial.lit = false;
     }
@@ -370,24 +393,28 @@ bool Renderer::Impl::Build() {
     if (!color.Build("color", BuiltinShaders::ColorVertex, BuiltinShaders::ColorFragment) ||
         !depth.Build("depth", BuiltinShaders::DepthVertex, BuiltinShaders::DepthFragment) ||
         !sky.Build("sky", WithDefines(BuiltinShaders::SkyVertex, "#define SKY_PART 1\n"),
-                   WithDefines(BuiltinShaders::SkyFragment, std::string("#define SKY_PART 1\n") + BuiltinShaders::Common)) ||
+                   WithDefines(BuiltinShaders::SkyFragment,
+                               std::string("#define SKY_PART 1\n") + BuiltinShaders::Common)) ||
         !seaSky.Build("sky below the horizon", WithDefines(BuiltinShaders::SkyVertex, "#define SKY_PART 2\n"),
-                      WithDefines(BuiltinShaders::SkyFragment, std::string("#define SKY_PART 2\n") + BuiltinShaders::Common)) ||
-        !bloomBright.Build("bloom bright pass", BuiltinShaders::PostVertex, BuiltinShaders::BloomBrightFragment) ||
+                      WithDefines(BuiltinShaders::SkyFragment,
+                                  std::string("#define SKY_PART 2\n") + BuiltinShaders::Common)) ||
+        !bloomBright.Build("bloom bright pass", BuiltinShaders::PostVertex,
+                           BuiltinShaders::BloomBrightFragment) ||
         !bloomBlur.Build("bloom blur", BuiltinShaders::PostVertex, BuiltinShaders::BloomBlurFragment))
         return false;
     for (int i = 0; i < 4; ++i) {
-        const std::string defines = std::string("#define FXAA ") + ((i & 1) ? "1" : "0") + "\n#define BLOOM " +
-                                    ((i & 2) ? "1" : "0") + "\n";
-        if (!post[i].Build("post", BuiltinShaders::PostVertex, WithDefines(BuiltinShaders::PostFragment, defines)))
+        const std::string defines = std::string("#define FXAA ") + ((i & 1) ? "1" : "0") +
+                                    "\n#define BLOOM " + ((i & 2) ? "1" : "0") + "\n";
+        if (!post[i].Build("post", BuiltinShaders::PostVertex,
+                           WithDefines(BuiltinShaders::PostFragment, defines)))
             return false;
         post[i].Use();
         Shader::Set(post[i].Uniform("u_scene"), 0);
         Shader::Set(post[i].Uniform("u_bloom"), 1);
     }
     // The variants every scene uses, so the first frame does not stall on them.
-    for (std::uint32_t bits : {0u, std::uint32_t(kUnlit), std::uint32_t(tapsIndex) << kTapsShift,
-                               std::uint32_t(kMainTexture)})
+    for (std::uint32_t bits :
+         {0u, std::uint32_t(kUnlit), std::uint32_t(tapsIndex) << kTapsShift, std::uint32_t(kMainTexture)})
         if (!VariantFor(bits)) return false;
     color.Use();
     Shader::Set(color.Uniform("u_mainTexture"), kMainTextureUnit);
@@ -408,21 +435,40 @@ Renderer::Impl::Variant* Renderer::Impl::VariantFor(std::uint32_t bits) {
     auto v = std::make_unique<Variant>();
     v->bits = bits;
     const std::string defines = VariantDefines(bits);
-    const bool built = v->shader.Build("standard", WithDefines(BuiltinShaders::StandardVertex, defines),
-                                       WithDefines(BuiltinShaders::StandardFragment, defines + BuiltinShaders::Common));
+    const bool built =
+        v->shader.Build("standard", WithDefines(BuiltinShaders::StandardVertex, defines),
+                        WithDefines(BuiltinShaders::StandardFragment, defines + BuiltinShaders::Common));
     Variant* result = nullptr;
     if (built) {
         const Shader& p = v->shader;
         const auto u = [&](const char* n) { return p.Uniform(n); };
-        v->u = {u("u_model"),          u("u_normalMatrix"),     u("u_viewProjection"),
-                u("u_shadowMatrix"),   u("u_shadowNormalBias"), u("u_textureTransform"),
-                u("u_color"),          u("u_surface"),          u("u_emissive"),
-                u("u_alphaCutoff"),    u("u_cameraPosition"),   u("u_skyAmbient"),
-                u("u_groundAmbient"),  u("u_directionalOn"),    u("u_toLight"),
-                u("u_directionalColor"), u("u_shadowOn"),       u("u_shadowStrength"),
-                u("u_shadowTexel"),    u("u_pointCount"),       u("u_pointMask"),
-                u("u_pointPositionRange[0]"), u("u_pointColor[0]"), u("u_exposure"),
-                u("u_zenithColor"),    u("u_horizonColor"),     u("u_fog")};
+        v->u = {u("u_model"),
+                u("u_normalMatrix"),
+                u("u_viewProjection"),
+                u("u_shadowMatrix"),
+                u("u_shadowNormalBias"),
+                u("u_textureTransform"),
+                u("u_color"),
+                u("u_surface"),
+                u("u_emissive"),
+                u("u_alphaCutoff"),
+                u("u_cameraPosition"),
+                u("u_skyAmbient"),
+                u("u_groundAmbient"),
+                u("u_directionalOn"),
+                u("u_toLight"),
+                u("u_directionalColor"),
+                u("u_shadowOn"),
+                u("u_shadowStrength"),
+                u("u_shadowTexel"),
+                u("u_pointCount"),
+                u("u_pointMask"),
+                u("u_pointPositionRange[0]"),
+                u("u_pointColor[0]"),
+                u("u_exposure"),
+                u("u_zenithColor"),
+                u("u_horizonColor"),
+                u("u_fog")};
         p.Use();
         Shader::Set(p.Uniform("u_mainTexture"), kMainTextureUnit);
         Shader::Set(p.Uniform("u_shadowMap"), kShadowUnit);
@@ -498,8 +544,9 @@ void Renderer::Impl::SetCameraUniforms(Variant& v) {
     Shader::Set(u.horizonColor, horizon);
     Shader::Set(u.fog, fog);
     if (directional) {
-        const glm::vec3 d = glm::length(directional->direction) > 1e-6f ? glm::normalize(directional->direction)
-                                                                        : glm::vec3(0, -1, 0);
+        const glm::vec3 d = glm::length(directional->direction) > 1e-6f
+                                ? glm::normalize(directional->direction)
+                                : glm::vec3(0, -1, 0);
         Shader::Set(u.toLight, -d);
         Shader::Set(u.directionalColor, Linear(directional->color) * directional->intensity);
     }
@@ -552,8 +599,10 @@ void Renderer::Impl::SetBlend(Blend b) {
     }
     glEnable(GL_BLEND);
     // Keep destination alpha meaningful so render textures with see-through parts composite well.
-    if (b == Blend::Alpha) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    if (b == Blend::Alpha)
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    else
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
 }
 
 void Renderer::Impl::ApplyMaterial(const Material& m) {
@@ -563,8 +612,9 @@ void Renderer::Impl::ApplyMaterial(const Material& m) {
         Shader::Set(u.color, m.color);
     } else {
         Shader::Set(u.color, glm::vec4(Linear(glm::vec3(m.color)), m.color.a));
-        Shader::Set(u.surface, glm::vec4(std::clamp(m.metallic, 0.0f, 1.0f), std::clamp(m.roughness, 0.0f, 1.0f),
-                                         m.normalScale, m.occlusionStrength));
+        Shader::Set(u.surface,
+                    glm::vec4(std::clamp(m.metallic, 0.0f, 1.0f), std::clamp(m.roughness, 0.0f, 1.0f),
+                              m.normalScale, m.occlusionStrength));
         if (current->bits & kEmissive) Shader::Set(u.emissive, Linear(m.emissive) * m.emissiveStrength);
         if (current->bits & (kNormalMap)) m.normalTexture->Bind(kNormalUnit);
         if (current->bits & kMetallicRoughnessMap) m.metallicRoughnessTexture->Bind(kMetallicRoughnessUnit);
@@ -573,11 +623,16 @@ void Renderer::Impl::ApplyMaterial(const Material& m) {
     }
     Shader::Set(u.textureTransform, glm::vec4(m.textureScale, m.textureOffset));
     if (current->bits & kCutout) Shader::Set(u.alphaCutoff, m.alphaCutoff);
-    if (m.doubleSided) glDisable(GL_CULL_FACE);
-    else glEnable(GL_CULL_FACE);
-    if (m.renderMode == RenderMode::Transparent) SetBlend(Blend::Alpha);
-    else if (m.renderMode == RenderMode::Additive) SetBlend(Blend::Additive);
-    else SetBlend(Blend::None);
+    if (m.doubleSided)
+        glDisable(GL_CULL_FACE);
+    else
+        glEnable(GL_CULL_FACE);
+    if (m.renderMode == RenderMode::Transparent)
+        SetBlend(Blend::Alpha);
+    else if (m.renderMode == RenderMode::Additive)
+        SetBlend(Blend::Additive);
+    else
+        SetBlend(Blend::None);
     ++stats.materialChanges;
 }
 
@@ -603,7 +658,8 @@ void Renderer::Impl::DrawMeshItem(const DrawItem& item, std::uint32_t bits) {
     for (int i = 0; i < pointCount; ++i)
         if (OnLayer(points[size_t(i)]->cullingMask, item.layer)) pointMask |= 1 << i;
     const int shadowOn = shadowsOn && directionalOn && item.receiveShadows ? 1 : 0;
-    if (directionalOn != v->lastDirectionalOn) Shader::Set(u.directionalOn, v->lastDirectionalOn = directionalOn);
+    if (directionalOn != v->lastDirectionalOn)
+        Shader::Set(u.directionalOn, v->lastDirectionalOn = directionalOn);
     if (pointMask != v->lastPointMask) Shader::Set(u.pointMask, v->lastPointMask = pointMask);
     if (shadowOn != v->lastShadowOn) Shader::Set(u.shadowOn, v->lastShadowOn = shadowOn);
     item.mesh->DrawSubMesh(item.subMesh);
@@ -653,14 +709,16 @@ void Renderer::Impl::DrawSky(const Camera& camera, const glm::mat4& inverseViewP
         Shader::Set(u("u_toSun"), toSun);
         Shader::Set(u("u_sunColor"), sunColor);
         Shader::Set(u("u_sunDisc"), glm::vec2(std::cos(radius), std::cos(radius * 1.25f)));
-        Shader::Set(u("u_clouds"), glm::vec4(std::clamp(a.cloudCover, 0.0f, 1.0f), drift, drift * 0.4f, 0.0f));
+        Shader::Set(u("u_clouds"),
+                    glm::vec4(std::clamp(a.cloudCover, 0.0f, 1.0f), drift, drift * 0.4f, 0.0f));
         Shader::Set(u("u_cloudColor"), glm::mix(skyHorizon, glm::vec3(1.0f), 0.6f) * 0.8f + sunColor * 0.25f);
         Shader::Set(u("u_sea"), glm::vec4(a.sea ? 1.0f : 0.0f, a.seaLevel, 0.0f, 0.0f));
         Shader::Set(u("u_seaColor"), Linear(a.seaColor) * (0.3f + 0.5f * std::max(toSun.y, 0.0f)));
         Shader::Set(u("u_hillColor"), Linear(a.hillColor));
         Shader::Set(u("u_townColor"), Linear(a.townColor));
-        Shader::Set(u("u_backdrop"), glm::vec4(a.hills ? 1.0f : 0.0f, a.town ? 1.0f : 0.0f, glm::radians(a.townAzimuth),
-                                               glm::radians(std::clamp(a.townWidth, 0.0f, 360.0f)) * 0.5f));
+        Shader::Set(u("u_backdrop"),
+                    glm::vec4(a.hills ? 1.0f : 0.0f, a.town ? 1.0f : 0.0f, glm::radians(a.townAzimuth),
+                              glm::radians(std::clamp(a.townWidth, 0.0f, 360.0f)) * 0.5f));
         Shader::Set(u("u_time"), time);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         ++stats.drawCalls;
@@ -675,8 +733,9 @@ void Renderer::Impl::DrawSprite(const SpriteItem& s) {
     batch.SetTexture(s.texture);
     const float x0 = -s.pivot.x * s.size.x, y0 = -s.pivot.y * s.size.y;
     const float x1 = x0 + s.size.x, y1 = y0 + s.size.y;
-    const glm::vec3 corners[4] = {glm::vec3(s.model * glm::vec4(x0, y0, 0, 1)), glm::vec3(s.model * glm::vec4(x1, y0, 0, 1)),
-                                  glm::vec3(s.model * glm::vec4(x1, y1, 0, 1)), glm::vec3(s.model * glm::vec4(x0, y1, 0, 1))};
+    const glm::vec3 corners[4] = {
+        glm::vec3(s.model * glm::vec4(x0, y0, 0, 1)), glm::vec3(s.model * glm::vec4(x1, y0, 0, 1)),
+        glm::vec3(s.model * glm::vec4(x1, y1, 0, 1)), glm::vec3(s.model * glm::vec4(x0, y1, 0, 1))};
     batch.Quad(corners, glm::vec2(s.uvRect), glm::vec2(s.uvRect) + glm::vec2(s.uvRect.z, s.uvRect.w),
                SpriteBatch::Pack(s.tint));
 }
@@ -694,7 +753,8 @@ void Renderer::Impl::DrawParticles(const ParticleItem& p, const Camera& camera) 
         // A streak runs from where the particle was `streak` seconds ago to where it is, as wide as the
         // particle, turned about its own axis to face the camera; too short to see, it stays round.
         const glm::vec3 trail = particle.velocity * streak;
-        const glm::vec3 toCamera = camera.projection == Projection::Orthographic ? -camera.Forward() : camera.position - c;
+        const glm::vec3 toCamera =
+            camera.projection == Projection::Orthographic ? -camera.Forward() : camera.position - c;
         glm::vec3 side = glm::cross(trail, toCamera);
         const float sideLength = glm::length(side);
         if (streak > 0.0f && glm::length(trail) > h && sideLength > 1e-6f) {
@@ -725,8 +785,8 @@ void Renderer::Impl::DrawParticles(const ParticleItem& p, const Camera& camera) 
     }
 }
 
-void Renderer::Impl::Collect(const RenderQueue& q, const Camera& camera, const glm::mat4& view, const Frustum& frustum,
-                             const Texture* feedback) {
+void Renderer::Impl::Collect(const RenderQueue& q, const Camera& camera, const glm::mat4& view,
+                             const Frustum& frustum, const Texture* feedback) {
     opaque.clear();
     transparent.clear();
     groups.clear();
@@ -748,7 +808,8 @@ void Renderer::Impl::Collect(const RenderQueue& q, const Camera& camera, const g
         } else {
             const std::uint32_t bits = BitsFor(*m);
             // Variant, then material, then mesh; ids wrap harmlessly (they only group draws).
-            const std::uint64_t key = (std::uint64_t(bits) << 48) | (std::uint64_t(m->Id() & 0xFFFFFFu) << 24) |
+            const std::uint64_t key = (std::uint64_t(bits) << 48) |
+                                      (std::uint64_t(m->Id() & 0xFFFFFFu) << 24) |
                                       (item.mesh->Id() & 0xFFFFFFu);
             opaque.push_back({key, d - spheres[i].w, i, bits});
         }
@@ -758,7 +819,8 @@ void Renderer::Impl::Collect(const RenderQueue& q, const Camera& camera, const g
         const SpriteItem& s = sprites[i];
         if (!OnLayer(camera.cullingMask, s.layer) || (feedback && s.texture == feedback)) continue;
         const glm::vec2 centre = (glm::vec2(0.5f) - s.pivot) * s.size;
-        transparent.push_back({viewDepth(glm::vec3(s.model * glm::vec4(centre, 0.0f, 1.0f))), Kind::Sprite, i});
+        transparent.push_back(
+            {viewDepth(glm::vec3(s.model * glm::vec4(centre, 0.0f, 1.0f))), Kind::Sprite, i});
     }
     const auto particles = q.Particles();
     for (std::uint32_t i = 0; i < particles.size(); ++i) {
@@ -785,11 +847,12 @@ void Renderer::Impl::Collect(const RenderQueue& q, const Camera& camera, const g
     std::sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) {
         return a.nearest != b.nearest ? a.nearest < b.nearest : a.begin < b.begin;
     });
-    std::sort(transparent.begin(), transparent.end(), [](const TransparentEntry& a, const TransparentEntry& b) {
-        if (a.depth != b.depth) return a.depth > b.depth;
-        if (a.kind != b.kind) return a.kind < b.kind;
-        return a.index < b.index;
-    });
+    std::sort(transparent.begin(), transparent.end(),
+              [](const TransparentEntry& a, const TransparentEntry& b) {
+                  if (a.depth != b.depth) return a.depth > b.depth;
+                  if (a.kind != b.kind) return a.kind < b.kind;
+                  return a.index < b.index;
+              });
 }
 
 void Renderer::Impl::ShadowPass(const RenderQueue& q, const Camera& camera, float aspect) {
@@ -810,8 +873,12 @@ void Renderer::Impl::ShadowPass(const RenderQueue& q, const Camera& camera, floa
     const auto items = q.Items();
     for (std::uint32_t i = 0; i < items.size(); ++i) {
         const DrawItem& item = items[i];
-        if (!item.castShadows || !item.mesh || item.mesh->Empty() || item.subMesh >= item.mesh->SubMeshCount()) continue;
-        if ((item.material && item.material->IsTransparent()) || !OnLayer(directional->cullingMask, item.layer)) continue;
+        if (!item.castShadows || !item.mesh || item.mesh->Empty() ||
+            item.subMesh >= item.mesh->SubMeshCount())
+            continue;
+        if ((item.material && item.material->IsTransparent()) ||
+            !OnLayer(directional->cullingMask, item.layer))
+            continue;
         if (!SphereVisible(frustum, spheres[i])) continue;
         if (item.mesh != bound) {
             item.mesh->Bind();
@@ -828,7 +895,8 @@ void Renderer::Impl::ShadowPass(const RenderQueue& q, const Camera& camera, floa
     shadowNormalBias = fit.texelWorldSize * 1.5f;
 }
 
-void Renderer::Impl::DrawFlares(const RenderQueue& q, const Camera& camera, glm::ivec2 size, glm::ivec4 rect) {
+void Renderer::Impl::DrawFlares(const RenderQueue& q, const Camera& camera, glm::ivec2 size,
+                                glm::ivec4 rect) {
     bool begun = false;
     for (const FlareItem& f : q.Flares()) {
         if (!f.flare || f.brightness <= 0.0f || !OnLayer(camera.cullingMask, f.layer)) continue;
@@ -847,8 +915,9 @@ void Renderer::Impl::DrawFlares(const RenderQueue& q, const Camera& camera, glm:
             color.Use();
             program = Program::Color;
             current = nullptr;
-            Shader::Set(colorViewProjection, glm::orthoLH_NO(float(rect.x), float(rect.x + rect.z), float(rect.y),
-                                                              float(rect.y + rect.w), -1.0f, 1.0f));
+            Shader::Set(colorViewProjection,
+                        glm::orthoLH_NO(float(rect.x), float(rect.x + rect.z), float(rect.y),
+                                        float(rect.y + rect.w), -1.0f, 1.0f));
             glDisable(GL_DEPTH_TEST);
             glDisable(GL_CULL_FACE);
             SetBlend(Blend::Additive);
@@ -860,7 +929,8 @@ void Renderer::Impl::DrawFlares(const RenderQueue& q, const Camera& camera, glm:
             batch.SetTexture(e.texture ? e.texture.get() : LensFlare::GlowTexture().get());
             const glm::vec2 p = light + (centre - light) * e.position;
             const float h = e.size * float(rect.w) * 0.5f;
-            const glm::vec3 corners[4] = {{p.x - h, p.y - h, 0}, {p.x + h, p.y - h, 0}, {p.x + h, p.y + h, 0}, {p.x - h, p.y + h, 0}};
+            const glm::vec3 corners[4] = {
+                {p.x - h, p.y - h, 0}, {p.x + h, p.y - h, 0}, {p.x + h, p.y + h, 0}, {p.x - h, p.y + h, 0}};
             glm::vec4 c = e.color * f.color;
             c.a *= std::min(f.brightness, 1.0f) * fade;
             batch.Quad(corners, {0, 0}, {1, 1}, SpriteBatch::Pack(c));
@@ -923,7 +993,8 @@ void Renderer::Impl::RenderCamera(const RenderQueue& q, const Camera& camera, co
 
     SetBlend(Blend::None);
     for (const Group& g : groups)
-        for (std::uint32_t i = g.begin; i < g.end; ++i) DrawMeshItem(q.Items()[opaque[i].index], opaque[i].variant);
+        for (std::uint32_t i = g.begin; i < g.end; ++i)
+            DrawMeshItem(q.Items()[opaque[i].index], opaque[i].variant);
 
     if (camera.clear == ClearMode::Sky) DrawSky(camera, glm::inverse(viewProjection));
 
@@ -935,8 +1006,12 @@ void Renderer::Impl::RenderCamera(const RenderQueue& q, const Camera& camera, co
                 DrawMeshItem(item, BitsFor(item.material ? *item.material : errorMaterial));
                 break;
             }
-            case Kind::Sprite: DrawSprite(q.Sprites()[e.index]); break;
-            case Kind::Particles: DrawParticles(q.Particles()[e.index], camera); break;
+            case Kind::Sprite:
+                DrawSprite(q.Sprites()[e.index]);
+                break;
+            case Kind::Particles:
+                DrawParticles(q.Particles()[e.index], camera);
+                break;
         }
     }
     batch.Flush();
@@ -958,8 +1033,8 @@ void Renderer::Impl::PostPass(const RenderTarget& screen) {
     if (sceneMsaa.fbo) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneMsaa.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scene.fbo);
-        glBlitFramebuffer(0, 0, scene.width, scene.height, 0, 0, scene.width, scene.height, GL_COLOR_BUFFER_BIT,
-                          GL_NEAREST);
+        glBlitFramebuffer(0, 0, scene.width, scene.height, 0, 0, scene.width, scene.height,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
     const bool bloom = settings.bloom && bloomA.fbo && bloomB.fbo;
     if (bloom) {
@@ -969,7 +1044,8 @@ void Renderer::Impl::PostPass(const RenderTarget& screen) {
         bloomBright.Use();
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, scene.color);
-        Shader::Set(bloomBright.Uniform("u_texel"), glm::vec2(1.0f / float(scene.width), 1.0f / float(scene.height)));
+        Shader::Set(bloomBright.Uniform("u_texel"),
+                    glm::vec2(1.0f / float(scene.width), 1.0f / float(scene.height)));
         Shader::Set(bloomBright.Uniform("u_threshold"), std::clamp(settings.bloomThreshold, 0.0f, 0.99f));
         glDrawArrays(GL_TRIANGLES, 0, 3);
         bloomBlur.Use();
@@ -1020,9 +1096,13 @@ bool Renderer::IsReady() const {
            m->depth.IsValid() && m->sky.IsValid() && m->seaSky.IsValid() && m->post[3].IsValid();
 }
 
-const RendererSettings& Renderer::Settings() const { return m->settings; }
+const RendererSettings& Renderer::Settings() const {
+    return m->settings;
+}
 
-const RenderStats& Renderer::Stats() const { return m->stats; }
+const RenderStats& Renderer::Stats() const {
+    return m->stats;
+}
 
 void Renderer::Render(const RenderQueue& q, const RenderTarget& screen) {
     Impl& r = *m;

@@ -59,7 +59,7 @@ struct RenderStats {
     std::uint32_t meshChanges = 0;      // vertex arrays bound for mesh draws
     std::uint32_t programChanges = 0;   // shader variants switched to for mesh draws
     std::uint32_t triangles = 0;
-    std::uint32_t culled = 0;           // mesh draws skipped by a camera's layer mask or view
+    std::uint32_t culled = 0;  // mesh draws skipped by a camera's layer mask or view
     std::uint32_t shadowCasters = 0;
 };
 

@@ -25,7 +25,9 @@ Image Screenshot::Capture(const RenderTarget& target, bool opaque) {
     return image;
 }
 
-Image Screenshot::Capture(const RenderTexture& texture, bool opaque) { return Capture(texture.Target(), opaque); }
+Image Screenshot::Capture(const RenderTexture& texture, bool opaque) {
+    return Capture(texture.Target(), opaque);
+}
 
 bool Screenshot::Save(const RenderTarget& target, const std::string& path) {
     const Image image = Capture(target);

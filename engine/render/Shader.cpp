@@ -21,8 +21,8 @@ GLuint Compile(GLenum stage, std::string_view source, std::string_view name) {
     if (!ok) {
         char log[2048] = {};
         glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        Log::Error("render: {} shader '{}' does not compile: {}", stage == GL_VERTEX_SHADER ? "vertex" : "fragment",
-                   name, log);
+        Log::Error("render: {} shader '{}' does not compile: {}",
+                   stage == GL_VERTEX_SHADER ? "vertex" : "fragment", name, log);
         glDeleteShader(shader);
         return 0;
     }
@@ -30,9 +30,13 @@ GLuint Compile(GLenum stage, std::string_view source, std::string_view name) {
 }
 }  // namespace
 
-Shader::~Shader() { Release(); }
+Shader::~Shader() {
+    Release();
+}
 
-Shader::Shader(Shader&& other) noexcept { *this = std::move(other); }
+Shader::Shader(Shader&& other) noexcept {
+    *this = std::move(other);
+}
 
 Shader& Shader::operator=(Shader&& other) noexcept {
     if (this != &other) {
@@ -79,17 +83,33 @@ bool Shader::Build(std::string_view name, std::string_view vertexSource, std::st
     return true;
 }
 
-bool Shader::IsValid() const { return m_program != 0 && m_generation == GpuContext::Generation(); }
+bool Shader::IsValid() const {
+    return m_program != 0 && m_generation == GpuContext::Generation();
+}
 
-void Shader::Use() const { glUseProgram(m_program); }
+void Shader::Use() const {
+    glUseProgram(m_program);
+}
 
-int Shader::Uniform(const char* name) const { return IsValid() ? glGetUniformLocation(m_program, name) : -1; }
+int Shader::Uniform(const char* name) const {
+    return IsValid() ? glGetUniformLocation(m_program, name) : -1;
+}
 
-void Shader::Set(int location, int value) { glUniform1i(location, value); }
-void Shader::Set(int location, float value) { glUniform1f(location, value); }
-void Shader::Set(int location, const glm::vec2& value) { glUniform2fv(location, 1, glm::value_ptr(value)); }
-void Shader::Set(int location, const glm::vec3& value) { glUniform3fv(location, 1, glm::value_ptr(value)); }
-void Shader::Set(int location, const glm::vec4& value) { glUniform4fv(location, 1, glm::value_ptr(value)); }
+void Shader::Set(int location, int value) {
+    glUniform1i(location, value);
+}
+void Shader::Set(int location, float value) {
+    glUniform1f(location, value);
+}
+void Shader::Set(int location, const glm::vec2& value) {
+    glUniform2fv(location, 1, glm::value_ptr(value));
+}
+void Shader::Set(int location, const glm::vec3& value) {
+    glUniform3fv(location, 1, glm::value_ptr(value));
+}
+void Shader::Set(int location, const glm::vec4& value) {
+    glUniform4fv(location, 1, glm::value_ptr(value));
+}
 void Shader::Set(int location, const glm::mat3& value) {
     glUniformMatrix3fv(location, 1, GL_FALSE, glm::value_ptr(value));
 }

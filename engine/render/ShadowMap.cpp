@@ -42,16 +42,18 @@ void ShadowMap::Create() {
     glDrawBuffer(GL_NONE);
     glReadBuffer(GL_NONE);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-        Log::Error("render: shadow map {}x{} is incomplete, shadows will be missing", m_resolution, m_resolution);
+        Log::Error("render: shadow map {}x{} is incomplete, shadows will be missing", m_resolution,
+                   m_resolution);
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previousFramebuffer));
     glBindTexture(GL_TEXTURE_2D, GLuint(previousTexture));
     m_generation = GpuContext::Generation();
 }
 
-ShadowMap::Fit ShadowMap::FitToCamera(const Camera& camera, float aspect, glm::vec3 lightDirection, float distance,
-                                      int resolution, float casterMargin) {
+ShadowMap::Fit ShadowMap::FitToCamera(const Camera& camera, float aspect, glm::vec3 lightDirection,
+                                      float distance, int resolution, float casterMargin) {
     Camera slice = camera;
-    slice.farClip = std::clamp(distance, camera.nearClip + 0.01f, std::max(camera.farClip, camera.nearClip + 0.01f));
+    slice.farClip =
+        std::clamp(distance, camera.nearClip + 0.01f, std::max(camera.farClip, camera.nearClip + 0.01f));
     const glm::mat4 inverse = glm::inverse(slice.ProjectionMatrix(aspect) * slice.ViewMatrix());
     glm::vec3 corners[8];
     glm::vec3 centre(0.0f);
@@ -66,7 +68,8 @@ ShadowMap::Fit ShadowMap::FitToCamera(const Camera& camera, float aspect, glm::v
     // Round the radius up so the box (and with it the texel size) only changes in steps.
     radius = std::ceil(radius * 16.0f) / 16.0f;
 
-    const glm::vec3 dir = glm::length(lightDirection) > 1e-6f ? glm::normalize(lightDirection) : glm::vec3(0, -1, 0);
+    const glm::vec3 dir =
+        glm::length(lightDirection) > 1e-6f ? glm::normalize(lightDirection) : glm::vec3(0, -1, 0);
     const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
     // Snap the centre to the texel grid in the light's own axes.
     const glm::mat4 rotation = glm::lookAtLH(glm::vec3(0.0f), dir, up);
@@ -78,7 +81,8 @@ ShadowMap::Fit ShadowMap::FitToCamera(const Camera& camera, float aspect, glm::v
 
     const glm::vec3 eye = centre - dir * (radius + casterMargin);
     const glm::mat4 view = glm::lookAtLH(eye, centre, up);
-    const glm::mat4 projection = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.0f, 2.0f * radius + casterMargin);
+    const glm::mat4 projection =
+        glm::orthoLH_NO(-radius, radius, -radius, radius, 0.0f, 2.0f * radius + casterMargin);
     return {projection * view, texel};
 }
 

@@ -23,8 +23,8 @@ public:
         float texelWorldSize = 0.0f;  // edge of one shadow texel in world units
     };
     // `casterMargin` extends the box towards the light so objects outside the view still cast.
-    static Fit FitToCamera(const Camera& camera, float aspect, glm::vec3 lightDirection, float distance, int resolution,
-                           float casterMargin = 50.0f);
+    static Fit FitToCamera(const Camera& camera, float aspect, glm::vec3 lightDirection, float distance,
+                           int resolution, float casterMargin = 50.0f);
 
     // Render thread only. Binds the depth target, sets the viewport and clears it.
     void BeginPass();

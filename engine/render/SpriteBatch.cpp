@@ -20,7 +20,9 @@ SpriteBatch::~SpriteBatch() {
     }
 }
 
-glm::u8vec4 SpriteBatch::Pack(glm::vec4 color) { return glm::u8vec4(glm::clamp(color, 0.0f, 1.0f) * 255.0f + 0.5f); }
+glm::u8vec4 SpriteBatch::Pack(glm::vec4 color) {
+    return glm::u8vec4(glm::clamp(color, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 
 void SpriteBatch::SetTexture(const Texture* texture) {
     if (texture == m_texture) return;
@@ -57,7 +59,8 @@ void SpriteBatch::Flush() {
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
                               reinterpret_cast<void*>(offsetof(BatchVertex, position)));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(BatchVertex), reinterpret_cast<void*>(offsetof(BatchVertex, uv)));
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
+                              reinterpret_cast<void*>(offsetof(BatchVertex, uv)));
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(BatchVertex),
                               reinterpret_cast<void*>(offsetof(BatchVertex, color)));
@@ -65,7 +68,8 @@ void SpriteBatch::Flush() {
     glBindVertexArray(m_vao);
     glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
     // Orphan the buffer so the driver need not wait for the previous draw to finish reading it.
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m_vertices.size() * sizeof(BatchVertex)), nullptr, GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m_vertices.size() * sizeof(BatchVertex)), nullptr,
+                 GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(m_count * sizeof(BatchVertex)), m_vertices.data());
     (m_texture ? m_texture : Texture::White().get())->Bind(0);
     glDrawArrays(GL_TRIANGLES, 0, GLsizei(m_count));

@@ -14,8 +14,12 @@ namespace slipway {
 namespace {
 std::atomic<int> g_maxUploadSize{0};
 
-float SrgbToLinear(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
-float LinearToSrgb(float c) { return c <= 0.0031308f ? c * 12.92f : 1.055f * std::pow(c, 1.0f / 2.4f) - 0.055f; }
+float SrgbToLinear(float c) {
+    return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+}
+float LinearToSrgb(float c) {
+    return c <= 0.0031308f ? c * 12.92f : 1.055f * std::pow(c, 1.0f / 2.4f) - 0.055f;
+}
 
 // Halves both edges (an odd last row or column is dropped), averaging 2x2 blocks; sRGB colour in linear
 // light so bright and dark detail keep their balance.
@@ -41,8 +45,12 @@ Image Halve(const Image& in, bool srgb) {
 }
 }  // namespace
 
-void Texture::SetMaxUploadSize(int pixels) { g_maxUploadSize = std::max(0, pixels); }
-int Texture::MaxUploadSize() { return g_maxUploadSize; }
+void Texture::SetMaxUploadSize(int pixels) {
+    g_maxUploadSize = std::max(0, pixels);
+}
+int Texture::MaxUploadSize() {
+    return g_maxUploadSize;
+}
 
 void Texture::SetColorSpace(ColorSpace space) {
     if (m_options.colorSpace == space) return;
@@ -53,7 +61,9 @@ void Texture::SetColorSpace(ColorSpace space) {
 Texture::Texture(int width, int height, TextureFormat format, std::string name, TextureOptions options)
     : m_width(width), m_height(height), m_format(format), m_name(std::move(name)), m_options(options) {}
 
-Texture::~Texture() { Release(); }
+Texture::~Texture() {
+    Release();
+}
 
 std::shared_ptr<Texture> Texture::Load(const std::string& path, TextureOptions options) {
     // Only the size is read now; the pixels are decoded when first needed (drawn or read), so runs that
@@ -82,7 +92,8 @@ void Texture::Decode() const {
 }
 
 std::shared_ptr<Texture> Texture::FromImage(Image image, std::string name, TextureOptions options) {
-    auto t = std::make_shared<Texture>(image.Width(), image.Height(), TextureFormat::Rgba8, std::move(name), options);
+    auto t = std::make_shared<Texture>(image.Width(), image.Height(), TextureFormat::Rgba8, std::move(name),
+                                       options);
     t->m_image = std::move(image);
     return t;
 }
@@ -93,7 +104,8 @@ std::shared_ptr<Texture> Texture::Solid(glm::vec4 color, std::string name) {
 }
 
 std::shared_ptr<Texture> Texture::Fallback(std::string name) {
-    auto t = FromImage(Image(2, 2, {255, 0, 255, 255}), std::move(name), {TextureFilter::Nearest, TextureWrap::Repeat});
+    auto t = FromImage(Image(2, 2, {255, 0, 255, 255}), std::move(name),
+                       {TextureFilter::Nearest, TextureWrap::Repeat});
     t->m_fallback = true;
     return t;
 }
@@ -102,7 +114,8 @@ std::shared_ptr<Texture> Texture::Storage(int width, int height, std::string nam
     return std::make_shared<Texture>(width, height, TextureFormat::Rgba8, std::move(name), options);
 }
 
-std::shared_ptr<Texture> Texture::Coverage(int width, int height, std::vector<std::uint8_t> coverage, std::string name) {
+std::shared_ptr<Texture> Texture::Coverage(int width, int height, std::vector<std::uint8_t> coverage,
+                                           std::string name) {
     auto t = std::make_shared<Texture>(width, height, TextureFormat::Coverage8, std::move(name),
                                        TextureOptions{TextureFilter::Bilinear, TextureWrap::Clamp});
     t->m_coverage = std::move(coverage);
@@ -163,15 +176,17 @@ void Texture::Upload() const {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (m_format == TextureFormat::Coverage8) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, m_width, m_height, 0, GL_RED, GL_UNSIGNED_BYTE, m_coverage.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, m_width, m_height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                     m_coverage.data());
         const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
         glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
-    } else if (const int cap = g_maxUploadSize; cap > 0 && !m_image.Empty() && std::max(Width(), Height()) > cap) {
+    } else if (const int cap = g_maxUploadSize;
+               cap > 0 && !m_image.Empty() && std::max(Width(), Height()) > cap) {
         Image smaller = Halve(m_image, m_options.colorSpace == ColorSpace::Srgb);
         while (std::max(smaller.Width(), smaller.Height()) > cap)
             smaller = Halve(smaller, m_options.colorSpace == ColorSpace::Srgb);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, smaller.Width(), smaller.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     smaller.Data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, smaller.Width(), smaller.Height(), 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, smaller.Data());
         m_uploadedWidth = smaller.Width();
     } else {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, Width(), Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,

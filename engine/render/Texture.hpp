@@ -38,7 +38,8 @@ public:
     static std::shared_ptr<Texture> Fallback(std::string name);
     // Uninitialised storage, e.g. for a render texture's color.
     static std::shared_ptr<Texture> Storage(int width, int height, std::string name, TextureOptions options);
-    static std::shared_ptr<Texture> Coverage(int width, int height, std::vector<std::uint8_t> coverage, std::string name);
+    static std::shared_ptr<Texture> Coverage(int width, int height, std::vector<std::uint8_t> coverage,
+                                             std::string name);
 
     // Shared 1x1 white, used when a material has no main texture.
     static const std::shared_ptr<Texture>& White();
@@ -85,9 +86,9 @@ private:
     TextureOptions m_options;
     void Decode() const;
 
-    mutable Image m_image;                    // Rgba8 pixels, empty for storage and until decoded
-    mutable std::string m_source;             // a file still to decode into m_image
-    std::vector<std::uint8_t> m_coverage;     // Coverage8 pixels
+    mutable Image m_image;                 // Rgba8 pixels, empty for storage and until decoded
+    mutable std::string m_source;          // a file still to decode into m_image
+    std::vector<std::uint8_t> m_coverage;  // Coverage8 pixels
     mutable bool m_fallback = false;
     mutable unsigned m_handle = 0;
     mutable std::uint32_t m_generation = 0;

@@ -15,7 +15,9 @@ void Behaviour::StopRoutine(RoutineHandle handle) {
     if (handle) RoutineRunner::For(GetWorld()).Stop(handle);
 }
 
-void Behaviour::StopAllRoutines() { RoutineRunner::For(GetWorld()).StopAll(*this); }
+void Behaviour::StopAllRoutines() {
+    RoutineRunner::For(GetWorld()).StopAll(*this);
+}
 
 bool Behaviour::IsRoutineRunning(RoutineHandle handle) const {
     return handle && RoutineRunner::For(GetWorld()).IsRunning(handle);
@@ -29,8 +31,8 @@ void Behaviour::Invoke(std::string_view methodName, float delay) {
     const MethodInfo* m = nullptr;
     for (const ComponentType* t = Type(); t && !m; t = t->base) m = t->FindMethod(methodName);
     if (!m || m->arg != EventArg::Kind::None) {
-        Log::Error("Invoke: {} on '{}' has no bindable method {} without arguments", TypeName(), GetObject().name(),
-                   methodName);
+        Log::Error("Invoke: {} on '{}' has no bindable method {} without arguments", TypeName(),
+                   GetObject().name(), methodName);
         return;
     }
     auto invoke = m->invoke;
@@ -41,7 +43,9 @@ void Behaviour::InvokeRepeating(std::string name, float delay, float rate, std::
     RoutineRunner::For(GetWorld()).StartCall(*this, std::move(name), delay, rate, std::move(fn));
 }
 
-void Behaviour::CancelInvoke() { RoutineRunner::For(GetWorld()).CancelCalls(*this, {}); }
+void Behaviour::CancelInvoke() {
+    RoutineRunner::For(GetWorld()).CancelCalls(*this, {});
+}
 void Behaviour::CancelInvoke(std::string_view name) {
     if (!name.empty()) RoutineRunner::For(GetWorld()).CancelCalls(*this, name);
 }

@@ -22,7 +22,8 @@ RoutineHandle RoutineRunner::Start(Component& owner, Routine routine) {
     if (!routine.Valid()) return {};
     Object& obj = owner.GetObject();
     if (!obj.activeInHierarchy() || obj.IsDestroyQueued()) {
-        Log::Error("Routine: refused to start on '{}' ({}): the object is not active", obj.name(), owner.TypeName());
+        Log::Error("Routine: refused to start on '{}' ({}): the object is not active", obj.name(),
+                   owner.TypeName());
         return {};  // the Routine's destructor frees the frame
     }
     Entry e;
@@ -94,7 +95,9 @@ bool RoutineRunner::IsCallPending(const Component& owner, std::string_view name)
     return false;
 }
 
-bool RoutineRunner::IsRunning(RoutineHandle handle) const { return Find(handle.id) != nullptr; }
+bool RoutineRunner::IsRunning(RoutineHandle handle) const {
+    return Find(handle.id) != nullptr;
+}
 
 size_t RoutineRunner::RunningCount() const {
     return size_t(std::count_if(m_entries.begin(), m_entries.end(), [](const Entry& e) { return !e.dead; }));
@@ -188,7 +191,8 @@ void RoutineRunner::AfterUpdate() {
 }
 
 void RoutineRunner::Compact() {
-    auto it = std::remove_if(m_entries.begin(), m_entries.end(), [](const Entry& e) { return e.dead && !e.coro; });
+    auto it =
+        std::remove_if(m_entries.begin(), m_entries.end(), [](const Entry& e) { return e.dead && !e.coro; });
     m_entries.erase(it, m_entries.end());
 }
 

@@ -22,14 +22,20 @@ bool Inside(const std::filesystem::path& path, const std::filesystem::path& root
 }
 }  // namespace
 
-void Content::SetRoot(std::string directory) { RootRef() = std::move(directory); }
-const std::string& Content::Root() { return RootRef(); }
+void Content::SetRoot(std::string directory) {
+    RootRef() = std::move(directory);
+}
+const std::string& Content::Root() {
+    return RootRef();
+}
 
 std::optional<std::string> Content::Resolve(std::string_view relative, std::string* why) {
     namespace fs = std::filesystem;
     auto refuse = [&](std::string message) -> std::optional<std::string> {
-        if (why) *why = std::move(message);
-        else Log::Error("{}", message);
+        if (why)
+            *why = std::move(message);
+        else
+            Log::Error("{}", message);
         return std::nullopt;
     };
     fs::path rel(relative);
@@ -39,7 +45,8 @@ std::optional<std::string> Content::Resolve(std::string_view relative, std::stri
         if (part == "..") return refuse(fmt::format("content path '{}' leaves the content folder", relative));
     const fs::path joined = fs::path(RootRef()) / rel.lexically_normal();
     if (!ResolvesInside(joined.string()))
-        return refuse(fmt::format("content path '{}' leads out of the content folder (through a symbolic link)", relative));
+        return refuse(fmt::format(
+            "content path '{}' leads out of the content folder (through a symbolic link)", relative));
     return joined.string();
 }
 
@@ -69,8 +76,10 @@ std::optional<std::string> Content::ReadFile(std::string_view relative, size_t m
     if (!p) return std::nullopt;
     std::string text, error;
     if (!ContentFile::Read(*p, maxBytes, text, error)) {
-        if (why) *why = "the file " + error;
-        else Log::Error("{}: {}", *p, error);
+        if (why)
+            *why = "the file " + error;
+        else
+            Log::Error("{}: {}", *p, error);
         return std::nullopt;
     }
     return text;

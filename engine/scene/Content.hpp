@@ -22,7 +22,8 @@ public:
     // Reads a whole content file; nullopt with a log line when it cannot be read.
     // JSON and other text: at most ContentFile::kMaxJsonBytes.
     static std::optional<std::string> ReadText(std::string_view relative, std::string* why = nullptr);
-    static std::optional<std::string> ReadFile(std::string_view relative, size_t maxBytes, std::string* why = nullptr);
+    static std::optional<std::string> ReadFile(std::string_view relative, size_t maxBytes,
+                                               std::string* why = nullptr);
     // True when the file-system path, with every symbolic link followed, lies inside the content folder.
     static bool ResolvesInside(const std::string& path);
 };

@@ -80,7 +80,8 @@ int ContentValidator::ValidateAll(LoadReport& report, const std::vector<Check>& 
         World scratch;
         SceneManager list;
         std::vector<std::string> files;
-        if (!list.LoadBuildList("build.json")) report.Add("build.json", "", "the build list is missing or malformed");
+        if (!list.LoadBuildList("build.json"))
+            report.Add("build.json", "", "the build list is missing or malformed");
         for (int i = 0; i < list.sceneCount(); ++i) files.push_back(list.ScenePath(i));
         // Every file under the folder: prefabs by their place, assets by their kind. Entries that are not
         // files (a FIFO, a device, a link out of the folder) are listed too, so that they are refused here
@@ -88,14 +89,16 @@ int ContentValidator::ValidateAll(LoadReport& report, const std::vector<Check>& 
         std::vector<std::string> prefabs, assets;
         std::error_code ec;
         const fs::path root(Content::Root());
-        for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
-             it.increment(ec)) {
+        for (auto it = fs::recursive_directory_iterator(root, ec);
+             !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
             std::error_code kind;
             if (it->is_directory(kind)) continue;
             const std::string rel = it->path().lexically_relative(root).generic_string();
             if (kind || rel.empty()) continue;
-            if (rel.rfind("prefabs/", 0) == 0 && EndsWith(rel, ".json")) prefabs.push_back(rel);
-            else if (!AssetTypeFor(rel).empty()) assets.push_back(rel);
+            if (rel.rfind("prefabs/", 0) == 0 && EndsWith(rel, ".json"))
+                prefabs.push_back(rel);
+            else if (!AssetTypeFor(rel).empty())
+                assets.push_back(rel);
         }
         std::sort(prefabs.begin(), prefabs.end());
         std::sort(assets.begin(), assets.end());
@@ -116,7 +119,8 @@ int ContentValidator::ValidateAll(LoadReport& report, const std::vector<Check>& 
                 auto it = models.find(std::string(file));
                 if (it == models.end()) {
                     std::vector<std::string> errors;
-                    it = models.emplace(std::string(file), ModelSource::Read(std::string(file), errors)).first;
+                    it =
+                        models.emplace(std::string(file), ModelSource::Read(std::string(file), errors)).first;
                     for (const auto& e : errors) report.Add(f, pointer, "model " + e);
                 }
                 if (node.empty() || !it->second || !nodesChecked.insert(path).second) continue;
@@ -129,7 +133,8 @@ int ContentValidator::ValidateAll(LoadReport& report, const std::vector<Check>& 
                     }
                 };
                 find(find, it->second->roots);
-                if (!found) report.Add(f, pointer, fmt::format("model {} has no node '{}' with a mesh", file, node));
+                if (!found)
+                    report.Add(f, pointer, fmt::format("model {} has no node '{}' with a mesh", file, node));
             }
         }
         for (const auto& f : assets) {
@@ -138,8 +143,9 @@ int ContentValidator::ValidateAll(LoadReport& report, const std::vector<Check>& 
             ++checked;
             LogCapture log;
             const bool loaded = AssetLoaders::Load(type, f) != nullptr;
-            const bool said = std::any_of(log.Lines().begin(), log.Lines().end(),
-                                          [](const LogCapture::Line& l) { return l.level == LogLevel::Error; });
+            const bool said =
+                std::any_of(log.Lines().begin(), log.Lines().end(),
+                            [](const LogCapture::Line& l) { return l.level == LogLevel::Error; });
             if (!loaded && !said) report.Add(f, "", "could not be read as " + type);
         }
         for (const Check& c : extra) {

@@ -28,7 +28,8 @@ void ModelSource::SetReader(Reader reader) {
     TheState().reader = std::move(reader);
 }
 
-std::shared_ptr<const ModelTreeInfo> ModelSource::Read(const std::string& path, std::vector<std::string>& errors) {
+std::shared_ptr<const ModelTreeInfo> ModelSource::Read(const std::string& path,
+                                                       std::vector<std::string>& errors) {
     Reader reader;
     {
         std::lock_guard lock(TheState().mutex);

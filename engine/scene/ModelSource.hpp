@@ -33,7 +33,8 @@ public:
     using Reader = std::function<std::shared_ptr<const ModelTreeInfo>(const std::string& path,
                                                                       std::vector<std::string>& errors)>;
     static void SetReader(Reader reader);
-    static std::shared_ptr<const ModelTreeInfo> Read(const std::string& path, std::vector<std::string>& errors);
+    static std::shared_ptr<const ModelTreeInfo> Read(const std::string& path,
+                                                     std::vector<std::string>& errors);
 
     // "models/x.glb", "x.gltf", optionally followed by "#NodeName".
     static bool IsModelPath(std::string_view path);

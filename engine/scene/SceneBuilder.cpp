@@ -2,11 +2,11 @@
 
 #include "engine/content/ContentJson.hpp"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <fmt/format.h>
 
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/Event.hpp"
@@ -26,9 +26,12 @@ std::string Describe(const json& j) {
 std::string Escape(const std::string& key) {  // JSON pointer escaping for keys
     std::string out;
     for (char c : key) {
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
+        if (c == '~')
+            out += "~0";
+        else if (c == '/')
+            out += "~1";
+        else
+            out += c;
     }
     return out;
 }
@@ -60,8 +63,9 @@ bool ParseHexColor(const std::string& s, Color& c) {
     c = {v[0], v[1], v[2], v[3]};
     return true;
 }
-const char* const kObjectKeys[] = {"id", "name", "tag", "layer", "active", "position", "rotation", "scale",
-                                   "survive", "components", "children", "prefab", "overrides", "model"};
+const char* const kObjectKeys[] = {"id",       "name",     "tag",       "layer",   "active",
+                                   "position", "rotation", "scale",     "survive", "components",
+                                   "children", "prefab",   "overrides", "model"};
 }  // namespace
 
 SceneBuilder::SceneBuilder(World& world, const SceneDocument& doc, LoadReport& report)
@@ -87,7 +91,8 @@ std::vector<std::unique_ptr<Object>> SceneBuilder::BuildRoots() {
             if (auto o = BuildObject(list[i], ptr, scope)) {
                 m_builtRoots.push_back(o.get());
                 const auto survive = list[i].find("survive");
-                m_survive.push_back(survive != list[i].end() && survive->is_boolean() && survive->get<bool>());
+                m_survive.push_back(survive != list[i].end() && survive->is_boolean() &&
+                                    survive->get<bool>());
                 roots.push_back(std::move(o));
             }
         }
@@ -103,7 +108,8 @@ std::vector<std::unique_ptr<Object>> SceneBuilder::BuildRoots() {
     return roots;
 }
 
-void SceneBuilder::Register(Scope& scope, const std::string& id, Object* o, Component* c, const std::string& pointer) {
+void SceneBuilder::Register(Scope& scope, const std::string& id, Object* o, Component* c,
+                            const std::string& pointer) {
     if (id.empty()) return;
     if (scope.objects.count(id) || scope.components.count(id)) {
         Error(scope.file, pointer + "/id", fmt::format("id '{}' is used twice in this file", id));
@@ -141,19 +147,25 @@ std::unique_ptr<Object> SceneBuilder::BuildObject(const json& j, const std::stri
         if (std::find(std::begin(kObjectKeys), std::end(kObjectKeys), key) == std::end(kObjectKeys))
             Error(scope.file, pointer + "/" + Escape(key), fmt::format("unknown object property '{}'", key));
     }
-    if (j.contains("overrides")) Error(scope.file, pointer + "/overrides", "overrides only apply to prefab instances");
+    if (j.contains("overrides"))
+        Error(scope.file, pointer + "/overrides", "overrides only apply to prefab instances");
     std::string name = "Object";
     if (auto it = j.find("name"); it != j.end()) {
-        if (it->is_string()) name = it->get<std::string>();
-        else Error(scope.file, pointer + "/name", "expected a string");
+        if (it->is_string())
+            name = it->get<std::string>();
+        else
+            Error(scope.file, pointer + "/name", "expected a string");
     }
     auto obj = m_world.NewDetached(name);
     ApplyObjectProps(*obj, j, scope.file, pointer, true);
     if (auto it = j.find("id"); it != j.end()) {
-        if (it->is_string()) Register(scope, it->get<std::string>(), obj.get(), nullptr, pointer);
-        else Error(scope.file, pointer + "/id", "expected a string");
+        if (it->is_string())
+            Register(scope, it->get<std::string>(), obj.get(), nullptr, pointer);
+        else
+            Error(scope.file, pointer + "/id", "expected a string");
     }
-    if (auto it = j.find("components"); it != j.end()) AddComponents(*obj, *it, pointer + "/components", scope);
+    if (auto it = j.find("components"); it != j.end())
+        AddComponents(*obj, *it, pointer + "/components", scope);
     if (auto it = j.find("model"); it != j.end()) BuildModel(*obj, *it, pointer + "/model", scope);
     if (auto it = j.find("children"); it != j.end()) BuildChildren(*obj, *it, pointer + "/children", scope);
     return obj;
@@ -173,7 +185,8 @@ void SceneBuilder::BuildChildren(Object& parent, const json& list, const std::st
             if (auto name = cj.find("name"); name != cj.end() && name->is_string())
                 for (size_t c = 0; c < parent.childCount() && !node; ++c) {
                     Object* candidate = parent.GetChild(c);
-                    if (m_modelMade.count(candidate) && candidate->name() == name->get<std::string>()) node = candidate;
+                    if (m_modelMade.count(candidate) && candidate->name() == name->get<std::string>())
+                        node = candidate;
                 }
         if (node) {
             MergeIntoNode(*node, cj, ptr, scope);
@@ -188,21 +201,26 @@ void SceneBuilder::MergeIntoNode(Object& node, const json& j, const std::string&
         if (std::find(std::begin(kObjectKeys), std::end(kObjectKeys), key) == std::end(kObjectKeys))
             Error(scope.file, pointer + "/" + Escape(key), fmt::format("unknown object property '{}'", key));
         else if (key == "model" || key == "overrides")
-            Error(scope.file, pointer + "/" + Escape(key), fmt::format("'{}' cannot be given to a model's node", key));
+            Error(scope.file, pointer + "/" + Escape(key),
+                  fmt::format("'{}' cannot be given to a model's node", key));
     }
     ApplyObjectProps(node, j, scope.file, pointer, true);
     if (auto it = j.find("id"); it != j.end()) {
-        if (it->is_string()) Register(scope, it->get<std::string>(), &node, nullptr, pointer);
-        else Error(scope.file, pointer + "/id", "expected a string");
+        if (it->is_string())
+            Register(scope, it->get<std::string>(), &node, nullptr, pointer);
+        else
+            Error(scope.file, pointer + "/id", "expected a string");
     }
-    if (auto it = j.find("components"); it != j.end()) AddComponents(node, *it, pointer + "/components", scope, true);
+    if (auto it = j.find("components"); it != j.end())
+        AddComponents(node, *it, pointer + "/components", scope, true);
     if (auto it = j.find("children"); it != j.end()) BuildChildren(node, *it, pointer + "/children", scope);
 }
 
 void SceneBuilder::BuildModel(Object& owner, const json& j, const std::string& pointer, Scope& scope) {
     if (!j.is_string() || !ModelSource::IsModelPath(j.get<std::string>()) ||
         !ModelSource::Split(j.get<std::string>()).second.empty()) {
-        Error(scope.file, pointer, fmt::format("expected a model file like \"models/x.glb\", got {}", Describe(j)));
+        Error(scope.file, pointer,
+              fmt::format("expected a model file like \"models/x.glb\", got {}", Describe(j)));
         return;
     }
     const std::string path = j.get<std::string>();
@@ -238,19 +256,24 @@ void SceneBuilder::BuildModel(Object& owner, const json& j, const std::string& p
     for (const ModelNodeInfo& root : tree->roots) build(build, root, owner);
 }
 
-void SceneBuilder::ApplyObjectProps(Object& o, const json& j, const std::string& file, const std::string& pointer,
-                                    bool allowStructure) {
+void SceneBuilder::ApplyObjectProps(Object& o, const json& j, const std::string& file,
+                                    const std::string& pointer, bool allowStructure) {
     (void)allowStructure;
     if (auto it = j.find("name"); it != j.end() && it->is_string()) o.SetName(it->get<std::string>());
     if (auto it = j.find("tag"); it != j.end()) {
-        if (it->is_string()) o.SetTag(it->get<std::string>());
-        else Error(file, pointer + "/tag", "expected a tag name");
+        if (it->is_string())
+            o.SetTag(it->get<std::string>());
+        else
+            Error(file, pointer + "/tag", "expected a tag name");
     }
     if (auto it = j.find("layer"); it != j.end()) {
         if (it->is_string()) {
             int l = Layers::NameToLayer(it->get<std::string>());
-            if (l < 0) Error(file, pointer + "/layer", fmt::format("unknown layer '{}' (see layers.json)", it->get<std::string>()));
-            else o.SetLayer(l);
+            if (l < 0)
+                Error(file, pointer + "/layer",
+                      fmt::format("unknown layer '{}' (see layers.json)", it->get<std::string>()));
+            else
+                o.SetLayer(l);
         } else if (const auto layer = ContentJson::Integer(*it, 0, 31)) {
             o.SetLayer(int(*layer));
         } else {
@@ -258,23 +281,34 @@ void SceneBuilder::ApplyObjectProps(Object& o, const json& j, const std::string&
         }
     }
     if (auto it = j.find("active"); it != j.end()) {
-        if (it->is_boolean()) o.SetActive(it->get<bool>());
-        else Error(file, pointer + "/active", "expected true or false");
+        if (it->is_boolean())
+            o.SetActive(it->get<bool>());
+        else
+            Error(file, pointer + "/active", "expected true or false");
     }
     float v[4];
     if (auto it = j.find("position"); it != j.end()) {
-        if (ReadFloats(*it, v, 3)) o.transform().SetLocalPosition({v[0], v[1], v[2]});
-        else Error(file, pointer + "/position", "expected [x, y, z]");
+        if (ReadFloats(*it, v, 3))
+            o.transform().SetLocalPosition({v[0], v[1], v[2]});
+        else
+            Error(file, pointer + "/position", "expected [x, y, z]");
     }
     if (auto it = j.find("rotation"); it != j.end()) {
-        if (ReadFloats(*it, v, 3)) o.transform().SetLocalEulerAngles({v[0], v[1], v[2]});
-        else if (ReadFloats(*it, v, 4)) o.transform().SetLocalRotation(Quat(v[3], v[0], v[1], v[2]));
-        else Error(file, pointer + "/rotation", "expected Euler degrees [x, y, z] or a quaternion [x, y, z, w]");
+        if (ReadFloats(*it, v, 3))
+            o.transform().SetLocalEulerAngles({v[0], v[1], v[2]});
+        else if (ReadFloats(*it, v, 4))
+            o.transform().SetLocalRotation(Quat(v[3], v[0], v[1], v[2]));
+        else
+            Error(file, pointer + "/rotation",
+                  "expected Euler degrees [x, y, z] or a quaternion [x, y, z, w]");
     }
     if (auto it = j.find("scale"); it != j.end()) {
-        if (ReadFloats(*it, v, 3)) o.transform().SetLocalScale({v[0], v[1], v[2]});
-        else if (const auto k = ContentJson::Number(*it, -kFloatMax, kFloatMax)) o.transform().SetLocalScale(Vec3(float(*k)));
-        else Error(file, pointer + "/scale", "expected [x, y, z]");
+        if (ReadFloats(*it, v, 3))
+            o.transform().SetLocalScale({v[0], v[1], v[2]});
+        else if (const auto k = ContentJson::Number(*it, -kFloatMax, kFloatMax))
+            o.transform().SetLocalScale(Vec3(float(*k)));
+        else
+            Error(file, pointer + "/scale", "expected [x, y, z]");
     }
     if (auto it = j.find("survive"); it != j.end() && !it->is_boolean())
         Error(file, pointer + "/survive", "expected true or false");
@@ -306,20 +340,24 @@ void SceneBuilder::AddComponents(Object& o, const json& list, const std::string&
             raw = c.get();
         }
         if (auto it = cj.find("enabled"); it != cj.end()) {
-            if (it->is_boolean()) raw->SetEnabled(it->get<bool>());
-            else Error(scope.file, ptr + "/enabled", "expected true or false");
+            if (it->is_boolean())
+                raw->SetEnabled(it->get<bool>());
+            else
+                Error(scope.file, ptr + "/enabled", "expected true or false");
         }
         SetComponentFields(*raw, *t, cj, ptr, scope, true);
         if (c) o.AttachComponent(std::move(c));
         if (auto it = cj.find("id"); it != cj.end()) {
-            if (it->is_string()) Register(scope, it->get<std::string>(), nullptr, raw, ptr);
-            else Error(scope.file, ptr + "/id", "expected a string");
+            if (it->is_string())
+                Register(scope, it->get<std::string>(), nullptr, raw, ptr);
+            else
+                Error(scope.file, ptr + "/id", "expected a string");
         }
     }
 }
 
-void SceneBuilder::SetComponentFields(Component& c, const ComponentType& t, const json& j, const std::string& pointer,
-                                      Scope& scope, bool skipReserved) {
+void SceneBuilder::SetComponentFields(Component& c, const ComponentType& t, const json& j,
+                                      const std::string& pointer, Scope& scope, bool skipReserved) {
     if (!j.is_object()) {
         Error(scope.file, pointer, "expected an object of field values");
         return;
@@ -351,58 +389,83 @@ void SceneBuilder::ParseValue(const ValueType& type, void* address, const json& 
     float v[4];
     switch (type.kind) {
         case ValueKind::Bool:
-            if (j.is_boolean()) *static_cast<bool*>(address) = j.get<bool>();
-            else expected("true or false");
+            if (j.is_boolean())
+                *static_cast<bool*>(address) = j.get<bool>();
+            else
+                expected("true or false");
             break;
         case ValueKind::Int: {
-            const auto lo = int64_t(m_range ? std::ceil(std::max(m_range->min, double(INT32_MIN))) : INT32_MIN);
-            const auto hi = int64_t(m_range ? std::floor(std::min(m_range->max, double(INT32_MAX))) : INT32_MAX);
-            if (const auto v = ContentJson::Integer(j, lo, hi)) *static_cast<int*>(address) = int(*v);
-            else expected(fmt::format("a whole number from {} to {}", lo, hi).c_str());
+            const auto lo =
+                int64_t(m_range ? std::ceil(std::max(m_range->min, double(INT32_MIN))) : INT32_MIN);
+            const auto hi =
+                int64_t(m_range ? std::floor(std::min(m_range->max, double(INT32_MAX))) : INT32_MAX);
+            if (const auto v = ContentJson::Integer(j, lo, hi))
+                *static_cast<int*>(address) = int(*v);
+            else
+                expected(fmt::format("a whole number from {} to {}", lo, hi).c_str());
             break;
         }
         case ValueKind::Float: {
             const double lo = m_range ? std::max(m_range->min, -kFloatMax) : -kFloatMax;
             const double hi = m_range ? std::min(m_range->max, kFloatMax) : kFloatMax;
-            if (const auto v = ContentJson::Number(j, lo, hi)) *static_cast<float*>(address) = float(*v);
-            else if (m_range) expected(fmt::format("a number from {:g} to {:g}", lo, hi).c_str());
-            else expected("a finite number within a float's range");
+            if (const auto v = ContentJson::Number(j, lo, hi))
+                *static_cast<float*>(address) = float(*v);
+            else if (m_range)
+                expected(fmt::format("a number from {:g} to {:g}", lo, hi).c_str());
+            else
+                expected("a finite number within a float's range");
             break;
         }
         case ValueKind::String:
-            if (j.is_string()) *static_cast<std::string*>(address) = j.get<std::string>();
-            else expected("a string");
+            if (j.is_string())
+                *static_cast<std::string*>(address) = j.get<std::string>();
+            else
+                expected("a string");
             break;
         case ValueKind::Vec2:
-            if (ReadFloats(j, v, 2)) *static_cast<Vec2*>(address) = {v[0], v[1]};
-            else expected("[x, y]");
+            if (ReadFloats(j, v, 2))
+                *static_cast<Vec2*>(address) = {v[0], v[1]};
+            else
+                expected("[x, y]");
             break;
         case ValueKind::Vec3:
-            if (ReadFloats(j, v, 3)) *static_cast<Vec3*>(address) = {v[0], v[1], v[2]};
-            else expected("[x, y, z]");
+            if (ReadFloats(j, v, 3))
+                *static_cast<Vec3*>(address) = {v[0], v[1], v[2]};
+            else
+                expected("[x, y, z]");
             break;
         case ValueKind::Vec4:
-            if (ReadFloats(j, v, 4)) *static_cast<Vec4*>(address) = {v[0], v[1], v[2], v[3]};
-            else expected("[x, y, z, w]");
+            if (ReadFloats(j, v, 4))
+                *static_cast<Vec4*>(address) = {v[0], v[1], v[2], v[3]};
+            else
+                expected("[x, y, z, w]");
             break;
         case ValueKind::Quat:
-            if (ReadFloats(j, v, 3)) *static_cast<Quat*>(address) = math::FromEuler({v[0], v[1], v[2]});
-            else if (ReadFloats(j, v, 4)) *static_cast<Quat*>(address) = glm::normalize(Quat(v[3], v[0], v[1], v[2]));
-            else expected("Euler degrees [x, y, z] or a quaternion [x, y, z, w]");
+            if (ReadFloats(j, v, 3))
+                *static_cast<Quat*>(address) = math::FromEuler({v[0], v[1], v[2]});
+            else if (ReadFloats(j, v, 4))
+                *static_cast<Quat*>(address) = glm::normalize(Quat(v[3], v[0], v[1], v[2]));
+            else
+                expected("Euler degrees [x, y, z] or a quaternion [x, y, z, w]");
             break;
         case ValueKind::Color: {
             Color c;
-            if (ReadFloats(j, v, 3)) *static_cast<Color*>(address) = {v[0], v[1], v[2], 1.0f};
-            else if (ReadFloats(j, v, 4)) *static_cast<Color*>(address) = {v[0], v[1], v[2], v[3]};
-            else if (j.is_string() && ParseHexColor(j.get<std::string>(), c)) *static_cast<Color*>(address) = c;
-            else expected("a colour [r, g, b(, a)] or \"#rrggbb(aa)\"");
+            if (ReadFloats(j, v, 3))
+                *static_cast<Color*>(address) = {v[0], v[1], v[2], 1.0f};
+            else if (ReadFloats(j, v, 4))
+                *static_cast<Color*>(address) = {v[0], v[1], v[2], v[3]};
+            else if (j.is_string() && ParseHexColor(j.get<std::string>(), c))
+                *static_cast<Color*>(address) = c;
+            else
+                expected("a colour [r, g, b(, a)] or \"#rrggbb(aa)\"");
             break;
         }
         case ValueKind::Enum: {
             int value = 0;
             if (j.is_string() && type.EnumFromName(j.get<std::string>(), value)) {
                 *static_cast<int*>(address) = value;
-            } else if (const auto n = ContentJson::Integer(j, INT32_MIN, INT32_MAX); n && type.EnumName(int(*n))) {
+            } else if (const auto n = ContentJson::Integer(j, INT32_MIN, INT32_MAX);
+                       n && type.EnumName(int(*n))) {
                 *static_cast<int*>(address) = int(*n);
             } else {
                 std::string names;
@@ -434,7 +497,9 @@ void SceneBuilder::ParseValue(const ValueType& type, void* address, const json& 
             std::shared_ptr<void> value;
             if (AssetLoaders::Has(type.assetType)) {
                 value = AssetLoaders::Load(type.assetType, path);
-                if (!value) Error(file, pointer, fmt::format("asset '{}' could not be loaded as {}", path, type.assetType));
+                if (!value)
+                    Error(file, pointer,
+                          fmt::format("asset '{}' could not be loaded as {}", path, type.assetType));
             }
             type.assetSet(address, path, std::move(value));
             break;
@@ -463,7 +528,8 @@ void SceneBuilder::ParseValue(const ValueType& type, void* address, const json& 
             }
             type.listResize(address, j.size());
             for (size_t i = 0; i < j.size(); ++i)
-                ParseValue(*type.element, type.listAt(address, i), j[i], pointer + "/" + std::to_string(i), scope, context);
+                ParseValue(*type.element, type.listAt(address, i), j[i], pointer + "/" + std::to_string(i),
+                           scope, context);
             break;
         case ValueKind::Event: {
             if (!j.is_array()) {
@@ -476,16 +542,19 @@ void SceneBuilder::ParseValue(const ValueType& type, void* address, const json& 
             for (size_t i = 0; i < j.size(); ++i) {
                 const json& cj = j[i];
                 const std::string ptr = pointer + "/" + std::to_string(i);
-                if (!cj.is_object() || !cj.contains("target") || !cj.contains("method") || !cj["method"].is_string() ||
-                    (cj.contains("component") && !cj["component"].is_string())) {
-                    Error(file, ptr, "expected {\"target\": ref, \"component\": type, \"method\": name, \"arg\": value}");
+                if (!cj.is_object() || !cj.contains("target") || !cj.contains("method") ||
+                    !cj["method"].is_string() || (cj.contains("component") && !cj["component"].is_string())) {
+                    Error(
+                        file, ptr,
+                        "expected {\"target\": ref, \"component\": type, \"method\": name, \"arg\": value}");
                     continue;
                 }
                 EventCall& call = ev->calls.emplace_back();
                 call.component = cj.value("component", std::string("Object"));
                 call.method = cj["method"].get<std::string>();
-                m_eventFixups.push_back(EventFixup{&call, type.dynamicArgument, cj["target"], cj.value("arg", json()), file, ptr, &scope,
-                                                   context, m_pendingContext});
+                m_eventFixups.push_back(EventFixup{&call, type.dynamicArgument, cj["target"],
+                                                   cj.value("arg", json()), file, ptr, &scope, context,
+                                                   m_pendingContext});
             }
             break;
         }
@@ -502,7 +571,8 @@ Object* SceneBuilder::ResolveObject(const json& j, Scope& scope, Object* context
         const std::string id = it->get<std::string>();
         if (auto o = scope.objects.find(id); o != scope.objects.end()) return o->second;
         if (auto c = scope.components.find(id); c != scope.components.end()) return &c->second->GetObject();
-        Error(file, pointer, fmt::format("dangling reference: no object or component with id '{}' in this file", id));
+        Error(file, pointer,
+              fmt::format("dangling reference: no object or component with id '{}' in this file", id));
         return nullptr;
     }
     auto pathIt = j.find("path");
@@ -554,8 +624,9 @@ void SceneBuilder::ResolveReferences() {
             if (auto c = f.scope->components.find(it->get<std::string>()); c != f.scope->components.end()) {
                 target = c->second;
                 if (!f.type->refAccepts(target)) {
-                    Error(f.file, f.pointer, fmt::format("component '{}' is a {}, not the kind this field takes",
-                                                         it->get<std::string>(), target->TypeName()));
+                    Error(f.file, f.pointer,
+                          fmt::format("component '{}' is a {}, not the kind this field takes",
+                                      it->get<std::string>(), target->TypeName()));
                     continue;
                 }
             }
@@ -566,7 +637,8 @@ void SceneBuilder::ResolveReferences() {
             for (size_t i = 0; i < o->componentCount() && !target; ++i)
                 if (f.type->refAccepts(o->GetComponentAt(i))) target = o->GetComponentAt(i);
             if (!target) {
-                Error(f.file, f.pointer, fmt::format("object '{}' has no component of the kind this field takes", o->name()));
+                Error(f.file, f.pointer,
+                      fmt::format("object '{}' has no component of the kind this field takes", o->name()));
                 continue;
             }
         }
@@ -583,14 +655,20 @@ void SceneBuilder::ResolveReferences() {
         f.call->target = Ref<Object>(target);
         const json& a = f.arg;
         EventArg& arg = f.call->arg;
-        if (a.is_null()) arg.kind = EventArg::Kind::None;
-        else if (a.is_boolean()) arg = EventArg{EventArg::Kind::Bool, 0, 0, a.get<bool>(), {}, {}};
+        if (a.is_null())
+            arg.kind = EventArg::Kind::None;
+        else if (a.is_boolean())
+            arg = EventArg{EventArg::Kind::Bool, 0, 0, a.get<bool>(), {}, {}};
         else if (const auto n = ContentJson::Integer(a, INT32_MIN, INT32_MAX))
             arg = EventArg{EventArg::Kind::Int, int(*n), float(*n), false, {}, {}};
-        else if (const auto x = ContentJson::Number(a, -kFloatMax, kFloatMax); x && !a.is_number_integer() && !a.is_number_unsigned())
+        else if (const auto x = ContentJson::Number(a, -kFloatMax, kFloatMax);
+                 x && !a.is_number_integer() && !a.is_number_unsigned())
             arg = EventArg{EventArg::Kind::Float, 0, float(*x), false, {}, {}};
-        else if (a.is_number()) Error(f.file, f.pointer + "/arg", fmt::format("expected an int or a finite float argument, got {}", Describe(a)));
-        else if (a.is_string()) arg = EventArg{EventArg::Kind::String, 0, 0, false, a.get<std::string>(), {}};
+        else if (a.is_number())
+            Error(f.file, f.pointer + "/arg",
+                  fmt::format("expected an int or a finite float argument, got {}", Describe(a)));
+        else if (a.is_string())
+            arg = EventArg{EventArg::Kind::String, 0, 0, false, a.get<std::string>(), {}};
         else if (a.is_object()) {
             Object* o = ResolveObject(a, *f.scope, context, f.file, f.pointer + "/arg");
             arg.kind = EventArg::Kind::Object;
@@ -606,13 +684,15 @@ void SceneBuilder::ResolveReferences() {
         }
         const ComponentType* t = ComponentRegistry::Find(f.call->component);
         if (!t) {
-            Error(f.file, f.pointer + "/component", fmt::format("unknown component type '{}'", f.call->component));
+            Error(f.file, f.pointer + "/component",
+                  fmt::format("unknown component type '{}'", f.call->component));
             continue;
         }
         const MethodInfo* m = nullptr;
         for (const ComponentType* x = t; x && !m; x = x->base) m = x->FindMethod(f.call->method);
         if (!m) {
-            Error(f.file, f.pointer + "/method", fmt::format("{} has no bindable method '{}'", t->name, f.call->method));
+            Error(f.file, f.pointer + "/method",
+                  fmt::format("{} has no bindable method '{}'", t->name, f.call->method));
             continue;
         }
         // An int given where a float is taken is fine.
@@ -623,9 +703,11 @@ void SceneBuilder::ResolveReferences() {
         const bool takesValue = m->arg == EventArg::Kind::Float || m->arg == EventArg::Kind::Int ||
                                 m->arg == EventArg::Kind::Bool;
         if (m->arg != arg.kind && !(f.dynamicArgument && arg.kind == EventArg::Kind::None && takesValue))
-            Error(f.file, f.pointer + "/arg", fmt::format("{}.{} takes a different argument", t->name, m->name));
+            Error(f.file, f.pointer + "/arg",
+                  fmt::format("{}.{} takes a different argument", t->name, m->name));
         if (!target->GetComponentByTypeName(f.call->component))
-            Error(f.file, f.pointer + "/target", fmt::format("target '{}' has no {}", target->name(), f.call->component));
+            Error(f.file, f.pointer + "/target",
+                  fmt::format("target '{}' has no {}", target->name(), f.call->component));
     }
 }
 
@@ -647,8 +729,10 @@ std::unique_ptr<Object> SceneBuilder::BuildInstance(const json& j, const std::st
     }
     std::string instanceId;
     if (auto idIt = j.find("id"); idIt != j.end()) {
-        if (idIt->is_string()) instanceId = idIt->get<std::string>();
-        else Error(outer.file, pointer + "/id", "expected a string");
+        if (idIt->is_string())
+            instanceId = idIt->get<std::string>();
+        else
+            Error(outer.file, pointer + "/id", "expected a string");
     }
     Scope& inner = m_scopes.emplace_back();
     inner.file = prefabPath;
@@ -674,7 +758,8 @@ std::unique_ptr<Object> SceneBuilder::BuildInstance(const json& j, const std::st
                 const std::string optr = pointer + "/overrides/" + Escape(path);
                 Object* target = path.empty() ? obj.get() : obj->Find(path);
                 if (!target) {
-                    Error(outer.file, optr, fmt::format("prefab '{}' has no object at '{}'", prefabPath, path));
+                    Error(outer.file, optr,
+                          fmt::format("prefab '{}' has no object at '{}'", prefabPath, path));
                     continue;
                 }
                 if (!change.is_object()) {
@@ -684,7 +769,8 @@ std::unique_ptr<Object> SceneBuilder::BuildInstance(const json& j, const std::st
                 ApplyObjectProps(*target, change, outer.file, optr, false);
                 if (auto comps = change.find("components"); comps != change.end()) {
                     if (!comps->is_object()) {
-                        Error(outer.file, optr + "/components", "expected an object of component type to fields");
+                        Error(outer.file, optr + "/components",
+                              "expected an object of component type to fields");
                         continue;
                     }
                     for (auto& [typeName, fields] : comps->items()) {
@@ -694,17 +780,20 @@ std::unique_ptr<Object> SceneBuilder::BuildInstance(const json& j, const std::st
                                   fmt::format("object '{}' has no {}", target->name(), typeName));
                             continue;
                         }
-                        SetComponentFields(*c, *c->Type(), fields, optr + "/components/" + Escape(typeName), outer, false);
+                        SetComponentFields(*c, *c->Type(), fields, optr + "/components/" + Escape(typeName),
+                                           outer, false);
                     }
                 }
                 for (auto& [key, _] : change.items())
                     if (key != "components" && key != "active" && key != "position" && key != "rotation" &&
                         key != "scale" && key != "name" && key != "tag" && key != "layer")
-                        Error(outer.file, optr + "/" + Escape(key), fmt::format("'{}' cannot be overridden", key));
+                        Error(outer.file, optr + "/" + Escape(key),
+                              fmt::format("'{}' cannot be overridden", key));
             }
         }
     }
-    if (auto comps = j.find("components"); comps != j.end()) AddComponents(*obj, *comps, pointer + "/components", outer);
+    if (auto comps = j.find("components"); comps != j.end())
+        AddComponents(*obj, *comps, pointer + "/components", outer);
     if (auto ch = j.find("children"); ch != j.end()) BuildChildren(*obj, *ch, pointer + "/children", outer);
     return obj;
 }

@@ -9,10 +9,10 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/content/LoadReport.hpp"
 #include "engine/core/Event.hpp"
 #include "engine/core/TypeInfo.hpp"
 #include "engine/core/World.hpp"
-#include "engine/content/LoadReport.hpp"
 #include "engine/scene/SceneDocument.hpp"
 
 namespace slipway {
@@ -56,8 +56,8 @@ private:
 
     std::unique_ptr<Object> BuildObject(const nlohmann::json& j, const std::string& pointer, Scope& scope);
     std::unique_ptr<Object> BuildInstance(const nlohmann::json& j, const std::string& pointer, Scope& scope);
-    void ApplyObjectProps(Object& o, const nlohmann::json& j, const std::string& file, const std::string& pointer,
-                          bool allowStructure);
+    void ApplyObjectProps(Object& o, const nlohmann::json& j, const std::string& file,
+                          const std::string& pointer, bool allowStructure);
     // mergeSameType: a component whose type the object already has sets that one's fields (a model node).
     void AddComponents(Object& o, const nlohmann::json& list, const std::string& pointer, Scope& scope,
                        bool mergeSameType = false);
@@ -65,8 +65,8 @@ private:
     // "model": the file's node tree as children of `owner`, each node's mesh on a MeshRenderer.
     void BuildModel(Object& owner, const nlohmann::json& j, const std::string& pointer, Scope& scope);
     void MergeIntoNode(Object& node, const nlohmann::json& j, const std::string& pointer, Scope& scope);
-    void SetComponentFields(Component& c, const ComponentType& t, const nlohmann::json& j, const std::string& pointer,
-                            Scope& scope, bool skipReserved);
+    void SetComponentFields(Component& c, const ComponentType& t, const nlohmann::json& j,
+                            const std::string& pointer, Scope& scope, bool skipReserved);
     void ParseValue(const ValueType& type, void* address, const nlohmann::json& j, const std::string& pointer,
                     Scope& scope, Object* context);
     void Register(Scope& scope, const std::string& id, Object* o, Component* c, const std::string& pointer);
@@ -88,7 +88,8 @@ private:
     const FieldInfo* m_range = nullptr;
     int m_depth = 0;  // objects being built, outermost first
     static constexpr int kMaxObjectDepth = 256;
-    std::unordered_set<const Object*> m_modelMade;  // objects made from model nodes, which children merge into
+    std::unordered_set<const Object*>
+        m_modelMade;  // objects made from model nodes, which children merge into
 };
 
 }  // namespace slipway

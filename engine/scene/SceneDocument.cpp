@@ -40,26 +40,29 @@ std::shared_ptr<SceneDocument> SceneDocument::FromString(const std::string& text
     return doc;
 }
 
-void SceneDocument::LoadPrefabsOf(const nlohmann::json& node, const std::string& file, const std::string& pointer,
-                                  LoadReport& report, int depth) {
+void SceneDocument::LoadPrefabsOf(const nlohmann::json& node, const std::string& file,
+                                  const std::string& pointer, LoadReport& report, int depth) {
     if (node.is_object()) {
         auto it = node.find("prefab");
         if (it != node.end() && it->is_string()) {
             const std::string prefabPath = it->get<std::string>();
             if (!prefabs.count(prefabPath)) {
                 if (depth > 16) {
-                    report.Add(file, pointer + "/prefab", "prefabs nest deeper than 16 levels (a prefab that contains itself?)");
+                    report.Add(file, pointer + "/prefab",
+                               "prefabs nest deeper than 16 levels (a prefab that contains itself?)");
                     prefabs[prefabPath] = nullptr;
                 } else {
                     prefabs[prefabPath] = nullptr;  // marks it in progress, which also stops cycles
                     std::string why;
                     auto text = Content::ReadText(prefabPath, &why);
                     if (!text) {
-                        report.Add(file, pointer + "/prefab", fmt::format("prefab '{}' cannot be read: {}", prefabPath, why));
+                        report.Add(file, pointer + "/prefab",
+                                   fmt::format("prefab '{}' cannot be read: {}", prefabPath, why));
                     } else {
                         auto parsed = ParseJsonWithComments(*text, prefabPath, report);
                         if (!parsed.is_discarded()) {
-                            if (!parsed.is_object() || !parsed.contains("root") || !parsed["root"].is_object()) {
+                            if (!parsed.is_object() || !parsed.contains("root") ||
+                                !parsed["root"].is_object()) {
                                 report.Add(prefabPath, "", "expected an object with a \"root\" object");
                             } else {
                                 LoadPrefabsOf(parsed, prefabPath, "", report, depth + 1);
@@ -74,7 +77,8 @@ void SceneDocument::LoadPrefabsOf(const nlohmann::json& node, const std::string&
             if (value.is_structured()) LoadPrefabsOf(value, file, pointer + "/" + key, report, depth);
         }
     } else if (node.is_array()) {
-        for (size_t i = 0; i < node.size(); ++i) LoadPrefabsOf(node[i], file, pointer + "/" + std::to_string(i), report, depth);
+        for (size_t i = 0; i < node.size(); ++i)
+            LoadPrefabsOf(node[i], file, pointer + "/" + std::to_string(i), report, depth);
     }
 }
 

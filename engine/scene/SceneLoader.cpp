@@ -37,7 +37,8 @@ std::vector<Object*> SceneLoader::Instantiate(World& world, const SceneDocument&
     return out;
 }
 
-Object* SceneLoader::InstantiatePrefab(World& world, const std::string& prefabPath, Object* parent, LoadReport& report) {
+Object* SceneLoader::InstantiatePrefab(World& world, const std::string& prefabPath, Object* parent,
+                                       LoadReport& report) {
     auto doc = SceneDocument::Load(prefabPath, report);
     if (!doc) return nullptr;
     SceneBuilder builder(world, *doc, report);
@@ -51,8 +52,8 @@ Object* SceneLoader::InstantiatePrefab(World& world, const std::string& prefabPa
     return &world.Adopt(std::move(roots.front()), parent);
 }
 
-std::vector<Object*> SceneLoader::LoadFromString(World& world, const std::string& text, const std::string& label,
-                                                 LoadReport& report) {
+std::vector<Object*> SceneLoader::LoadFromString(World& world, const std::string& text,
+                                                 const std::string& label, LoadReport& report) {
     auto doc = SceneDocument::FromString(text, label, report);
     if (!doc) return {};
     return Instantiate(world, *doc, report);

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/World.hpp"
 #include "engine/content/LoadReport.hpp"
+#include "engine/core/World.hpp"
 #include "engine/scene/SceneDocument.hpp"
 
 namespace slipway {
@@ -17,10 +17,11 @@ public:
     // Builds a scene document's root objects into the world (they wake inside the call).
     static std::vector<Object*> Instantiate(World& world, const SceneDocument& doc, LoadReport& report);
     // Builds one prefab (loaded from content) under `parent`, or as a root.
-    static Object* InstantiatePrefab(World& world, const std::string& prefabPath, Object* parent, LoadReport& report);
+    static Object* InstantiatePrefab(World& world, const std::string& prefabPath, Object* parent,
+                                     LoadReport& report);
     // Loads scene JSON text (tests, tools); `label` names it in errors.
-    static std::vector<Object*> LoadFromString(World& world, const std::string& text, const std::string& label,
-                                               LoadReport& report);
+    static std::vector<Object*> LoadFromString(World& world, const std::string& text,
+                                               const std::string& label, LoadReport& report);
     // Builds everything, resolves references, then throws the result away: no component code runs.
     static void Check(World& scratch, const SceneDocument& doc, LoadReport& report);
 };

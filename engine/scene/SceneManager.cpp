@@ -18,7 +18,9 @@ SceneManager& SceneManager::For(World& world) {
     return world.AddSystem<SceneManager>();
 }
 
-SceneManager* SceneManager::Find(World& world) { return world.GetSystem<SceneManager>(); }
+SceneManager* SceneManager::Find(World& world) {
+    return world.GetSystem<SceneManager>();
+}
 
 bool SceneManager::LoadBuildList(const std::string& contentPath) {
     LoadReport report;
@@ -54,7 +56,8 @@ bool SceneManager::ValidIndex(int buildIndex) const {
 
 void SceneManager::LoadScene(int buildIndex) {
     if (!ValidIndex(buildIndex)) {
-        Log::Error("LoadScene: build index {} is not in the build list ({} scenes)", buildIndex, m_scenes.size());
+        Log::Error("LoadScene: build index {} is not in the build list ({} scenes)", buildIndex,
+                   m_scenes.size());
         return;
     }
     m_pending = buildIndex;
@@ -64,12 +67,14 @@ std::shared_ptr<AsyncSceneLoad> SceneManager::LoadSceneAsync(int buildIndex) {
     auto op = std::make_shared<AsyncSceneLoad>();
     op->m_index = buildIndex;
     if (!ValidIndex(buildIndex)) {
-        Log::Error("LoadSceneAsync: build index {} is not in the build list ({} scenes)", buildIndex, m_scenes.size());
+        Log::Error("LoadSceneAsync: build index {} is not in the build list ({} scenes)", buildIndex,
+                   m_scenes.size());
         op->m_done = true;
         return op;
     }
     if (m_async && !m_async->isDone()) {
-        Log::Error("LoadSceneAsync: a load of scene {} is still running; scene {} is refused", m_async->m_index, buildIndex);
+        Log::Error("LoadSceneAsync: a load of scene {} is still running; scene {} is refused",
+                   m_async->m_index, buildIndex);
         op->m_done = true;
         return op;
     }
@@ -104,7 +109,8 @@ bool SceneManager::Activate(int buildIndex, const std::shared_ptr<SceneDocument>
 
 bool SceneManager::LoadSceneNow(int buildIndex) {
     if (!ValidIndex(buildIndex)) {
-        Log::Error("LoadScene: build index {} is not in the build list ({} scenes)", buildIndex, m_scenes.size());
+        Log::Error("LoadScene: build index {} is not in the build list ({} scenes)", buildIndex,
+                   m_scenes.size());
         return false;
     }
     LoadReport report;

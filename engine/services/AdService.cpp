@@ -7,8 +7,12 @@ namespace {
 AdService* g_ads = nullptr;
 }
 
-void Ads::Use(AdService* service) { g_ads = service; }
-AdService* Ads::Current() { return g_ads; }
+void Ads::Use(AdService* service) {
+    g_ads = service;
+}
+AdService* Ads::Current() {
+    return g_ads;
+}
 void Ads::Initialize(bool consent) {
     if (g_ads) g_ads->Initialize(consent);
 }

@@ -30,7 +30,8 @@ public:
     static void Use(AdService* service);
     static AdService* Current();
     static void Initialize(bool consent);
-    static void ShowBanner(BannerPosition position = BannerPosition::Top, BannerSize size = BannerSize::Smart);
+    static void ShowBanner(BannerPosition position = BannerPosition::Top,
+                           BannerSize size = BannerSize::Smart);
     static void ShowInterstitial();
     // False when no video can be offered (no service, or it has none): the callback will never run and
     // the caller may tell the player. True when the service took the request; the callback then runs

@@ -133,16 +133,19 @@ void DesktopAdCards::Build(World& world, Kind kind) {
     Label(tagText, "AD", 30, kDark).bold = true;
 
     Object& title = Child(world, panel, "Title");
-    Place(title, Vec2(0.5f, 1.0f), Vec2(0.0f, -150.0f), Vec2(1000.0f, 100.0f)).portrait.sizeDelta = Vec2(940.0f, 100.0f);
+    Place(title, Vec2(0.5f, 1.0f), Vec2(0.0f, -150.0f), Vec2(1000.0f, 100.0f)).portrait.sizeDelta =
+        Vec2(940.0f, 100.0f);
     Label(title, rewarded ? "REWARDED VIDEO" : "ADVERTISEMENT", 72, kWhite).textStyle = ui::TextStyle::Title;
 
     if (rewarded) {
         Object& message = Child(world, panel, "Message");
-        Place(message, Vec2(0.5f), Vec2(0.0f, 10.0f), Vec2(1000.0f, 80.0f)).portrait.sizeDelta = Vec2(940.0f, 80.0f);
+        Place(message, Vec2(0.5f), Vec2(0.0f, 10.0f), Vec2(1000.0f, 80.0f)).portrait.sizeDelta =
+            Vec2(940.0f, 80.0f);
         Label(message, "Watch to the end to get your reward", 40, kWhite);
     } else {
         Object& poster = Child(world, panel, "Poster");
-        Place(poster, Vec2(0.5f), Vec2(0.0f, -10.0f), Vec2(1000.0f, 220.0f)).portrait.sizeDelta = Vec2(940.0f, 380.0f);
+        Place(poster, Vec2(0.5f), Vec2(0.0f, -10.0f), Vec2(1000.0f, 220.0f)).portrait.sizeDelta =
+            Vec2(940.0f, 380.0f);
         Styled(poster, ui::Style::Card, false);
         Object& message = Child(world, poster, "Message");
         Stretch(message);

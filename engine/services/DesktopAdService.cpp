@@ -5,7 +5,9 @@
 
 namespace slipway {
 
-void DesktopAdService::Initialize(bool consent) { Log::Info("ads: initialised (consent {})", consent); }
+void DesktopAdService::Initialize(bool consent) {
+    Log::Info("ads: initialised (consent {})", consent);
+}
 
 void DesktopAdService::ShowBanner(BannerPosition position, BannerSize) {
     Log::Info("ads: banner at the {}", position == BannerPosition::Top ? "top" : "bottom");

@@ -16,7 +16,9 @@ void RecordingAdService::ShowBanner(BannerPosition position, BannerSize) {
     calls.push_back(position == BannerPosition::Top ? "banner:top" : "banner:bottom");
 }
 
-void RecordingAdService::ShowInterstitial() { calls.push_back("interstitial"); }
+void RecordingAdService::ShowInterstitial() {
+    calls.push_back("interstitial");
+}
 
 void RecordingAdService::ShowRewardedVideo(std::function<void()> onCompleted) {
     switch (rewarded) {

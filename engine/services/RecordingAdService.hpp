@@ -1,7 +1,7 @@
 #pragma once
 // RecordingAdService: a deterministic advertising adapter for tests and headless runs. It records
-// every call; a rewarded video completes, is declined, never answers or is not available, as chosen. A completion is
-// delivered on the main thread at the start of the next frame, as a real service would.
+// every call; a rewarded video completes, is declined, never answers or is not available, as chosen. A
+// completion is delivered on the main thread at the start of the next frame, as a real service would.
 #include <functional>
 #include <string>
 #include <vector>

@@ -88,7 +88,9 @@ size_t UrlOpener::ReapFinished() {
     return s.running.size();
 }
 
-void UrlOpener::SetLauncher(Launcher launcher) { CurrentLauncher() = launcher ? std::move(launcher) : SpawnOpener; }
+void UrlOpener::SetLauncher(Launcher launcher) {
+    CurrentLauncher() = launcher ? std::move(launcher) : SpawnOpener;
+}
 
 void UrlOpener::SetProgram(std::string program) {
     Openers& s = State();

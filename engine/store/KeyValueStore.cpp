@@ -188,7 +188,8 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& directory,
     // cannot be opened. Either is someone else's and is left alone.
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        Log::Error("store: cannot use {}: it is not a regular file; settings are kept in memory for this run", path);
+        Log::Error("store: cannot use {}: it is not a regular file; settings are kept in memory for this run",
+                   path);
         return store;
     }
     store->m_options = options;
@@ -244,10 +245,12 @@ void KeyValueStore::ApplyPendingFile() {
     if (!FileExists(pendingPath)) return;
     std::string text, error;
     std::optional<std::vector<PendingWrite>> writes;
-    if (ContentFile::Read(pendingPath, ContentFile::kMaxSmallBytes, text, error)) writes = PendingWrites::Parse(text, error);
+    if (ContentFile::Read(pendingPath, ContentFile::kMaxSmallBytes, text, error))
+        writes = PendingWrites::Parse(text, error);
     if (!writes) {
         std::string aside = pendingPath + ".corrupt-" + UtcStamp();
-        for (int n = 2; FileExists(aside); ++n) aside = pendingPath + ".corrupt-" + UtcStamp() + "-" + std::to_string(n);
+        for (int n = 2; FileExists(aside); ++n)
+            aside = pendingPath + ".corrupt-" + UtcStamp() + "-" + std::to_string(n);
         const bool moved = std::rename(pendingPath.c_str(), aside.c_str()) == 0;
         Log::Error("store: the pending settings {} cannot be applied ({}); {}", pendingPath, error,
                    moved ? "moved it aside to " + aside : std::string("left it in place"));
@@ -265,7 +268,8 @@ void KeyValueStore::ApplyPendingFile() {
     }
     m_pendingFileApplied = true;
     m_pendingSince = std::chrono::steady_clock::now();
-    Log::Info("store: applying {} pending setting{} kept from the last run", writes->size(), writes->size() == 1 ? "" : "s");
+    Log::Info("store: applying {} pending setting{} kept from the last run", writes->size(),
+              writes->size() == 1 ? "" : "s");
     FlushLocked();
 }
 
@@ -636,7 +640,8 @@ bool KeyValueStore::FlushLocked() {
         }
         if (!keys.empty()) {
             Log::Error("store: could not save {} to {}: {}; {}", keys, m_path, error,
-                       m_readOnly ? "kept in memory for this run" : "kept, and saved again on a later frame or at exit");
+                       m_readOnly ? "kept in memory for this run"
+                                  : "kept, and saved again on a later frame or at exit");
         }
         return false;
     }

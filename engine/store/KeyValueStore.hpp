@@ -9,7 +9,8 @@
 //   header and the database, three or more syncs per write. Both survive a process killed at any instant
 //   and, with FULL, a power cut; WAL does it with a third of the syncs, and a reader in another process
 //   never blocks a writer. Every SetX commits the pending writes in one transaction, so when it returns
-//   without an error the new value is synced. Running WAL needs the -wal and -shm files beside the database, on a local disk.
+//   without an error the new value is synced. Running WAL needs the -wal and -shm files beside the database,
+//   on a local disk.
 // - One row per key (table `settings`: key TEXT PRIMARY KEY, kind 'int' or 'float', value). The last
 //   write under a key wins and fixes its kind. Reading with the other type converts: GetFloat of an int
 //   gives float(value) (exact up to 2^24); GetInt of a float truncates toward zero (as the game turns

@@ -35,8 +35,8 @@ void Preferences::Load(UserPreferences& p, const std::string& path) {
     p.Load(path);
     const int cap = p.GetInt(pref::kFrameCap);
     if (cap != pref::kFrameCapLow && cap != pref::kFrameCapHigh) {
-        Log::Error("preferences {}:/{}: expected {} or {}, got {}; using the default {}", path, pref::kFrameCap,
-                   pref::kFrameCapLow, pref::kFrameCapHigh, cap, pref::kFrameCapHigh);
+        Log::Error("preferences {}:/{}: expected {} or {}, got {}; using the default {}", path,
+                   pref::kFrameCap, pref::kFrameCapLow, pref::kFrameCapHigh, cap, pref::kFrameCapHigh);
         p.Reset(pref::kFrameCap);
     }
 }
@@ -52,15 +52,21 @@ Preferences::Preferences() : m_own(std::make_unique<UserPreferences>()) {
 
 Preferences::~Preferences() = default;
 
-void Preferences::Use(UserPreferences* prefs) { m_current = prefs ? prefs : m_own.get(); }
+void Preferences::Use(UserPreferences* prefs) {
+    m_current = prefs ? prefs : m_own.get();
+}
 
 namespace {
 UserPreferences::Value Read(const UserPreferences& p, const std::string& key, size_t kind) {
     switch (kind) {
-        case 0: return p.GetBool(key);
-        case 1: return p.GetInt(key);
-        case 2: return p.GetFloat(key);
-        default: return p.GetString(key);
+        case 0:
+            return p.GetBool(key);
+        case 1:
+            return p.GetInt(key);
+        case 2:
+            return p.GetFloat(key);
+        default:
+            return p.GetString(key);
     }
 }
 }  // namespace

@@ -25,7 +25,8 @@ inline constexpr const char* kVsync = "vsync";
 // Motions of the game are applied per frame, so the cap is either of the two rates they were made for.
 inline constexpr const char* kFrameCap = "frameCap";  // 30 or 60
 // Applied at once.
-inline constexpr const char* kShadows = "shadows";  // "auto" (on, as the quality preset draws them), "on", "off"
+inline constexpr const char* kShadows =
+    "shadows";  // "auto" (on, as the quality preset draws them), "on", "off"
 inline constexpr const char* kFullscreen = "fullscreen";
 // The window's size when it was last resized or closed (windowed), used at the next start.
 inline constexpr const char* kWindowWidth = "windowWidth";
@@ -52,7 +53,8 @@ public:
     // Declares every key the game has with its kind, default and range.
     static void DeclareAll(UserPreferences& prefs);
     // Reads `path` into `prefs` (declared with DeclareAll), and holds the rules a range cannot say (the frame
-    // cap is 30 or 60): a value that breaks one is logged with the file and key and falls back to its default.
+    // cap is 30 or 60): a value that breaks one is logged with the file and key and falls back to its
+    // default.
     static void Load(UserPreferences& prefs, const std::string& path);
     // `<UserConfigDir()>/preferences.json`.
     static std::string DefaultPath();

@@ -47,7 +47,8 @@ void UserPreferences::DeclareInt(const std::string& key, int fallback, int min, 
 void UserPreferences::DeclareFloat(const std::string& key, double fallback, double min, double max) {
     m_entries[key] = Entry{fallback, fallback, std::nullopt, min, max, {}, false, {}};
 }
-void UserPreferences::DeclareString(const std::string& key, std::string fallback, std::vector<std::string> choices) {
+void UserPreferences::DeclareString(const std::string& key, std::string fallback,
+                                    std::vector<std::string> choices) {
     Value v = fallback;
     m_entries[key] = Entry{v, v, std::nullopt, 0, 0, std::move(choices), false, {}};
 }
@@ -83,8 +84,9 @@ bool UserPreferences::Load(const std::string& path) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return true;  // a first start: every default
     if (!std::filesystem::is_regular_file(path, ec) || std::filesystem::file_size(path, ec) > kMaxFileBytes) {
-        Error(fmt::format("preferences {}: not a regular file of at most 1 MiB; using the defaults and leaving it alone",
-                          path));
+        Error(fmt::format(
+            "preferences {}: not a regular file of at most 1 MiB; using the defaults and leaving it alone",
+            path));
         m_path.clear();  // never overwrite something we did not write
         return false;
     }
@@ -99,7 +101,8 @@ bool UserPreferences::Load(const std::string& path) {
     report.logErrors = false;
     auto parsed = ContentJson::Parse<Json>(text, "preferences " + path, report);
     for (const LoadError& e : report.Errors())
-        Error(e.ToString() + (parsed ? "; using the default" : "; using the defaults (the file is rewritten at the next change)"));
+        Error(e.ToString() + (parsed ? "; using the default"
+                                     : "; using the defaults (the file is rewritten at the next change)"));
     if (!parsed) return false;
     Json doc = std::move(*parsed);
     if (!doc.is_object()) {
@@ -117,43 +120,56 @@ bool UserPreferences::Load(const std::string& path) {
         }
         Entry& e = it->second;
         auto bad = [&](const std::string& expected) {
-            Error(fmt::format("preferences {}:/{}: expected {}, got {}; using the default", path, key, expected,
-                              j.dump()));
+            Error(fmt::format("preferences {}:/{}: expected {}, got {}; using the default", path, key,
+                              expected, j.dump()));
         };
         if (e.bindings) {
             bool ok = j.is_object();
             std::map<std::string, std::vector<std::string>> bound;
             if (ok)
                 for (auto& [action, list] : j.items()) {
-                    if (!list.is_array()) { ok = false; break; }
+                    if (!list.is_array()) {
+                        ok = false;
+                        break;
+                    }
                     for (auto& name : list) {
-                        if (!name.is_string()) { ok = false; break; }
+                        if (!name.is_string()) {
+                            ok = false;
+                            break;
+                        }
                         bound[action].push_back(name.get<std::string>());
                     }
                 }
-            if (ok) e.bound = std::move(bound);
-            else bad("an object of action: [names]");
+            if (ok)
+                e.bound = std::move(bound);
+            else
+                bad("an object of action: [names]");
             continue;
         }
         switch (e.fallback.index()) {
             case 0:
-                if (j.is_boolean()) e.value = j.get<bool>();
-                else bad("true or false");
+                if (j.is_boolean())
+                    e.value = j.get<bool>();
+                else
+                    bad("true or false");
                 break;
             case 1:
                 if (j.is_number_integer() && j.get<long long>() >= e.min && j.get<long long>() <= e.max)
                     e.value = int(j.get<long long>());
-                else bad(fmt::format("a whole number from {} to {}", e.min, e.max));
+                else
+                    bad(fmt::format("a whole number from {} to {}", e.min, e.max));
                 break;
             case 2:
                 if (j.is_number() && std::isfinite(j.get<double>()) && j.get<double>() >= e.min &&
                     j.get<double>() <= e.max)
                     e.value = j.get<double>();
-                else bad(fmt::format("a number from {} to {}", e.min, e.max));
+                else
+                    bad(fmt::format("a number from {} to {}", e.min, e.max));
                 break;
             default: {
-                const bool ok = j.is_string() && (e.choices.empty() || std::find(e.choices.begin(), e.choices.end(),
-                                                                               j.get<std::string>()) != e.choices.end());
+                const bool ok = j.is_string() &&
+                                (e.choices.empty() || std::find(e.choices.begin(), e.choices.end(),
+                                                                j.get<std::string>()) != e.choices.end());
                 if (ok) {
                     e.value = j.get<std::string>();
                 } else {
@@ -197,7 +213,8 @@ bool UserPreferences::Save() const {
     const bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
     ::close(fd);
     if (!written || ::rename(temp.c_str(), m_path.c_str()) != 0) {
-        Log::Error("preferences {}: writing failed ({}); the previous file is kept", m_path, std::strerror(errno));
+        Log::Error("preferences {}: writing failed ({}); the previous file is kept", m_path,
+                   std::strerror(errno));
         ::unlink(temp.c_str());
         return false;
     }
@@ -211,9 +228,15 @@ bool UserPreferences::Save() const {
     return true;
 }
 
-bool UserPreferences::GetBool(const std::string& key) const { return std::get<bool>(Current(Find(key))); }
-int UserPreferences::GetInt(const std::string& key) const { return std::get<int>(Current(Find(key))); }
-double UserPreferences::GetFloat(const std::string& key) const { return std::get<double>(Current(Find(key))); }
+bool UserPreferences::GetBool(const std::string& key) const {
+    return std::get<bool>(Current(Find(key)));
+}
+int UserPreferences::GetInt(const std::string& key) const {
+    return std::get<int>(Current(Find(key)));
+}
+double UserPreferences::GetFloat(const std::string& key) const {
+    return std::get<double>(Current(Find(key)));
+}
 std::string UserPreferences::GetString(const std::string& key) const {
     return std::get<std::string>(Current(Find(key)));
 }
@@ -229,7 +252,8 @@ bool UserPreferences::Set(const std::string& key, Value value) {
     assert(value.index() == e.fallback.index() && "preference of another kind");
     if (auto* s = std::get_if<std::string>(&value);
         s && !e.choices.empty() && std::find(e.choices.begin(), e.choices.end(), *s) == e.choices.end()) {
-        Log::Error("preferences: '{}' is not a choice for {}; kept {}", *s, key, std::get<std::string>(e.value));
+        Log::Error("preferences: '{}' is not a choice for {}; kept {}", *s, key,
+                   std::get<std::string>(e.value));
         return false;
     }
     value = Clamp(e, std::move(value));
@@ -239,7 +263,8 @@ bool UserPreferences::Set(const std::string& key, Value value) {
     return true;
 }
 
-void UserPreferences::SetBindings(const std::string& key, std::map<std::string, std::vector<std::string>> bindings) {
+void UserPreferences::SetBindings(const std::string& key,
+                                  std::map<std::string, std::vector<std::string>> bindings) {
     auto it = m_entries.find(key);
     assert(it != m_entries.end() && it->second.bindings && "undeclared bindings");
     it->second.bound = std::move(bindings);

@@ -12,10 +12,13 @@ void AxisButton::Reflect(ComponentBuilder<AxisButton>& b) {
 }
 
 void AxisButton::Awake() {
-    if (axisName.empty()) Log::Error("AxisButton on '{}': axisName is empty; the button drives nothing", GetObject().name());
+    if (axisName.empty())
+        Log::Error("AxisButton on '{}': axisName is empty; the button drives nothing", GetObject().name());
 }
 
-void AxisButton::OnEnable() { Write(0.0f); }
+void AxisButton::OnEnable() {
+    Write(0.0f);
+}
 
 void AxisButton::OnDisable() {
     m_presses = 0;

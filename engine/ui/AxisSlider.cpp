@@ -19,10 +19,13 @@ void AxisSlider::Reflect(ComponentBuilder<AxisSlider>& b) {
 }
 
 void AxisSlider::Awake() {
-    if (axisName.empty()) Log::Error("AxisSlider on '{}': axisName is empty; the slider drives nothing", GetObject().name());
+    if (axisName.empty())
+        Log::Error("AxisSlider on '{}': axisName is empty; the slider drives nothing", GetObject().name());
 }
 
-void AxisSlider::OnEnable() { Write(0.0f); }
+void AxisSlider::OnEnable() {
+    Write(0.0f);
+}
 
 void AxisSlider::OnDisable() {
     // A hidden panel must not leave its machine moving.

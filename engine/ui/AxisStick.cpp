@@ -20,15 +20,18 @@ void AxisStick::Reflect(ComponentBuilder<AxisStick>& b) {
 
 void AxisStick::Awake() {
     if (horizontalAxisName.empty() && verticalAxisName.empty())
-        Log::Error("AxisStick on '{}': both axis names are empty; the stick drives nothing", GetObject().name());
+        Log::Error("AxisStick on '{}': both axis names are empty; the stick drives nothing",
+                   GetObject().name());
     if (radius < 0.0f) {
-        Log::Error("AxisStick on '{}': radius {} is negative; using half the rect's shorter side", GetObject().name(),
-                   radius);
+        Log::Error("AxisStick on '{}': radius {} is negative; using half the rect's shorter side",
+                   GetObject().name(), radius);
         radius = 0.0f;
     }
 }
 
-void AxisStick::OnEnable() { Write(Vec2(0.0f)); }
+void AxisStick::OnEnable() {
+    Write(Vec2(0.0f));
+}
 
 void AxisStick::OnDisable() {
     m_pointer = kNone;

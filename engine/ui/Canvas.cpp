@@ -27,8 +27,12 @@ void Canvas::Reflect(ComponentBuilder<Canvas>& b) {
     SLIPWAY_FIELD(b, sortingOrder);
 }
 
-void Canvas::SetScreenSize(Vec2 pixels) { g_screenSize = pixels; }
-Vec2 Canvas::ScreenSize() { return g_screenSize; }
+void Canvas::SetScreenSize(Vec2 pixels) {
+    g_screenSize = pixels;
+}
+Vec2 Canvas::ScreenSize() {
+    return g_screenSize;
+}
 
 float Canvas::ScaleFactorFor(Vec2 screen) const {
     const Vec2 reference = ReferenceFor(screen);
@@ -40,7 +44,9 @@ float Canvas::ScaleFactorFor(Vec2 screen) const {
     return std::isfinite(s) && s > 0.0f ? s : 1.0f;
 }
 
-Vec2 Canvas::CanvasSize() const { return ScreenSize() / ScaleFactor(); }
+Vec2 Canvas::CanvasSize() const {
+    return ScreenSize() / ScaleFactor();
+}
 
 LayoutFrame Canvas::RootFrame() const {
     LayoutFrame f;
@@ -62,7 +68,9 @@ Canvas* Canvas::RootOf(const Object& object) {
     return root;
 }
 
-std::span<Canvas* const> Canvas::EnabledCanvases() { return EnabledList(); }
+std::span<Canvas* const> Canvas::EnabledCanvases() {
+    return EnabledList();
+}
 
 void Canvas::Awake() {
     if (!(referenceResolution.x > 0.0f) || !(referenceResolution.y > 0.0f)) {
@@ -71,8 +79,9 @@ void Canvas::Awake() {
         referenceResolution = kDefaultReferenceResolution;
     }
     if (!(portraitReferenceResolution.x > 0.0f) || !(portraitReferenceResolution.y > 0.0f)) {
-        Log::Error("Canvas on '{}': portraitReferenceResolution must be positive, got [{}, {}]; using 1080 x 1920",
-                   GetObject().name(), portraitReferenceResolution.x, portraitReferenceResolution.y);
+        Log::Error(
+            "Canvas on '{}': portraitReferenceResolution must be positive, got [{}, {}]; using 1080 x 1920",
+            GetObject().name(), portraitReferenceResolution.x, portraitReferenceResolution.y);
         portraitReferenceResolution = kDefaultPortraitReferenceResolution;
     }
 }

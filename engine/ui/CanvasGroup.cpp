@@ -22,7 +22,8 @@ float CanvasGroup::AlphaOf(const Object& object) {
 
 bool CanvasGroup::AllowsInteraction(const Object& object) {
     for (const Object* o = &object; o; o = o->parent())
-        if (const CanvasGroup* g = o->GetComponent<CanvasGroup>(); g && g->Enabled() && !g->interactable) return false;
+        if (const CanvasGroup* g = o->GetComponent<CanvasGroup>(); g && g->Enabled() && !g->interactable)
+            return false;
     return true;
 }
 

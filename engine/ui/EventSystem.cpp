@@ -22,7 +22,8 @@ const EventSystem* g_resolverOwner = nullptr;
 
 bool HasEnabledHandler(const Object& o) {
     for (size_t i = 0; i < o.componentCount(); ++i)
-        if (auto* h = dynamic_cast<const PointerHandler*>(o.GetComponentAt(i)); h && h->Enabled()) return true;
+        if (auto* h = dynamic_cast<const PointerHandler*>(o.GetComponentAt(i)); h && h->Enabled())
+            return true;
     return false;
 }
 
@@ -97,7 +98,8 @@ void EventSystem::PointerDown(int id, Vec2 screen) {
     DropLostPresses();
     if (Slot* s = FindSlot(false, id); s && s->down) {
         // A second down without an up: scripted input lost a release. Treat it as cancelled.
-        Log::Error("EventSystem: pointer {} went down again without going up; cancelling the first press", id);
+        Log::Error("EventSystem: pointer {} went down again without going up; cancelling the first press",
+                   id);
         Up(*s, s->position, true);
     }
     if (Slot* s = AddSlot(false, id)) Down(*s, screen);
@@ -167,10 +169,18 @@ void EventSystem::Dispatch(Object& handler, Kind kind, const Slot& s, Vec2 delta
         auto* h = dynamic_cast<PointerHandler*>(handler.GetComponentAt(i));
         if (!h || !h->IsActiveAndEnabled()) continue;
         switch (kind) {
-            case Kind::Down: h->OnPointerDown(e); break;
-            case Kind::Drag: h->OnDrag(e); break;
-            case Kind::Up: h->OnPointerUp(e); break;
-            case Kind::Click: h->OnPointerClick(e); break;
+            case Kind::Down:
+                h->OnPointerDown(e);
+                break;
+            case Kind::Drag:
+                h->OnDrag(e);
+                break;
+            case Kind::Up:
+                h->OnPointerUp(e);
+                break;
+            case Kind::Click:
+                h->OnPointerClick(e);
+                break;
         }
     }
 }
@@ -216,8 +226,12 @@ void EventSystem::ReadPlatformPointers() {
                 // A pointer that was already down before we looked is not ours to press with.
                 if (s && s->down && p.position != s->position) Move(*s, p.position);
                 break;
-            case PointerPhase::Ended: if (s) Up(*s, p.position, false); break;
-            case PointerPhase::Cancelled: if (s) Up(*s, p.position, true); break;
+            case PointerPhase::Ended:
+                if (s) Up(*s, p.position, false);
+                break;
+            case PointerPhase::Cancelled:
+                if (s) Up(*s, p.position, true);
+                break;
         }
         if (Slot* still = FindSlot(true, p.id)) still->seen = true;
     }
@@ -235,7 +249,9 @@ void EventSystem::ReadPlatformPointers() {
         if (s.used && s.platform && !s.seen) Up(s, s.position, true);
 }
 
-void EventSystem::OnSceneCleared() { m_slots.fill(Slot{}); }
+void EventSystem::OnSceneCleared() {
+    m_slots.fill(Slot{});
+}
 
 // --- Hit testing -----------------------------------------------------------------------------
 
@@ -281,7 +297,9 @@ Object* EventSystem::HandlerFor(Object* object) {
     return nullptr;
 }
 
-Object* EventSystem::HandlerAt(Vec2 screen) const { return HandlerFor(Raycast(screen)); }
+Object* EventSystem::HandlerAt(Vec2 screen) const {
+    return HandlerFor(Raycast(screen));
+}
 
 bool EventSystem::IsPressed(const Object& handler) const {
     for (const Slot& s : m_slots)
@@ -330,7 +348,8 @@ bool EventSystem::Submit(Object& widget) {
     Object* handler = HandlerFor(&widget);
     const auto centre = handler ? ScreenCenterOf(*handler) : std::nullopt;
     if (!handler || !centre) {
-        Log::Error("EventSystem::Submit: '{}' is not shown or has no button or other pointer handler", widget.name());
+        Log::Error("EventSystem::Submit: '{}' is not shown or has no button or other pointer handler",
+                   widget.name());
         return false;
     }
     Slot s;
@@ -374,7 +393,8 @@ bool EventSystem::SubmitUp(Object& widget, bool click) {
 bool EventSystem::Click(Object& widget) {
     const auto centre = ScreenCenterOf(widget);
     if (!centre) {
-        Log::Error("EventSystem::Click: '{}' is not shown on a canvas (inactive, or no canvas above it)", widget.name());
+        Log::Error("EventSystem::Click: '{}' is not shown on a canvas (inactive, or no canvas above it)",
+                   widget.name());
         return false;
     }
     Object* wanted = HandlerFor(&widget);
@@ -389,11 +409,13 @@ bool EventSystem::Click(Object& widget) {
         Up(*s, *centre, false);
     }
     if (!wanted) {
-        Log::Error("EventSystem::Click: '{}' has no button or other pointer handler on it or above it", widget.name());
+        Log::Error("EventSystem::Click: '{}' has no button or other pointer handler on it or above it",
+                   widget.name());
         return false;
     }
     if (!reaches) {
-        Log::Error("EventSystem::Click: '{}' is covered at ({}, {}) by '{}'", widget.name(), centre->x, centre->y, topName);
+        Log::Error("EventSystem::Click: '{}' is covered at ({}, {}) by '{}'", widget.name(), centre->x,
+                   centre->y, topName);
         return false;
     }
     return true;

@@ -22,16 +22,20 @@ void Image::Reflect(ComponentBuilder<Image>& b) {
     SLIPWAY_METHOD(b, SetSprite);
 }
 
-void Image::SetFillAmount(float amount) { m_fillAmount = std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f); }
+void Image::SetFillAmount(float amount) {
+    m_fillAmount = std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f);
+}
 
 void Image::Awake() {
     SetFillAmount(m_fillAmount);  // content may hold any number
     const bool sideways = fillOrigin == ImageFillOrigin::Left || fillOrigin == ImageFillOrigin::Right;
     if (fillMethod == ImageFillMethod::Horizontal && !sideways) {
-        Log::Error("Image on '{}': a Horizontal fill starts at Left or Right; using Left", GetObject().name());
+        Log::Error("Image on '{}': a Horizontal fill starts at Left or Right; using Left",
+                   GetObject().name());
         fillOrigin = ImageFillOrigin::Left;
     } else if (fillMethod == ImageFillMethod::Vertical && sideways) {
-        Log::Error("Image on '{}': a Vertical fill starts at Bottom or Top; using Bottom", GetObject().name());
+        Log::Error("Image on '{}': a Vertical fill starts at Bottom or Top; using Bottom",
+                   GetObject().name());
         fillOrigin = ImageFillOrigin::Bottom;
     }
 }

@@ -19,7 +19,9 @@ enum class ImageFillOrigin { Left = 0, Right, Bottom, Top };
 namespace slipway {
 template <>
 struct EnumNames<ui::ImageFillMethod> {
-    static std::vector<EnumValue> Get() { return {{"None", 0}, {"Horizontal", 1}, {"Vertical", 2}, {"Radial360", 3}}; }
+    static std::vector<EnumValue> Get() {
+        return {{"None", 0}, {"Horizontal", 1}, {"Vertical", 2}, {"Radial360", 3}};
+    }
 };
 template <>
 struct EnumNames<ui::ImageFillOrigin> {

@@ -21,7 +21,9 @@ bool Declared(std::string_view button) {
 }
 }  // namespace
 
-void InputPress::Reflect(ComponentBuilder<InputPress>& b) { SLIPWAY_FIELD(b, buttonName); }
+void InputPress::Reflect(ComponentBuilder<InputPress>& b) {
+    SLIPWAY_FIELD(b, buttonName);
+}
 
 void InputPress::Update() {
     if (!Declared(buttonName)) return;

@@ -27,9 +27,10 @@ std::string KeyHint::ShortName(std::string_view keyName) {
     struct Pair {
         std::string_view from, to;
     };
-    static constexpr Pair kShort[] = {{"LeftControl", "Ctrl"}, {"RightControl", "Ctrl"}, {"LeftShift", "Shift"},
-                                      {"RightShift", "Shift"}, {"LeftAlt", "Alt"},       {"Return", "Enter"},
-                                      {"Escape", "Esc"},       {"Period", "."},          {"Comma", ","}};
+    static constexpr Pair kShort[] = {
+        {"LeftControl", "Ctrl"}, {"RightControl", "Ctrl"}, {"LeftShift", "Shift"},
+        {"RightShift", "Shift"}, {"LeftAlt", "Alt"},       {"Return", "Enter"},
+        {"Escape", "Esc"},       {"Period", "."},          {"Comma", ","}};
     for (const Pair& p : kShort)
         if (p.from == keyName) return std::string(p.to);
     return std::string(keyName);
@@ -59,15 +60,20 @@ std::string KeyHint::Label() const {
     if (!a) return {};
     const std::string pos = FirstKey(a->positive), neg = FirstKey(a->negative);
     switch (part) {
-        case KeyHintPart::Positive: return pos;
-        case KeyHintPart::Negative: return neg;
-        case KeyHintPart::Both: break;
+        case KeyHintPart::Positive:
+            return pos;
+        case KeyHintPart::Negative:
+            return neg;
+        case KeyHintPart::Both:
+            break;
     }
     if (pos.empty() || neg.empty()) return pos.empty() ? neg : pos;
     return first ? pos + "/" + neg : neg + "/" + pos;
 }
 
-void KeyHint::OnEnable() { Refresh(); }
+void KeyHint::OnEnable() {
+    Refresh();
+}
 
 void KeyHint::Refresh() {
     if (Text* t = GetObject().GetComponent<Text>()) t->SetText(Label());

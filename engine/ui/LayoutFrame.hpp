@@ -8,8 +8,8 @@
 namespace slipway::ui {
 
 struct LayoutFrame {
-    UiRect rect;        // layout space; children's anchors refer to it
-    Vec2 scale{1.0f};   // layout space -> canvas units
+    UiRect rect;       // layout space; children's anchors refer to it
+    Vec2 scale{1.0f};  // layout space -> canvas units
     Vec2 offset{0.0f};
     // The root canvas is taller than wide: RectTransforms take their portrait overrides.
     bool portrait = false;
@@ -17,7 +17,8 @@ struct LayoutFrame {
     Vec2 ToCanvas(Vec2 p) const { return offset + scale * p; }
     Vec2 FromCanvas(Vec2 c) const {
         // A zero scale collapses the object; map everything onto its origin rather than divide by 0.
-        return {scale.x != 0.0f ? (c.x - offset.x) / scale.x : 0.0f, scale.y != 0.0f ? (c.y - offset.y) / scale.y : 0.0f};
+        return {scale.x != 0.0f ? (c.x - offset.x) / scale.x : 0.0f,
+                scale.y != 0.0f ? (c.y - offset.y) / scale.y : 0.0f};
     }
     UiRect CanvasRect() const {
         const Vec2 a = ToCanvas(rect.min), b = ToCanvas(rect.max);

@@ -58,8 +58,9 @@ OffScreenIndicator::FreeRect OffScreenIndicator::FreeArea(Vec2 screenSize) const
 int OffScreenIndicator::ClampStyle(int style) {
     if (styles.empty()) {
         if (!m_reportedNoStyles)
-            Log::Error("OffScreenIndicator on '{}': `styles` is empty; arrows use style 0 and need one to be drawn",
-                       GetObject().name());
+            Log::Error(
+                "OffScreenIndicator on '{}': `styles` is empty; arrows use style 0 and need one to be drawn",
+                GetObject().name());
         m_reportedNoStyles = true;
         return 0;
     }
@@ -81,7 +82,9 @@ void OffScreenIndicator::RemoveTarget(const Object& target) {
     std::erase_if(m_targets, [&](const Entry& e) { return e.target.Get() == &target; });
 }
 
-bool OffScreenIndicator::HasTarget(const Object& target) const { return StyleOf(target) >= 0; }
+bool OffScreenIndicator::HasTarget(const Object& target) const {
+    return StyleOf(target) >= 0;
+}
 
 int OffScreenIndicator::StyleOf(const Object& target) const {
     for (const Entry& e : m_targets)
@@ -89,8 +92,8 @@ int OffScreenIndicator::StyleOf(const Object& target) const {
     return -1;
 }
 
-const std::vector<IndicatorPlacement>& OffScreenIndicator::ComputePlacements(const WorldToScreen& worldToScreen,
-                                                                             Vec2 screenSize) {
+const std::vector<IndicatorPlacement>& OffScreenIndicator::ComputePlacements(
+    const WorldToScreen& worldToScreen, Vec2 screenSize) {
     m_placements.clear();
     std::erase_if(m_targets, [](const Entry& e) { return !e.target; });
     if (showWith && !showWith->activeInHierarchy()) return m_placements;
@@ -106,7 +109,8 @@ const std::vector<IndicatorPlacement>& OffScreenIndicator::ComputePlacements(con
         if (!target->activeInHierarchy()) continue;
         const Vec3 p = worldToScreen(target->transform().position());
         const bool behind = p.z < 0.0f;
-        if (!behind && p.x >= free.min.x && p.x <= free.max.x && p.y >= free.min.y && p.y <= free.max.y) continue;
+        if (!behind && p.x >= free.min.x && p.x <= free.max.x && p.y >= free.min.y && p.y <= free.max.y)
+            continue;
         // Behind the camera the projection comes out mirrored through the centre; mirror it back so the
         // arrow points the way the player has to turn.
         Vec2 d = behind ? centre - Vec2(p.x, p.y) : Vec2(p.x, p.y) - centre;

@@ -56,7 +56,8 @@ public:
     // One placement per registered, active target outside the view (off the screen rect or behind
     // the camera), in registration order. Destroyed targets are dropped. The result lives until the
     // next call; its storage is reused, so a steady frame allocates nothing.
-    const std::vector<IndicatorPlacement>& ComputePlacements(const WorldToScreen& worldToScreen, Vec2 screenSize);
+    const std::vector<IndicatorPlacement>& ComputePlacements(const WorldToScreen& worldToScreen,
+                                                             Vec2 screenSize);
     // The part of the screen (pixels, bottom-left origin) the arrows stay in: the screen less the shown
     // `avoid` objects, before the edge margin.
     struct FreeRect {

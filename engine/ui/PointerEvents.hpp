@@ -2,9 +2,9 @@
 // PointerEvents: content events for a press on this object: down, up (wherever it is released) and
 // click (released over it). Used for hold-to-act controls such as an accelerator pedal; it does not
 // look at interactable flags.
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/Event.hpp"
 #include "engine/ui/PointerHandler.hpp"
-#include "engine/core/ComponentRegistry.hpp"
 
 namespace slipway::ui {
 

@@ -5,7 +5,9 @@
 
 namespace slipway::ui {
 
-void RectMask::Reflect(ComponentBuilder<RectMask>& b) { SLIPWAY_FIELD(b, area); }
+void RectMask::Reflect(ComponentBuilder<RectMask>& b) {
+    SLIPWAY_FIELD(b, area);
+}
 
 std::optional<UiRect> RectMask::ClipRect() const {
     const Object* a = area.Get();

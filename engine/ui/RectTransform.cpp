@@ -14,7 +14,8 @@ void PortraitLayout::Reflect(TypeBuilder<PortraitLayout>& b) {
 }
 
 bool PortraitLayout::Any() const {
-    return IsSet(anchorMin) || IsSet(anchorMax) || IsSet(pivot) || IsSet(anchoredPosition) || IsSet(sizeDelta);
+    return IsSet(anchorMin) || IsSet(anchorMax) || IsSet(pivot) || IsSet(anchoredPosition) ||
+           IsSet(sizeDelta);
 }
 
 void RectTransform::Reflect(ComponentBuilder<RectTransform>& b) {
@@ -68,7 +69,8 @@ LayoutFrame RectTransform::ChildFrame(const LayoutFrame& parent, const Object& c
     const Vec2 anchorHi = parent.rect.min + anchorMax * parentSize;
     const Vec2 size = anchorHi - anchorLo + sizeDelta;
     const Vec3& local = child.transform().localPosition();
-    const Vec2 pivotPoint = anchorLo + (anchorHi - anchorLo) * pivot + anchoredPosition + Vec2(local.x, local.y);
+    const Vec2 pivotPoint =
+        anchorLo + (anchorHi - anchorLo) * pivot + anchoredPosition + Vec2(local.x, local.y);
 
     LayoutFrame f;
     f.portrait = parent.portrait;

@@ -36,10 +36,14 @@ SelectionState Selectable::CurrentState() const {
 
 Color Selectable::CurrentTint() const {
     switch (CurrentState()) {
-        case SelectionState::Disabled: return colors.disabledColor;
-        case SelectionState::Pressed: return colors.pressedColor;
-        case SelectionState::Highlighted: return colors.highlightedColor;
-        case SelectionState::Normal: break;
+        case SelectionState::Disabled:
+            return colors.disabledColor;
+        case SelectionState::Pressed:
+            return colors.pressedColor;
+        case SelectionState::Highlighted:
+            return colors.highlightedColor;
+        case SelectionState::Normal:
+            break;
     }
     return colors.normalColor;
 }

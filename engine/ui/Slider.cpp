@@ -40,25 +40,32 @@ float Slider::normalizedValue() const {
     return range != 0.0f ? (value() - minValue) / range : 0.0f;
 }
 
-void Slider::SetNormalizedValue(float t) { SetValue(minValue + (maxValue - minValue) * std::clamp(t, 0.0f, 1.0f)); }
+void Slider::SetNormalizedValue(float t) {
+    SetValue(minValue + (maxValue - minValue) * std::clamp(t, 0.0f, 1.0f));
+}
 
 void Slider::Awake() {
     if (maxValue < minValue) {
-        Log::Error("Slider on '{}': maxValue {} is below minValue {}; swapping them", GetObject().name(), maxValue,
-                   minValue);
+        Log::Error("Slider on '{}': maxValue {} is below minValue {}; swapping them", GetObject().name(),
+                   maxValue, minValue);
         std::swap(minValue, maxValue);
     }
     m_value = Constrain(m_value);
 }
 
-void Slider::OnPointerDown(const PointerEventData& e) { SetFromPointer(e); }
-void Slider::OnDrag(const PointerEventData& e) { SetFromPointer(e); }
+void Slider::OnPointerDown(const PointerEventData& e) {
+    SetFromPointer(e);
+}
+void Slider::OnDrag(const PointerEventData& e) {
+    SetFromPointer(e);
+}
 
 void Slider::SetFromPointer(const PointerEventData& e) {
     if (!IsInteractable()) return;
     auto r = RectTransform::CanvasRectOf(GetObject());
     if (!r) return;
-    const bool vertical = direction == SliderDirection::BottomToTop || direction == SliderDirection::TopToBottom;
+    const bool vertical =
+        direction == SliderDirection::BottomToTop || direction == SliderDirection::TopToBottom;
     const int axis = vertical ? 1 : 0;
     const float length = r->Size()[axis];
     if (length <= 0.0f) return;

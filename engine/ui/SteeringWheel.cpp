@@ -19,7 +19,9 @@ void SteeringWheel::Reflect(ComponentBuilder<SteeringWheel>& b) {
     SLIPWAY_METHOD(b, ResetWheel);
 }
 
-float SteeringWheel::GetClampedValue() const { return std::clamp(m_angle / maximumSteeringAngle, -1.0f, 1.0f); }
+float SteeringWheel::GetClampedValue() const {
+    return std::clamp(m_angle / maximumSteeringAngle, -1.0f, 1.0f);
+}
 
 void SteeringWheel::ResetWheel() {
     m_pointer = kNone;
@@ -35,7 +37,9 @@ void SteeringWheel::Awake() {
     }
 }
 
-void SteeringWheel::OnEnable() { SetAngle(m_angle); }
+void SteeringWheel::OnEnable() {
+    SetAngle(m_angle);
+}
 
 void SteeringWheel::OnDisable() {
     ResetWheel();

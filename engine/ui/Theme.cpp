@@ -5,25 +5,26 @@
 namespace slipway {
 
 std::vector<EnumValue> EnumNames<ui::Style>::Get() {
-    return {{"None", 0},        {"Panel", 1},       {"Card", 2},      {"Overlay", 3},    {"Button", 4},
-            {"ButtonGo", 5},    {"ButtonStop", 6},  {"ButtonQuiet", 7}, {"ButtonVideo", 8}, {"HudButton", 9},
-            {"Control", 10},    {"Pad", 11},        {"Track", 12},    {"Knob", 13},      {"Bar", 14},
-            {"BarFill", 15},    {"Swatch", 16},     {"Badge", 17},    {"Highlight", 18}, {"Thumbnail", 19}, {"Shade", 20}, {"Band", 21}};
+    return {{"None", 0},     {"Panel", 1},      {"Card", 2},        {"Overlay", 3},     {"Button", 4},
+            {"ButtonGo", 5}, {"ButtonStop", 6}, {"ButtonQuiet", 7}, {"ButtonVideo", 8}, {"HudButton", 9},
+            {"Control", 10}, {"Pad", 11},       {"Track", 12},      {"Knob", 13},       {"Bar", 14},
+            {"BarFill", 15}, {"Swatch", 16},    {"Badge", 17},      {"Highlight", 18},  {"Thumbnail", 19},
+            {"Shade", 20},   {"Band", 21}};
 }
 
 std::vector<EnumValue> EnumNames<ui::Icon>::Get() {
-    return {{"None", 0},      {"Pause", 1},       {"Info", 2},         {"Camera", 3},    {"SoundOn", 4},
-            {"SoundOff", 5},  {"MusicOn", 6},     {"MusicOff", 7},     {"Back", 8},      {"Next", 9},
-            {"Settings", 10}, {"Close", 11},      {"Home", 12},        {"Restart", 13},  {"Lock", 14},
-            {"Video", 15},    {"Hook", 16},       {"Play", 17},        {"Star", 18},     {"StarEmpty", 19},
-            {"SteeringWheel", 20}, {"Accelerator", 21}, {"Brake", 22}, {"Gear", 23},     {"Left", 24},
-            {"Right", 25},    {"Tilt", 26},       {"Spray", 27},       {"Weld", 28},     {"Check", 29},
-            {"Logo", 30},     {"Grip", 31}};
+    return {{"None", 0},           {"Pause", 1},        {"Info", 2},     {"Camera", 3},   {"SoundOn", 4},
+            {"SoundOff", 5},       {"MusicOn", 6},      {"MusicOff", 7}, {"Back", 8},     {"Next", 9},
+            {"Settings", 10},      {"Close", 11},       {"Home", 12},    {"Restart", 13}, {"Lock", 14},
+            {"Video", 15},         {"Hook", 16},        {"Play", 17},    {"Star", 18},    {"StarEmpty", 19},
+            {"SteeringWheel", 20}, {"Accelerator", 21}, {"Brake", 22},   {"Gear", 23},    {"Left", 24},
+            {"Right", 25},         {"Tilt", 26},        {"Spray", 27},   {"Weld", 28},    {"Check", 29},
+            {"Logo", 30},          {"Grip", 31}};
 }
 
 std::vector<EnumValue> EnumNames<ui::TextStyle>::Get() {
-    return {{"None", 0}, {"Display", 1}, {"Title", 2}, {"Heading", 3}, {"Value", 4},
-            {"Button", 5}, {"Body", 6}, {"Label", 7}, {"Small", 8}};
+    return {{"None", 0},   {"Display", 1}, {"Title", 2}, {"Heading", 3}, {"Value", 4},
+            {"Button", 5}, {"Body", 6},    {"Label", 7}, {"Small", 8}};
 }
 
 }  // namespace slipway
@@ -32,7 +33,8 @@ namespace slipway::ui {
 namespace {
 
 constexpr Color Hex(unsigned rgb, float a = 1.0f) {
-    return {float((rgb >> 16) & 0xff) / 255.0f, float((rgb >> 8) & 0xff) / 255.0f, float(rgb & 0xff) / 255.0f, a};
+    return {float((rgb >> 16) & 0xff) / 255.0f, float((rgb >> 8) & 0xff) / 255.0f, float(rgb & 0xff) / 255.0f,
+            a};
 }
 
 // A raised face: lighter at the top, a soft shadow below.

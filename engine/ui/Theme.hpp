@@ -40,9 +40,37 @@ enum class Style {
 
 enum class Icon {
     None = 0,
-    Pause, Info, Camera, SoundOn, SoundOff, MusicOn, MusicOff, Back, Next, Settings, Close, Home, Restart,
-    Lock, Video, Hook, Play, Star, StarEmpty, SteeringWheel, Accelerator, Brake, Gear, Left, Right, Tilt,
-    Spray, Weld, Check, Logo, Grip,
+    Pause,
+    Info,
+    Camera,
+    SoundOn,
+    SoundOff,
+    MusicOn,
+    MusicOff,
+    Back,
+    Next,
+    Settings,
+    Close,
+    Home,
+    Restart,
+    Lock,
+    Video,
+    Hook,
+    Play,
+    Star,
+    StarEmpty,
+    SteeringWheel,
+    Accelerator,
+    Brake,
+    Gear,
+    Left,
+    Right,
+    Tilt,
+    Spray,
+    Weld,
+    Check,
+    Logo,
+    Grip,
 };
 
 enum class TextStyle { None = 0, Display, Title, Heading, Value, Button, Body, Label, Small };
@@ -68,8 +96,8 @@ namespace slipway::ui {
 
 struct StyleLook {
     Color top{1, 1, 1, 1}, bottom{1, 1, 1, 1};  // fill, top to bottom
-    bool tinted = false;     // the image's colour is the fill (swatches, bar fills) instead of a tint over it
-    float radius = 0.0f;     // corner radius; held to half the shorter side, so a large one makes a pill
+    bool tinted = false;  // the image's colour is the fill (swatches, bar fills) instead of a tint over it
+    float radius = 0.0f;  // corner radius; held to half the shorter side, so a large one makes a pill
     float borderWidth = 0.0f;
     Color border{0, 0, 0, 0};
     float shadowBlur = 0.0f;

@@ -28,7 +28,9 @@ void Toggle::ShowCheckmark() {
     if (Object* c = checkmark.Get()) c->SetActive(m_isOn);
 }
 
-void Toggle::Awake() { ShowCheckmark(); }
+void Toggle::Awake() {
+    ShowCheckmark();
+}
 
 void Toggle::OnPointerClick(const PointerEventData&) {
     if (IsInteractable()) SetIsOn(!m_isOn);

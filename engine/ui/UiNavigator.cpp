@@ -26,10 +26,14 @@ constexpr const char* kDirectionNames[4] = {UiNavigator::kUp, UiNavigator::kDown
 
 Vec2 DirectionVector(NavDirection d) {
     switch (d) {
-        case NavDirection::Up: return {0.0f, 1.0f};
-        case NavDirection::Down: return {0.0f, -1.0f};
-        case NavDirection::Left: return {-1.0f, 0.0f};
-        case NavDirection::Right: break;
+        case NavDirection::Up:
+            return {0.0f, 1.0f};
+        case NavDirection::Down:
+            return {0.0f, -1.0f};
+        case NavDirection::Left:
+            return {-1.0f, 0.0f};
+        case NavDirection::Right:
+            break;
     }
     return {1.0f, 0.0f};
 }
@@ -41,7 +45,8 @@ float Gap(float aMin, float aMax, float bMin, float bMax) {
 
 const Selectable* NavigableSelectable(const Object& o) {
     for (size_t i = 0; i < o.componentCount(); ++i)
-        if (auto* s = dynamic_cast<const Selectable*>(o.GetComponentAt(i)); s && s->navigable && s->IsInteractable())
+        if (auto* s = dynamic_cast<const Selectable*>(o.GetComponentAt(i));
+            s && s->navigable && s->IsInteractable())
             return s;
     return nullptr;
 }
@@ -51,7 +56,9 @@ const NavigationScope* ActiveScope(const Object& o) {
     return s && s->Enabled() ? s : nullptr;
 }
 
-bool Shown(const Object* o) { return o && o->activeInHierarchy(); }
+bool Shown(const Object* o) {
+    return o && o->activeInHierarchy();
+}
 }  // namespace
 
 UiNavigator& UiNavigator::For(World& world) {
@@ -69,7 +76,8 @@ void UiNavigator::OnSceneCleared() {
 
 // --- Geometry ------------------------------------------------------------------------------------
 
-int UiNavigator::PickInDirection(const UiRect& from, NavDirection direction, std::span<const UiRect> candidates) {
+int UiNavigator::PickInDirection(const UiRect& from, NavDirection direction,
+                                 std::span<const UiRect> candidates) {
     const Vec2 dir = DirectionVector(direction);
     const bool horizontal = dir.x != 0.0f;
     const Vec2 c = from.Center();
@@ -99,7 +107,8 @@ std::vector<int> UiNavigator::ReadingOrder(std::span<const UiRect> rects) {
     std::iota(order.begin(), order.end(), 0);
     // Top edges first (y up), then rows: a rect starts a new row once it lies wholly below the row's
     // first rect's centre line.
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return rects[size_t(a)].max.y > rects[size_t(b)].max.y; });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return rects[size_t(a)].max.y > rects[size_t(b)].max.y; });
     std::vector<int> row(order.size());
     int current = -1;
     float rowLine = 0.0f;
@@ -167,7 +176,8 @@ void UiNavigator::CollectCandidates(Object& scopeObject) {
 void UiNavigator::Collect(Object& node, Object& scopeObject) {
     if (!node.activeInHierarchy()) return;
     if (&node != &scopeObject && ActiveScope(node)) return;  // a nested dialog keeps its own controls
-    if (const CanvasGroup* g = node.GetComponent<CanvasGroup>(); g && g->Enabled() && g->alpha <= 0.0f) return;
+    if (const CanvasGroup* g = node.GetComponent<CanvasGroup>(); g && g->Enabled() && g->alpha <= 0.0f)
+        return;
     if (NavigableSelectable(node)) {
         auto r = RectTransform::CanvasRectOf(node);
         // Wholly outside a mask over it (a card slid out of its window) is out of sight and of reach.
@@ -269,8 +279,10 @@ bool UiNavigator::AdjustSlider(NavDirection d) {
     const bool reversed = slider->direction == SliderDirection::RightToLeft ||
                           slider->direction == SliderDirection::TopToBottom;
     float step = 0.0f;
-    if (horizontal && (d == NavDirection::Left || d == NavDirection::Right)) step = d == NavDirection::Right ? 0.1f : -0.1f;
-    if (!horizontal && (d == NavDirection::Up || d == NavDirection::Down)) step = d == NavDirection::Up ? 0.1f : -0.1f;
+    if (horizontal && (d == NavDirection::Left || d == NavDirection::Right))
+        step = d == NavDirection::Right ? 0.1f : -0.1f;
+    if (!horizontal && (d == NavDirection::Up || d == NavDirection::Down))
+        step = d == NavDirection::Up ? 0.1f : -0.1f;
     if (step == 0.0f) return false;
     if (slider->wholeNumbers && slider->maxValue - slider->minValue > 0.0f)
         step = std::copysign(std::max(std::fabs(step), 1.0f / (slider->maxValue - slider->minValue)), step);
@@ -288,7 +300,8 @@ void UiNavigator::Move(NavDirection d) {
     m_rects.clear();
     for (const Candidate& c : m_candidates) m_rects.push_back(c.rect);
     const UiRect from = m_rects[size_t(current)];
-    m_rects[size_t(current)] = UiRect{from.Center(), from.Center()};  // never itself: it is not beyond its centre
+    m_rects[size_t(current)] =
+        UiRect{from.Center(), from.Center()};  // never itself: it is not beyond its centre
     const int next = PickInDirection(from, d, m_rects);
     if (next >= 0) SetFocus(m_candidates[size_t(next)].object);
 }

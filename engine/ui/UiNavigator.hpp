@@ -66,7 +66,8 @@ public:
     // Direction picking: the candidate nearest `from` in `direction`, or -1. A candidate must lie
     // beyond `from`'s centre in that direction; the gap along the direction counts once, the gap across
     // it four times, so an aligned control wins over a nearer one off to the side.
-    static int PickInDirection(const UiRect& from, NavDirection direction, std::span<const UiRect> candidates);
+    static int PickInDirection(const UiRect& from, NavDirection direction,
+                               std::span<const UiRect> candidates);
     // Reading order (rows top to bottom, left to right within a row): the indices of `rects` sorted.
     static std::vector<int> ReadingOrder(std::span<const UiRect> rects);
 

@@ -6,11 +6,14 @@
 
 namespace slipway::ui {
 
-void VirtualButton::Reflect(ComponentBuilder<VirtualButton>& b) { SLIPWAY_FIELD(b, buttonName); }
+void VirtualButton::Reflect(ComponentBuilder<VirtualButton>& b) {
+    SLIPWAY_FIELD(b, buttonName);
+}
 
 void VirtualButton::Awake() {
     if (buttonName.empty())
-        Log::Error("VirtualButton on '{}': buttonName is empty; the button presses nothing", GetObject().name());
+        Log::Error("VirtualButton on '{}': buttonName is empty; the button presses nothing",
+                   GetObject().name());
 }
 
 void VirtualButton::OnDisable() {

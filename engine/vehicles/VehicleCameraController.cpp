@@ -76,8 +76,10 @@ void VehicleCameraController::SnapToTarget() {
 void VehicleCameraController::ApplyOrbitInput() {
     // Mouse and touch-pad axes carry this frame's movement, so they are not scaled by the frame time.
     const CameraLook& look = CameraLook::For(GetWorld());
-    orbit.horizontal += Input::GetAxis("Mouse X") * orbit.horizontalSpeed * look.sensitivity * (look.invertX ? -1.0f : 1.0f);
-    orbit.vertical += Input::GetAxis("Mouse Y") * orbit.verticalSpeed * look.sensitivity * (look.invertY ? -1.0f : 1.0f);
+    orbit.horizontal +=
+        Input::GetAxis("Mouse X") * orbit.horizontalSpeed * look.sensitivity * (look.invertX ? -1.0f : 1.0f);
+    orbit.vertical +=
+        Input::GetAxis("Mouse Y") * orbit.verticalSpeed * look.sensitivity * (look.invertY ? -1.0f : 1.0f);
     orbit.distance -= Input::GetAxis("Mouse ScrollWheel") * orbit.zoomSpeed;
     ClampOrbit();
 }

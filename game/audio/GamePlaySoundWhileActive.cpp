@@ -24,13 +24,15 @@ void GamePlaySoundWhileActive::Awake() {
     for (const Name& n : kNames)
         if (sound == n.text) m_purpose = n.purpose;
     if (m_purpose == Purpose::None)
-        Log::Error("GamePlaySoundWhileActive on '{}': sound \"{}\" is none of Spray, Hammer, Indicator, "
-                   "TreeCutting; it plays nothing",
-                   GetObject().name(), sound);
+        Log::Error(
+            "GamePlaySoundWhileActive on '{}': sound \"{}\" is none of Spray, Hammer, Indicator, "
+            "TreeCutting; it plays nothing",
+            GetObject().name(), sound);
     if (seconds < 0.0f) {
-        Log::Error("GamePlaySoundWhileActive on '{}': seconds {} is negative; the sound lasts while the object "
-                   "is active",
-                   GetObject().name(), seconds);
+        Log::Error(
+            "GamePlaySoundWhileActive on '{}': seconds {} is negative; the sound lasts while the object "
+            "is active",
+            GetObject().name(), seconds);
         seconds = 0.0f;
     }
 }
@@ -59,11 +61,20 @@ void GamePlaySoundWhileActive::Play(bool on) const {
     GamePlaySoundManager* sounds = desk ? desk->gamePlaySoundManager.Get() : nullptr;
     if (!sounds) return;
     switch (m_purpose) {
-        case Purpose::Spray: sounds->PlaySpraySound(on); break;
-        case Purpose::Hammer: sounds->PlayHammerSound(on); break;
-        case Purpose::Indicator: sounds->PlayIndicatorSound(on); break;
-        case Purpose::TreeCutting: sounds->PlayTreeCuttingSound(on); break;
-        case Purpose::None: break;
+        case Purpose::Spray:
+            sounds->PlaySpraySound(on);
+            break;
+        case Purpose::Hammer:
+            sounds->PlayHammerSound(on);
+            break;
+        case Purpose::Indicator:
+            sounds->PlayIndicatorSound(on);
+            break;
+        case Purpose::TreeCutting:
+            sounds->PlayTreeCuttingSound(on);
+            break;
+        case Purpose::None:
+            break;
     }
 }
 

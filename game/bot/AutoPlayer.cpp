@@ -8,12 +8,12 @@
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/physics/BoxCollider.hpp"
-#include "engine/vehicles/WheeledVehicleController.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/PointerEvents.hpp"
+#include "engine/vehicles/TrackedVehicleController.hpp"
+#include "engine/vehicles/WheeledVehicleController.hpp"
 #include "game/bot/BotPace.hpp"
 #include "game/bot/PaintBot.hpp"
-#include "engine/vehicles/TrackedVehicleController.hpp"
 #include "game/levels/GameController.hpp"
 #include "game/levels/LevelsController.hpp"
 #include "game/levels/PlayerConfig.hpp"
@@ -71,7 +71,8 @@ Vec3 Effect(const Crane& c, const Vec3& tool, const Object* boom, const std::opt
         case MovementType::Rotate: {
             // A turn about the Euler y axis is a turn about the parent's up; x and z are the object's own.
             Vec3 axis = t.TransformDirection(unit);
-            if (c.directionAxis == CoordinateAxis::y) axis = a->parent() ? a->parent()->transform().up() : math::kUp;
+            if (c.directionAxis == CoordinateAxis::y)
+                axis = a->parent() ? a->parent()->transform().up() : math::kUp;
             const Vec3 r = (a == boom && hang ? *hang : tool) - t.position();
             return math::AngleAxis(c.movementSpeed, axis) * r - r;
         }
@@ -123,7 +124,8 @@ Object* AutoPlayer::FindTagged(Object& root, const char* tag) {
 
 Object* AutoPlayer::FindPatch(Object& root) {
     if (!root.activeInHierarchy()) return nullptr;
-    if (auto* patch = root.GetComponent<ParkingController>(); patch && patch->shouldCompleteTask) return &root;
+    if (auto* patch = root.GetComponent<ParkingController>(); patch && patch->shouldCompleteTask)
+        return &root;
     for (size_t i = 0; i < root.childCount(); ++i)
         if (Object* o = FindPatch(*root.GetChild(i))) return o;
     return nullptr;
@@ -168,12 +170,14 @@ void AutoPlayer::Step() {
         Release();
         return;
     }
-    if (auto* vehicle = machine->GetComponent<WheeledVehicleController>(); vehicle && patch && !TaskEnded(*task)) {
+    if (auto* vehicle = machine->GetComponent<WheeledVehicleController>();
+        vehicle && patch && !TaskEnded(*task)) {
         m_driver.Step(*vehicle, *patch);
         m_status = m_driver.Status();
         return;
     }
-    if (auto* tracks = machine->GetComponent<TrackedVehicleController>(); tracks && patch && !TaskEnded(*task)) {
+    if (auto* tracks = machine->GetComponent<TrackedVehicleController>();
+        tracks && patch && !TaskEnded(*task)) {
         m_tank.Drive(*tracks, *patch);
         m_status = m_tank.Status();
         return;
@@ -241,9 +245,9 @@ void AutoPlayer::DriveArm(Object& task, CraneOperator& op, CollisionController& 
     if (jaw && pickDrop) DriveJaw(op, *jaw, pickDrop->isPickTask ? kJawOpen : kJawClosed);
     const Vec3 toolCentre = tool->Center();
     const Vec3 goalCentre = goal.Center();
-    m_status = fmt::format("tool ({:.2f} {:.2f} {:.2f}) bottom {:.2f}, target ({:.2f} {:.2f} {:.2f}) top {:.2f}:",
-                           toolCentre.x, toolCentre.y, toolCentre.z, tool->min.y, goalCentre.x, goalCentre.y,
-                           goalCentre.z, goal.max.y);
+    m_status = fmt::format(
+        "tool ({:.2f} {:.2f} {:.2f}) bottom {:.2f}, target ({:.2f} {:.2f} {:.2f}) top {:.2f}:", toolCentre.x,
+        toolCentre.y, toolCentre.z, tool->min.y, goalCentre.x, goalCentre.y, goalCentre.z, goal.max.y);
     // Frozen controls are usually an arm touching the yard (a wall, the ground, a tree): say so.
     if (op.noOfCollidingObjects > 0)
         m_status += fmt::format(" touching the yard ({}):", op.noOfCollidingObjects);
@@ -269,7 +273,8 @@ void AutoPlayer::DriveLifter(Object& task, CraneOperator& op, LifterController& 
     Vec3 e = goal.Center() - tool->Center();
     // Inside the area: stay there.
     if (tool->Center().y > goal.min.y && tool->Center().y < goal.max.y) e = Vec3(0.0f);
-    m_status = fmt::format("lifter at {:.2f}, target {:.2f} … {:.2f}:", tool->Center().y, goal.min.y, goal.max.y);
+    m_status =
+        fmt::format("lifter at {:.2f}, target {:.2f} … {:.2f}:", tool->Center().y, goal.min.y, goal.max.y);
     Move(op, e, tool->Center(), nullptr);
 }
 
@@ -290,8 +295,9 @@ void AutoPlayer::DrivePatch(Object& machine, Object& patch, CraneOperator& op) {
     const Vec3 at = tool->Center();
     Vec3 e = goal->Center() - at;
     if (at.y > goal->min.y && at.y < goal->max.y) e.y = 0.0f;
-    m_status = fmt::format("to the patch ({:.2f} {:.2f} {:.2f}) from ({:.2f} {:.2f} {:.2f}):", goal->Center().x,
-                           goal->Center().y, goal->Center().z, at.x, at.y, at.z);
+    m_status =
+        fmt::format("to the patch ({:.2f} {:.2f} {:.2f}) from ({:.2f} {:.2f} {:.2f}):", goal->Center().x,
+                    goal->Center().y, goal->Center().z, at.x, at.y, at.z);
     Move(op, e, at, nullptr);
 }
 

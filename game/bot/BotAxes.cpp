@@ -36,7 +36,8 @@ float BotAxes::Humanise(Hand& hand, float value) {
     }
     // A change of mind (another direction, or from rest to moving) is acted on a reaction time later;
     // smaller corrections of a push already under way follow at once.
-    const bool newIntent = (value > 0.02f) != (hand.pending > 0.02f) || (value < -0.02f) != (hand.pending < -0.02f);
+    const bool newIntent =
+        (value > 0.02f) != (hand.pending > 0.02f) || (value < -0.02f) != (hand.pending < -0.02f);
     if (newIntent) hand.pendingSince = now;
     hand.pending = value;
     if (now - hand.pendingSince >= pace.reactionSeconds) hand.wanted = value;

@@ -30,11 +30,11 @@ public:
 private:
     struct Hand {
         std::string axis;
-        float applied = 0.0f;    // what the control is at
-        float wanted = 0.0f;     // what the driver asked for, once the reaction time has passed
-        float pending = 0.0f;    // what it asks now, not yet reacted to
+        float applied = 0.0f;  // what the control is at
+        float wanted = 0.0f;   // what the driver asked for, once the reaction time has passed
+        float pending = 0.0f;  // what it asks now, not yet reacted to
         float pendingSince = 0.0f;
-        float error = 0.0f;      // this push's imprecision (a fraction)
+        float error = 0.0f;  // this push's imprecision (a fraction)
         float errorUntil = -1.0f;
         unsigned long long frame = ~0ull;
         float frameStart = 0.0f;  // `applied` at the start of this frame: several writes a frame move once

@@ -66,7 +66,8 @@ void InstallBot(GameHooks& hooks) {
             return std::nullopt;
         }
         if (options->frames && options->framesRun >= *options->frames) {
-            Log::Error("autoplay: level {} not finished after {} frames ({})", options->level, options->framesRun,
+            Log::Error("autoplay: level {} not finished after {} frames ({})", options->level,
+                       options->framesRun,
                        bot && bot->Player() ? bot->Player()->Status() : std::string("no player"));
             return 1;
         }

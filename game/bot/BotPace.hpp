@@ -7,10 +7,10 @@ namespace slipway::game {
 
 struct BotPace {
     bool human = false;
-    float readSeconds = 4.0f;      // a new task's instruction is read before the first move
-    float reactionSeconds = 0.35f; // from seeing a change to starting to move
-    float controlRate = 2.0f;      // largest change of a control per second (full reversal in 1 s)
-    float imprecision = 0.15f;     // each push is off by up to this fraction, redrawn every few seconds
+    float readSeconds = 4.0f;       // a new task's instruction is read before the first move
+    float reactionSeconds = 0.35f;  // from seeing a change to starting to move
+    float controlRate = 2.0f;       // largest change of a control per second (full reversal in 1 s)
+    float imprecision = 0.15f;      // each push is off by up to this fraction, redrawn every few seconds
     // Share of the remaining distance a crane control is pushed to close in one frame. A person's hand
     // cannot stop a control at once, so it eases off well before the target instead.
     float approachGain = 0.35f;

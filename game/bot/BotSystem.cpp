@@ -72,16 +72,18 @@ void BotSystem::EnterLevel() {
     GameController* gc = GameController::instance.Get();
     LevelsController* levels = gc ? gc->m_levelController.Get() : nullptr;
     if (!sc || !levels) {
-        Log::Error("autoplay: the gameplay scene has no SceneController or level controller; level {} cannot be "
-                   "played",
-                   *level);
+        Log::Error(
+            "autoplay: the gameplay scene has no SceneController or level controller; level {} cannot be "
+            "played",
+            *level);
         m_outcome = 1;
         m_levelSet = true;
         return;
     }
     if (*level > levels->totalLevels()) {
         // A bad command line, like any other: exit 2, without playing anything.
-        Log::Error("--level {}: the game has {} levels (1 to {})", *level, levels->totalLevels(), levels->totalLevels());
+        Log::Error("--level {}: the game has {} levels (1 to {})", *level, levels->totalLevels(),
+                   levels->totalLevels());
         m_outcome = kBadLevelExit;
         m_levelSet = true;
         return;

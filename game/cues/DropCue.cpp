@@ -67,7 +67,9 @@ void DropCue::Reflect(ComponentBuilder<DropCue>& b) {
     SLIPWAY_FIELD(b, outlineMargin);
 }
 
-DropLine* DropCue::Line() const { return GetObject().GetComponent<DropLine>(); }
+DropLine* DropCue::Line() const {
+    return GetObject().GetComponent<DropLine>();
+}
 
 Object* DropCue::Tool() const {
     DropLine* line = Line();
@@ -115,7 +117,8 @@ void DropCue::Update() {
     if (ContactShadow* shadow = m_toolShadow.Get()) {
         shadow->size = m_toolShadowSize;
         if (load)
-            if (auto* box = load->GetComponent<BoxCollider>()) shadow->size = glm::max(m_toolShadowSize, FootprintOf(*box).size);
+            if (auto* box = load->GetComponent<BoxCollider>())
+                shadow->size = glm::max(m_toolShadowSize, FootprintOf(*box).size);
     }
     if (load)
         ShowLanding(*line, *load);

@@ -6,12 +6,12 @@
 #include <glm/geometric.hpp>
 
 #include "engine/app/DropLine.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/core/MathUtil.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/render/components/Camera.hpp"
-#include "engine/core/Log.hpp"
 #include "engine/store/Preferences.hpp"
 #include "engine/store/Prefs.hpp"
 #include "engine/ui/Canvas.hpp"
@@ -37,9 +37,13 @@ void HookView::Reflect(ComponentBuilder<HookView>& b) {
     SLIPWAY_METHOD(b, Toggle);
 }
 
-bool HookView::Wanted() const { return Preferences::For(GetWorld()).Get().GetBool(pref::kHookView); }
+bool HookView::Wanted() const {
+    return Preferences::For(GetWorld()).Get().GetBool(pref::kHookView);
+}
 
-void HookView::SetWanted(bool on) { Preferences::For(GetWorld()).Set(pref::kHookView, on); }
+void HookView::SetWanted(bool on) {
+    Preferences::For(GetWorld()).Set(pref::kHookView, on);
+}
 
 void HookView::TakeOverStoredChoice(World& world) {
     if (!Prefs::HasKey(PrefKeys::HookView)) return;
@@ -49,9 +53,13 @@ void HookView::TakeOverStoredChoice(World& world) {
     Log::Info("hook view: the stored choice ({}) now lives in the preferences", on ? "on" : "off");
 }
 
-void HookView::Awake() { TakeOverStoredChoice(GetWorld()); }
+void HookView::Awake() {
+    TakeOverStoredChoice(GetWorld());
+}
 
-void HookView::Toggle() { SetWanted(!Wanted()); }
+void HookView::Toggle() {
+    SetWanted(!Wanted());
+}
 
 DropCue* HookView::CurrentCue() {
     GameController* game = GameController::instance.Get();

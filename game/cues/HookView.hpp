@@ -4,8 +4,8 @@
 // and the player wants it. The HOOK button, the H key and the gamepad's back button ("HookView" in the
 // input map) switch it, and so does the settings screen; the choice is the player's preference
 // "hookView" (on unless chosen off). A choice an older game kept in the stored settings ("HookView": 1 on,
-// 0 off) is taken over into the preferences once and removed there. The picture is this object's Camera drawing into the screen rect of `frame`, which stands in
-// the area the HUD's panels leave free.
+// 0 off) is taken over into the preferences once and removed there. The picture is this object's Camera
+// drawing into the screen rect of `frame`, which stands in the area the HUD's panels leave free.
 //
 // Content: on its own object with a Camera (drawing after the main camera). Designer fields:
 //   frame            the inset's frame on the gameplay screen (its border images; the picture shows inside)
@@ -75,8 +75,8 @@ private:
     // Measures the frame where it was authored for the screen's orientation now.
     void MeasureFrame();
 
-    ui::UiRect m_frameRect;  // the frame as authored, root-canvas units
-    float m_frameTop = 0.0f; // its distance from the canvas top
+    ui::UiRect m_frameRect;   // the frame as authored, root-canvas units
+    float m_frameTop = 0.0f;  // its distance from the canvas top
     bool m_haveFrameRect = false;
     bool m_framePortrait = false;  // the orientation m_frameRect was measured in
     // The frame's authored RectTransform (placing it overwrites it), kept to measure again on a turn.

@@ -17,8 +17,8 @@ std::optional<ui::UiRect> HudPlacement::ShownRect(const Object* o) {
     return ui::RectTransform::CanvasRectOf(*o);
 }
 
-ui::UiRect HudPlacement::Below(ui::UiRect rect, const std::vector<Ref<Object>>& avoid, const ui::UiRect& bounds,
-                               float gap) {
+ui::UiRect HudPlacement::Below(ui::UiRect rect, const std::vector<Ref<Object>>& avoid,
+                               const ui::UiRect& bounds, float gap) {
     // Each move only goes down, so a handful of passes settles it.
     for (size_t pass = 0; pass <= avoid.size(); ++pass) {
         bool moved = false;
@@ -51,7 +51,8 @@ std::optional<ui::UiRect> HudPlacement::Fit(const ui::UiRect& rect, const std::v
     blocks.clear();
     tops.clear();
     for (const Ref<Object>& a : avoid)
-        if (auto r = ShownRect(a.Get()); r && r->min.x < rect.max.x && rect.min.x < r->max.x) blocks.push_back(*r);
+        if (auto r = ShownRect(a.Get()); r && r->min.x < rect.max.x && rect.min.x < r->max.x)
+            blocks.push_back(*r);
     // Candidate tops: where it was authored, and just under each obstacle; the highest that fits wins.
     tops.push_back(std::min(rect.max.y, bounds.max.y));
     for (const ui::UiRect& b : blocks)

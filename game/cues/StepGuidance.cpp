@@ -7,8 +7,8 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/Object.hpp"
-#include "engine/core/Transform.hpp"
 #include "engine/core/Time.hpp"
+#include "engine/core/Transform.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/render/Font.hpp"
 #include "engine/ui/Canvas.hpp"
@@ -202,8 +202,8 @@ void StepGuidance::ShowHint(const TaskInstruction* ti) {
     LevelsController* levels = Levels();
     Object* task = levels ? levels->getCurrentTask() : nullptr;
     Object* control = ti ? ti->hintControl.Get() : nullptr;
-    bool show = control && control->activeInHierarchy() && levels && IsFirstTask(*levels) &&
-                m_hintTask.Get() != task;
+    bool show =
+        control && control->activeInHierarchy() && levels && IsFirstTask(*levels) && m_hintTask.Get() != task;
     // Moving the named control is the answer: the hint goes for the rest of the task. The on-screen
     // pedals of a vehicle write no axis, so a vehicle that has started to move answers too.
     GameController* game = GameController::instance.Get();
@@ -253,7 +253,8 @@ void StepGuidance::FillBanner() {
     if (ui::Text* title = bannerTitle.Get()) {
         if (m_titleFontSize == 0) m_titleFontSize = std::max(1, title->fontSize);
         int titleSize = m_titleFontSize;
-        while (titleSize > std::max(1, minFontSize) && MeasureWidth(title->text, titleSize) > width) titleSize -= 2;
+        while (titleSize > std::max(1, minFontSize) && MeasureWidth(title->text, titleSize) > width)
+            titleSize -= 2;
         title->fontSize = titleSize;
     }
 }

@@ -79,10 +79,10 @@ private:
     void ShowHint(const TaskInstruction* ti);
     void FillBanner();
 
-    Ref<Object> m_hintTask;    // the task whose hint the player has answered
+    Ref<Object> m_hintTask;      // the task whose hint the player has answered
     Ref<Object> m_hintShownFor;  // the task the hint was put up for, and where its machine stood then
     Vec3 m_hintMachineAt{0.0f};
-    std::string m_shownText;   // what the label was laid out for
+    std::string m_shownText;  // what the label was laid out for
     float m_shownWidth = -1.0f;
     float m_shownHeight = 0.0f;
     Ref<Object> m_bannerTask;  // the task the banner was filled for

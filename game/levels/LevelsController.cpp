@@ -108,7 +108,8 @@ Routine LevelsController::WaitTaskComplete(float delay) {
     }
     // A step of the level is done: the achievement chime marks the hand-over.
     if (SoundManager* sounds = SoundManager::instance.Get())
-        if (GamePlaySoundManager* gameplay = sounds->gamePlaySoundManager.Get()) gameplay->SetAchievementSound();
+        if (GamePlaySoundManager* gameplay = sounds->gamePlaySoundManager.Get())
+            gameplay->SetAchievementSound();
     hud->EnableBlinkPanel();
 }
 

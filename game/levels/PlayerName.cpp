@@ -4,7 +4,7 @@ std::vector<slipway::EnumValue> slipway::EnumNames<slipway::game::PlayerName>::G
     return {{"none", 0},           {"RoofCrane", 1},         {"MagnetArmMachine", 2},
             {"ClawArmMachine", 3}, {"WeldingArmMachine", 4}, {"FixedCrane", 5},
             {"PaintCrane", 6},     {"RailsMove", 7},         {"Lifter", 8},
-            {"RoadVehicle", 9},    {"AmphibiousTank", 10}, {"RoadRoller", 11}};
+            {"RoadVehicle", 9},    {"AmphibiousTank", 10},   {"RoadRoller", 11}};
 }
 
 namespace slipway::game {

@@ -1,12 +1,12 @@
 #include <chrono>
 
 #include "engine/app/Application.hpp"
-#include "game/audio/GamePlaySoundManager.hpp"
 #include "game/GameComponents.hpp"
-#include "game/flow/GameConstants.hpp"
+#include "game/audio/GamePlaySoundManager.hpp"
 #include "game/bot/BotHooks.hpp"
 #include "game/bot/ThumbnailShooter.hpp"
 #include "game/cues/HookView.hpp"
+#include "game/flow/GameConstants.hpp"
 #include "game/services/ServiceHooks.hpp"
 
 int main(int argc, char** argv) {
@@ -24,8 +24,8 @@ int main(int argc, char** argv) {
         // A played game hears a different first jingle each session; headless runs keep the fixed
         // seed so they stay reproducible.
         if (!options.headless)
-            slipway::game::GamePlaySoundManager::SeedJingles(static_cast<std::uint32_t>(
-                std::chrono::system_clock::now().time_since_epoch().count()));
+            slipway::game::GamePlaySoundManager::SeedJingles(
+                static_cast<std::uint32_t>(std::chrono::system_clock::now().time_since_epoch().count()));
     };
     return slipway::Application::Main(argc, argv, hooks);
 }

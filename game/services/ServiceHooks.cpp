@@ -18,9 +18,10 @@ void InstallServiceHooks(GameHooks& hooks) {
         if (extend) extend(app);
         app.add_flag("--no-rewarded-video", *noRewardedVideo,
                      "the desktop ad stand-in has no rewarded video to offer, as when offline");
-        app.add_option("--ads", *adsMode,
-                       "desktop ads: nofill (default; interstitials are not filled, an accepted reward shows a "
-                       "short BONUS card) or cards (stand-in ad cards, for trying the ad moments)")
+        app.add_option(
+               "--ads", *adsMode,
+               "desktop ads: nofill (default; interstitials are not filled, an accepted reward shows a "
+               "short BONUS card) or cards (stand-in ad cards, for trying the ad moments)")
             ->check(CLI::IsMember({"nofill", "cards"}));
     };
 

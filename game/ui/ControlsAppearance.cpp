@@ -20,7 +20,9 @@ void ControlsAppearance::OnEnable() {
     Apply();
 }
 
-void ControlsAppearance::OnDisable() { Preferences::For(GetWorld()).Unlisten(m_listener); }
+void ControlsAppearance::OnDisable() {
+    Preferences::For(GetWorld()).Unlisten(m_listener);
+}
 
 void ControlsAppearance::Apply() {
     const UserPreferences& p = Preferences::For(GetWorld()).Get();

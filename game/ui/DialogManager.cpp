@@ -29,7 +29,9 @@ void LogOutcome(std::string_view outcome) {
 }  // namespace
 
 // m_GamplayUIController is not a designer field: the manager finds it itself when it wakes.
-void DialogManager::Reflect(ComponentBuilder<DialogManager>& b) { SLIPWAY_FIELD(b, Screens); }
+void DialogManager::Reflect(ComponentBuilder<DialogManager>& b) {
+    SLIPWAY_FIELD(b, Screens);
+}
 
 void DialogManager::Awake() {
     if (!instance) instance = this;
@@ -97,11 +99,16 @@ bool DialogManager::isLevelEnd(ScreenName _screenName) {
 
 ScreenName DialogManager::currentProgressScreenName() const {
     switch (currentLevelProgress) {
-        case LevelProgress::LevelComplete: return ScreenName::LevelComplete;
-        case LevelProgress::GameComplete: return ScreenName::GameComplete;
-        case LevelProgress::TimesUp: return ScreenName::TimesUp;
-        case LevelProgress::LevelFail: return ScreenName::LevelFail;
-        case LevelProgress::none: break;
+        case LevelProgress::LevelComplete:
+            return ScreenName::LevelComplete;
+        case LevelProgress::GameComplete:
+            return ScreenName::GameComplete;
+        case LevelProgress::TimesUp:
+            return ScreenName::TimesUp;
+        case LevelProgress::LevelFail:
+            return ScreenName::LevelFail;
+        case LevelProgress::none:
+            break;
     }
     return ScreenName::Gameplay;
 }

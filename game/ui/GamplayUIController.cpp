@@ -64,9 +64,10 @@ void GamplayUIController::SetGPNotification(const std::string& notifText) {
     if (ui::Text* label = labelObject ? labelObject->GetComponent<ui::Text>() : nullptr)
         label->SetText(notifText);
     else
-        Log::Error("GamplayUIController on '{}': NotificationPanel '{}' has no Text on the first child of its "
-                   "first child; message '{}' not shown",
-                   GetObject().name(), panel->name(), notifText);
+        Log::Error(
+            "GamplayUIController on '{}': NotificationPanel '{}' has no Text on the first child of its "
+            "first child; message '{}' not shown",
+            GetObject().name(), panel->name(), notifText);
     StartRoutine(CloseNotification());
 }
 
@@ -90,9 +91,10 @@ void GamplayUIController::Welding(bool isEnabled) {
     if (CollisionController* arm = machine->GetComponent<CollisionController>())
         arm->shouldWeld = isEnabled;
     else
-        Log::Error("GamplayUIController: the current machine '{}' has no CollisionController on its root object; "
-                   "welding is not switched",
-                   machine->name());
+        Log::Error(
+            "GamplayUIController: the current machine '{}' has no CollisionController on its root object; "
+            "welding is not switched",
+            machine->name());
 }
 
 void GamplayUIController::ResetWelding(bool isEnabled) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/ui/UiComponents.hpp"
+#include "game/ui/ControlsAppearance.hpp"
 #include "game/ui/ExitScreenController.hpp"
 #include "game/ui/GenericUIFunctions.hpp"
 #include "game/ui/InformationDisplay.hpp"
@@ -11,7 +12,6 @@
 #include "game/ui/RateUsScreenController.hpp"
 #include "game/ui/ResetPanel.hpp"
 #include "game/ui/RewardedVideoUIController.hpp"
-#include "game/ui/ControlsAppearance.hpp"
 #include "game/ui/SettingsScreenController.hpp"
 #include "game/ui/SplashScreen.hpp"
 

@@ -10,11 +10,17 @@ void OffScreenPointerItem::Reflect(ComponentBuilder<OffScreenPointerItem>& b) {
     SLIPWAY_FIELD(b, indicatorId);
 }
 
-void OffScreenPointerItem::OnEnable() { StartRoutine(AddItem()); }
+void OffScreenPointerItem::OnEnable() {
+    StartRoutine(AddItem());
+}
 
-void OffScreenPointerItem::OnDisable() { RemoveItem(); }
+void OffScreenPointerItem::OnDisable() {
+    RemoveItem();
+}
 
-void OffScreenPointerItem::OnDestroy() { RemoveItem(); }
+void OffScreenPointerItem::OnDestroy() {
+    RemoveItem();
+}
 
 Routine OffScreenPointerItem::AddItem() {
     while (true) {
@@ -23,7 +29,8 @@ Routine OffScreenPointerItem::AddItem() {
             indicator->AddTarget(GetObject(), indicatorId);
             co_return;
         }
-        if (GameController* game = GameController::instance.Get()) m_OffScreenIndicator = game->m_OffScreenIndicator;
+        if (GameController* game = GameController::instance.Get())
+            m_OffScreenIndicator = game->m_OffScreenIndicator;
         co_await NextFrame{};
     }
 }

@@ -7,9 +7,13 @@
 
 namespace slipway::game {
 
-void ResetBlink::Reflect(ComponentBuilder<ResetBlink>& b) { SLIPWAY_METHOD(b, EnableBlinkPanel); }
+void ResetBlink::Reflect(ComponentBuilder<ResetBlink>& b) {
+    SLIPWAY_METHOD(b, EnableBlinkPanel);
+}
 
-void ResetBlink::EnableBlinkPanel() { GetObject().SetActive(true); }
+void ResetBlink::EnableBlinkPanel() {
+    GetObject().SetActive(true);
+}
 
 void ResetBlink::OnDisable() {
     // Tearing the scene down disables the panel too; advancing then could complete a level the player
@@ -20,9 +24,10 @@ void ResetBlink::OnDisable() {
     if (levels)
         levels->ChangeTask();
     else
-        Log::Error("ResetBlink on '{}': no GameController with a LevelsController in the scene; the next task "
-                   "cannot start",
-                   GetObject().name());
+        Log::Error(
+            "ResetBlink on '{}': no GameController with a LevelsController in the scene; the next task "
+            "cannot start",
+            GetObject().name());
     GetObject().SetActive(false);
 }
 

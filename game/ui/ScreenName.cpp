@@ -3,12 +3,11 @@
 namespace slipway::game {
 
 namespace {
-constexpr const char* kNames[] = {"MainMenu",     "Settings",          "Exit",
-                                  "LevelSelection", "Objective",       "Loading",
-                                  "Gameplay",     "Pause",             "LevelComplete",
-                                  "GameComplete", "TimesUp",           "LevelFail",
-                                  "RateUs",       "TimesUpRewardedVideo", "HealthRewardedVideo",
-                                  "VideoNotAvailable", "ModeSelection", "TaskSelection"};
+constexpr const char* kNames[] = {
+    "MainMenu",          "Settings",      "Exit",         "LevelSelection",       "Objective",
+    "Loading",           "Gameplay",      "Pause",        "LevelComplete",        "GameComplete",
+    "TimesUp",           "LevelFail",     "RateUs",       "TimesUpRewardedVideo", "HealthRewardedVideo",
+    "VideoNotAvailable", "ModeSelection", "TaskSelection"};
 constexpr int kCount = int(sizeof(kNames) / sizeof(kNames[0]));
 }  // namespace
 

@@ -23,20 +23,21 @@
 namespace slipway::game {
 namespace {
 
-constexpr const char* kPageNames[SettingsScreenController::PageCount] = {"Sound", "Graphics", "Controls", "Keyboard",
-                                                                         "Gamepad"};
+constexpr const char* kPageNames[SettingsScreenController::PageCount] = {"Sound", "Graphics", "Controls",
+                                                                         "Keyboard", "Gamepad"};
 // The bindings pages share one page object.
 const char* PageObject(int page) {
     return page >= SettingsScreenController::KeyboardPage ? "Bindings" : kPageNames[page];
 }
-
 
 std::string Upper(std::string s) {
     for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
     return s;
 }
 
-std::string Percent(double v) { return fmt::format("{} %", int(std::lround(v * 100.0))); }
+std::string Percent(double v) {
+    return fmt::format("{} %", int(std::lround(v * 100.0)));
+}
 
 }  // namespace
 
@@ -65,25 +66,44 @@ void SettingsScreenController::Reflect(ComponentBuilder<SettingsScreenController
 
 std::string SettingsScreenController::ActionLabel(const std::string& id) {
     static const std::map<std::string, std::string> kLabels = {
-        {"Horizontal+", "Steer right"},      {"Horizontal-", "Steer left"},
-        {"Vertical+", "Drive forward"},      {"Vertical-", "Drive back"},
-        {"CraneRotate+", "Turn right"},      {"CraneRotate-", "Turn left"},
-        {"CraneBoom+", "Boom up"},           {"CraneBoom-", "Boom down"},
-        {"CraneExtend+", "Arm out"},         {"CraneExtend-", "Arm in"},
-        {"CraneHoist+", "Hook up"},          {"CraneHoist-", "Hook down"},
-        {"CraneClaw+", "Claw close"},        {"CraneClaw-", "Claw open"},
-        {"CraneTrolley+", "Trolley ahead"},  {"CraneTrolley-", "Trolley back"},
-        {"CraneTravel+", "Bridge right"},    {"CraneTravel-", "Bridge left"},
-        {"Submit", "Confirm"},               {"Cancel", "Back"},
-        {"Jump", "Handbrake"},               {"Fire1", "Weld / spray"},
-        {"Pause", "Pause"},                  {"HookView", "Hook view"},
-        {"Camera", "Next camera"},           {"Info", "Objective"},
-        {"NavigateUp", "Menu up"},           {"NavigateDown", "Menu down"},
-        {"NavigateLeft", "Menu left"},       {"NavigateRight", "Menu right"},
-        {"NavigateX+", "Menu right"},        {"NavigateX-", "Menu left"},
-        {"NavigateY+", "Menu up"},           {"NavigateY-", "Menu down"},
-        {"accelerometer x+", "Tilt right"},  {"accelerometer x-", "Tilt left"},
-        {"accelerometer y+", "Tilt ahead"},  {"accelerometer y-", "Tilt back"},
+        {"Horizontal+", "Steer right"},
+        {"Horizontal-", "Steer left"},
+        {"Vertical+", "Drive forward"},
+        {"Vertical-", "Drive back"},
+        {"CraneRotate+", "Turn right"},
+        {"CraneRotate-", "Turn left"},
+        {"CraneBoom+", "Boom up"},
+        {"CraneBoom-", "Boom down"},
+        {"CraneExtend+", "Arm out"},
+        {"CraneExtend-", "Arm in"},
+        {"CraneHoist+", "Hook up"},
+        {"CraneHoist-", "Hook down"},
+        {"CraneClaw+", "Claw close"},
+        {"CraneClaw-", "Claw open"},
+        {"CraneTrolley+", "Trolley ahead"},
+        {"CraneTrolley-", "Trolley back"},
+        {"CraneTravel+", "Bridge right"},
+        {"CraneTravel-", "Bridge left"},
+        {"Submit", "Confirm"},
+        {"Cancel", "Back"},
+        {"Jump", "Handbrake"},
+        {"Fire1", "Weld / spray"},
+        {"Pause", "Pause"},
+        {"HookView", "Hook view"},
+        {"Camera", "Next camera"},
+        {"Info", "Objective"},
+        {"NavigateUp", "Menu up"},
+        {"NavigateDown", "Menu down"},
+        {"NavigateLeft", "Menu left"},
+        {"NavigateRight", "Menu right"},
+        {"NavigateX+", "Menu right"},
+        {"NavigateX-", "Menu left"},
+        {"NavigateY+", "Menu up"},
+        {"NavigateY-", "Menu down"},
+        {"accelerometer x+", "Tilt right"},
+        {"accelerometer x-", "Tilt left"},
+        {"accelerometer y+", "Tilt ahead"},
+        {"accelerometer y-", "Tilt back"},
     };
     auto it = kLabels.find(id);
     return it != kLabels.end() ? it->second : id;
@@ -111,8 +131,10 @@ void SettingsScreenController::CollectActions() {
 void SettingsScreenController::SetPending(int action) {
     m_pendingAction = action;
     // Only a waiting bind needs a navigator to hold; letting one go never makes one.
-    if (action >= 0) ui::UiNavigator::For(GetWorld()).paused = true;
-    else if (auto* nav = GetWorld().GetSystem<ui::UiNavigator>()) nav->paused = false;
+    if (action >= 0)
+        ui::UiNavigator::For(GetWorld()).paused = true;
+    else if (auto* nav = GetWorld().GetSystem<ui::UiNavigator>())
+        nav->paused = false;
 }
 
 void SettingsScreenController::OnEnable() {
@@ -122,7 +144,9 @@ void SettingsScreenController::OnEnable() {
     ShowPage(m_page);
 }
 
-void SettingsScreenController::OnDisable() { SetPending(-1); }
+void SettingsScreenController::OnDisable() {
+    SetPending(-1);
+}
 
 void SettingsScreenController::CloseSettingsDialog() {
     CancelBind();
@@ -131,7 +155,8 @@ void SettingsScreenController::CloseSettingsDialog() {
 
 void SettingsScreenController::ShowPage(int page) {
     if (page < 0 || page >= PageCount) {
-        Log::Error("SettingsScreenController.ShowPage({}): pages are 0 to {}; page kept", page, PageCount - 1);
+        Log::Error("SettingsScreenController.ShowPage({}): pages are 0 to {}; page kept", page,
+                   PageCount - 1);
         return;
     }
     CancelBind();
@@ -150,9 +175,11 @@ void SettingsScreenController::ShowPage(int page) {
     m_status = kNotes[page];
     Object& screen = GetObject();
     for (int p = 0; p < PageCount; ++p) {
-        if (Object* o = screen.Find(std::string("Panel/Pages/") + PageObject(p))) o->SetActive(PageObject(p) == std::string(PageObject(page)));
+        if (Object* o = screen.Find(std::string("Panel/Pages/") + PageObject(p)))
+            o->SetActive(PageObject(p) == std::string(PageObject(page)));
         if (Object* tab = screen.Find(std::string("Panel/Tabs/") + kPageNames[p] + "Tab"))
-            if (auto* image = tab->GetComponent<ui::Image>()) image->style = p == page ? ui::Style::Button : ui::Style::ButtonQuiet;
+            if (auto* image = tab->GetComponent<ui::Image>())
+                image->style = p == page ? ui::Style::Button : ui::Style::ButtonQuiet;
     }
     Refresh();
 }
@@ -173,17 +200,32 @@ void SettingsScreenController::Cycle(const char* key, const std::vector<std::str
     Refresh();
 }
 
-void SettingsScreenController::CycleQuality() { Cycle(pref::kQuality, {"auto", "low", "medium", "high"}); }
-void SettingsScreenController::CycleShadows() { Cycle(pref::kShadows, {"auto", "on", "off"}); }
-void SettingsScreenController::ToggleFullscreen() { Toggle(pref::kFullscreen); }
-void SettingsScreenController::ToggleVsync() { Toggle(pref::kVsync); }
-void SettingsScreenController::ToggleInvertCameraX() { Toggle(pref::kInvertCameraX); }
-void SettingsScreenController::ToggleInvertCameraY() { Toggle(pref::kInvertCameraY); }
-void SettingsScreenController::ToggleHookView() { Toggle(pref::kHookView); }
+void SettingsScreenController::CycleQuality() {
+    Cycle(pref::kQuality, {"auto", "low", "medium", "high"});
+}
+void SettingsScreenController::CycleShadows() {
+    Cycle(pref::kShadows, {"auto", "on", "off"});
+}
+void SettingsScreenController::ToggleFullscreen() {
+    Toggle(pref::kFullscreen);
+}
+void SettingsScreenController::ToggleVsync() {
+    Toggle(pref::kVsync);
+}
+void SettingsScreenController::ToggleInvertCameraX() {
+    Toggle(pref::kInvertCameraX);
+}
+void SettingsScreenController::ToggleInvertCameraY() {
+    Toggle(pref::kInvertCameraY);
+}
+void SettingsScreenController::ToggleHookView() {
+    Toggle(pref::kHookView);
+}
 
 void SettingsScreenController::CycleFrameCap() {
     auto& prefs = Preferences::For(GetWorld());
-    const int cap = prefs.Get().GetInt(pref::kFrameCap) == pref::kFrameCapHigh ? pref::kFrameCapLow : pref::kFrameCapHigh;
+    const int cap =
+        prefs.Get().GetInt(pref::kFrameCap) == pref::kFrameCapHigh ? pref::kFrameCapLow : pref::kFrameCapHigh;
     prefs.Set(pref::kFrameCap, cap);
     Refresh();
 }
@@ -247,12 +289,15 @@ void SettingsScreenController::Refresh() {
     SetSlider("Panel/Pages/Controls/ControlOpacity/Slider", float(p.GetFloat(pref::kControlOpacity)));
     SetCaption("Panel/Pages/Controls/ControlOpacity/Value", Percent(p.GetFloat(pref::kControlOpacity)));
     SetSlider("Panel/Pages/Controls/CameraSensitivity/Slider", float(p.GetFloat(pref::kCameraSensitivity)));
-    SetCaption("Panel/Pages/Controls/CameraSensitivity/Value", fmt::format("{:.2f}x", p.GetFloat(pref::kCameraSensitivity)));
+    SetCaption("Panel/Pages/Controls/CameraSensitivity/Value",
+               fmt::format("{:.2f}x", p.GetFloat(pref::kCameraSensitivity)));
     SetCaption("Panel/Pages/Controls/InvertX/Value", onOff(p.GetBool(pref::kInvertCameraX)));
     SetCaption("Panel/Pages/Controls/InvertY/Value", onOff(p.GetBool(pref::kInvertCameraY)));
     SetCaption("Panel/Pages/Controls/HookView/Value", onOff(p.GetBool(pref::kHookView)));
-    if (m_page >= KeyboardPage) RefreshBindings();
-    else SetStatus(m_status);
+    if (m_page >= KeyboardPage)
+        RefreshBindings();
+    else
+        SetStatus(m_status);
     m_refreshing = false;
 }
 
@@ -267,8 +312,9 @@ void SettingsScreenController::RefreshBindings() {
     Object* rows = screen.Find("Panel/Pages/Bindings/Rows");
     Object* templ = screen.Find("Panel/Pages/Bindings/RowTemplate");
     if (!rows || !templ) {
-        Log::Error("SettingsScreenController: the bindings page needs Pages/Bindings/Rows and RowTemplate; "
-                   "nothing to show");
+        Log::Error(
+            "SettingsScreenController: the bindings page needs Pages/Bindings/Rows and RowTemplate; "
+            "nothing to show");
         return;
     }
     // Rows are made once and reused for every page and device.
@@ -277,7 +323,8 @@ void SettingsScreenController::RefreshBindings() {
         Object& row = GetWorld().Instantiate(*templ, rows);
         row.SetName(fmt::format("Row{}", i));
         if (auto* rt = row.GetComponent<ui::RectTransform>()) {
-            rt->anchoredPosition = Vec2(i < kRowsPerPage / 2 ? -350.0f : 350.0f, 250.0f - float(i % (kRowsPerPage / 2)) * 104.0f);
+            rt->anchoredPosition = Vec2(i < kRowsPerPage / 2 ? -350.0f : 350.0f,
+                                        250.0f - float(i % (kRowsPerPage / 2)) * 104.0f);
             // Upright, the page is too narrow for two columns: one column of ten.
             rt->portrait.anchoredPosition = Vec2(0.0f, 560.0f - float(i) * 100.0f);
         }
@@ -317,8 +364,9 @@ void SettingsScreenController::RefreshBindings() {
         if (Object* b = row->Find("Binding/Caption"))
             if (auto* t = b->GetComponent<ui::Text>()) t->text = shown;
     }
-    SetCaption("Panel/Pages/Bindings/PageText", fmt::format("{}  {} / {}", device == BindingDevice::Keyboard ? "KEYBOARD" : "GAMEPAD",
-                                                      m_bindingPage + 1, pages));
+    SetCaption("Panel/Pages/Bindings/PageText",
+               fmt::format("{}  {} / {}", device == BindingDevice::Keyboard ? "KEYBOARD" : "GAMEPAD",
+                           m_bindingPage + 1, pages));
     SetStatus(m_status);
 }
 
@@ -354,8 +402,9 @@ void SettingsScreenController::BeginBind(int row) {
     if (row < 0 || row >= kRowsPerPage || a >= int(m_actions.size())) return;
     SetPending(a);
     m_capture.Begin(Input::Current());
-    SetStatus(fmt::format("{}: {} (Escape cancels)", ActionLabel(m_actions[size_t(a)].id),
-                          Device() == BindingDevice::Keyboard ? "press the new key" : "press a button or move a stick"));
+    SetStatus(fmt::format(
+        "{}: {} (Escape cancels)", ActionLabel(m_actions[size_t(a)].id),
+        Device() == BindingDevice::Keyboard ? "press the new key" : "press a button or move a stick"));
     Refresh();
 }
 
@@ -372,7 +421,8 @@ void SettingsScreenController::BindNow(int actionIndex, const std::string& name)
     const BindingDevice device = Device();
     SetPending(-1);
     if (!InputBindings::Accepts(device, action, name)) {
-        SetStatus(fmt::format("{} cannot work {}; use a button", InputBindings::Label(device, name), ActionLabel(action.id)));
+        SetStatus(fmt::format("{} cannot work {}; use a button", InputBindings::Label(device, name),
+                              ActionLabel(action.id)));
         RefreshBindings();
         return;
     }
@@ -388,9 +438,10 @@ void SettingsScreenController::BindNow(int actionIndex, const std::string& name)
         }
     }
     const int context = ContextOf(action.id);
-    const std::vector<std::string> swapped =
-        InputBindings::Bind(table, action.id, name, [context](const std::string& other) { return ContextOf(other) == context; });
-    const BindingTable defaults = InputBindings::Current(PreferenceEffects::For(GetWorld()).ContentMap(), device);
+    const std::vector<std::string> swapped = InputBindings::Bind(
+        table, action.id, name, [context](const std::string& other) { return ContextOf(other) == context; });
+    const BindingTable defaults =
+        InputBindings::Current(PreferenceEffects::For(GetWorld()).ContentMap(), device);
     prefs.Get().SetBindings(BindingsKey(), InputBindings::Differences(table, defaults));
     prefs.Save();
     prefs.Changed(BindingsKey());

@@ -62,7 +62,9 @@ public:
 
     // The last message of the screen ("E was on Turn right: swapped").
     const std::string& Status() const { return m_status; }
-    BindingDevice Device() const { return m_page == GamepadPage ? BindingDevice::Gamepad : BindingDevice::Keyboard; }
+    BindingDevice Device() const {
+        return m_page == GamepadPage ? BindingDevice::Gamepad : BindingDevice::Keyboard;
+    }
     const std::vector<BindingAction>& Actions() const { return m_actions; }
 
     void OnEnable() override;

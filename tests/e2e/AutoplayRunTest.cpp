@@ -37,12 +37,13 @@ TEST(AutoplayRun, FromTheSplashThroughLevelOneIntoLevelTwo) {
     // the desktop, not filled, so nothing stands between the player and the menu.
     size_t at = 0;
     for (const char* step :
-         {"scene 0 loaded", "autoplay: agreeing to the consent question", "ads: interstitial requested; no fill",
-          "scene 1 loaded", "autoplay: main menu: play", "scene 2 loaded",
-          "autoplay: level selection: start level 1", "scene 3 loaded", "autoplay: briefing of level 1: ok",
-          "scene 4 loaded", "autoplay: playing level 1", "autoplay: level 1 completed",
-          "autoplay: level 1 complete: next level", "scene 3 loaded", "autoplay: briefing of level 2: ok",
-          "scene 4 loaded", "autoplay: playing level 2", "autoplay: 1900 frames run"}) {
+         {"scene 0 loaded", "autoplay: agreeing to the consent question",
+          "ads: interstitial requested; no fill", "scene 1 loaded", "autoplay: main menu: play",
+          "scene 2 loaded", "autoplay: level selection: start level 1", "scene 3 loaded",
+          "autoplay: briefing of level 1: ok", "scene 4 loaded", "autoplay: playing level 1",
+          "autoplay: level 1 completed", "autoplay: level 1 complete: next level", "scene 3 loaded",
+          "autoplay: briefing of level 2: ok", "scene 4 loaded", "autoplay: playing level 2",
+          "autoplay: 1900 frames run"}) {
         at = out.find(step, at);
         ASSERT_NE(at, std::string::npos) << "missing '" << step << "' in order:\n" << out;
         ++at;

@@ -23,14 +23,16 @@ TEST(BadRun, IsRefusedWithTheNameOfWhatIsWrong) {
         {"--headless --autoplay --level 99 --frames 600", 2, "--level 99: the game has 9 levels"},
         {"--headless --frames 5 --dt nan", 2, "--dt: expected a finite number"},
         {"--headless --frames 5 --data-dir ''", 2, "--data-dir: expected a folder, got an empty name"},
-        {"--headless --frames 600 --script " + std::string(SLIPWAY_TEST_DATA_DIR) + "/undeclared_axis.json", 1,
-         "axis \"Jetpack\" is not declared"},
+        {"--headless --frames 600 --script " + std::string(SLIPWAY_TEST_DATA_DIR) + "/undeclared_axis.json",
+         1, "axis \"Jetpack\" is not declared"},
     };
     for (const Case& c : cases) {
         const std::string log = dir + "/run.log";
         // --data-dir is given last unless the case brings its own, so no run touches the user's folder.
-        const std::string dataDir = c.args.find("--data-dir") == std::string::npos ? " --data-dir " + dir : "";
-        const std::string run = std::string(SLIPWAY_BINARY_DIR) + "/slipway " + c.args + dataDir + " > " + log + " 2>&1";
+        const std::string dataDir =
+            c.args.find("--data-dir") == std::string::npos ? " --data-dir " + dir : "";
+        const std::string run =
+            std::string(SLIPWAY_BINARY_DIR) + "/slipway " + c.args + dataDir + " > " + log + " 2>&1";
         const int status = std::system(run.c_str());
         const std::string out = e2e::Slurp(log);
         ASSERT_TRUE(WIFEXITED(status)) << c.args << "\n" << out;

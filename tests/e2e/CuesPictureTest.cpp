@@ -23,16 +23,19 @@ bool Shoot(const std::string& dir, int frames, Image& image) {
     const char* asan = std::getenv("ASAN_OPTIONS");
     const std::string env =
         "ASAN_OPTIONS='" + std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0' ";
-    const std::string command = env + SLIPWAY_BINARY_DIR + "/slipway --headless --scene 4 --autoplay --level 1 --frames " +
+    const std::string command = env + SLIPWAY_BINARY_DIR +
+                                "/slipway --headless --scene 4 --autoplay --level 1 --frames " +
                                 std::to_string(frames) + " --size " + std::to_string(kWidth) + "x" +
-                                std::to_string(kHeight) + " --shadows off --screenshot " + shot + " --data-dir " +
-                                dir + " --log-level error > " + dir + "/out.txt 2>&1";
+                                std::to_string(kHeight) + " --shadows off --screenshot " + shot +
+                                " --data-dir " + dir + " --log-level error > " + dir + "/out.txt 2>&1";
     std::system(command.c_str());  // the level is not finished in so few frames: the exit code says so
     std::string error;
     return std::filesystem::exists(shot) && Image::Load(shot, image, error);
 }
 
-bool Orange(glm::u8vec4 p) { return p.r > 200 && p.g > 70 && p.g < 160 && p.b < 80; }
+bool Orange(glm::u8vec4 p) {
+    return p.r > 200 && p.g > 70 && p.g < 160 && p.b < 80;
+}
 
 }  // namespace
 
@@ -45,7 +48,8 @@ TEST(CuesPicture, TheDropLineAndTheHookViewShowWhileTheHookComesDown) {
     KeyValueStore::Open(off)->SetInt("HookView", 0);
 
     Image withView, without;
-    if (!Shoot(on, 300, withView) || !Shoot(off, 300, without)) GTEST_SKIP() << "no picture (no offscreen OpenGL?)";
+    if (!Shoot(on, 300, withView) || !Shoot(off, 300, without))
+        GTEST_SKIP() << "no picture (no offscreen OpenGL?)";
     ASSERT_EQ(withView.Width(), kWidth);
     ASSERT_EQ(without.Width(), kWidth);
 

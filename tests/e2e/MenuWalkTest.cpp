@@ -21,15 +21,16 @@ TEST(MenuWalk, SplashToGameplayPauseResumeHomeLeavesTheExpectedSettingsAndEvents
     char tmpl[] = "/tmp/slipway-walk-XXXXXX";
     const std::string dir = mkdtemp(tmpl);
     const std::string log = dir + "/run.log";
-    const std::string cmd = std::string(SLIPWAY_BINARY_DIR) + "/slipway --headless --frames 3000 --data-dir " + dir +
-                            " --ads cards --script " + SLIPWAY_TEST_DATA_DIR + "/menu_walk.json > " + log + " 2>&1";
+    const std::string cmd = std::string(SLIPWAY_BINARY_DIR) +
+                            "/slipway --headless --frames 3000 --data-dir " + dir + " --ads cards --script " +
+                            SLIPWAY_TEST_DATA_DIR + "/menu_walk.json > " + log + " 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << Slurp(log);
     const std::string out = Slurp(log);
 
     // Every scene in order, and home again at the end.
     size_t at = 0;
-    for (const char* scene : {"scene 0 loaded", "scene 1 loaded", "scene 2 loaded", "scene 3 loaded", "scene 4 loaded",
-                              "scene 1 loaded"}) {
+    for (const char* scene : {"scene 0 loaded", "scene 1 loaded", "scene 2 loaded", "scene 3 loaded",
+                              "scene 4 loaded", "scene 1 loaded"}) {
         at = out.find(scene, at);
         ASSERT_NE(at, std::string::npos) << "missing '" << scene << "' in order:\n" << out;
         ++at;
@@ -57,20 +58,23 @@ TEST(MenuWalk, TheKeyboardAloneGoesFromTheSplashIntoLevelOnePausesResumesAndGoes
     char tmpl[] = "/tmp/slipway-keys-XXXXXX";
     const std::string dir = mkdtemp(tmpl);
     const std::string log = dir + "/run.log";
-    const std::string cmd = std::string(SLIPWAY_BINARY_DIR) + "/slipway --headless --frames 3000 --data-dir " + dir +
-                            " --script " + SLIPWAY_TEST_DATA_DIR + "/keyboard_walk.json > " + log + " 2>&1";
+    const std::string cmd = std::string(SLIPWAY_BINARY_DIR) +
+                            "/slipway --headless --frames 3000 --data-dir " + dir + " --script " +
+                            SLIPWAY_TEST_DATA_DIR + "/keyboard_walk.json > " + log + " 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << Slurp(log);
     const std::string out = Slurp(log);
 
     size_t at = 0;
-    for (const char* step : {"scene 0 loaded", "ads: initialised (consent true)", "scene 1 loaded", "scene 2 loaded",
-                             "scene 3 loaded", "scene 4 loaded", "Resume", "scene 1 loaded", "run ended after"}) {
+    for (const char* step :
+         {"scene 0 loaded", "ads: initialised (consent true)", "scene 1 loaded", "scene 2 loaded",
+          "scene 3 loaded", "scene 4 loaded", "Resume", "scene 1 loaded", "run ended after"}) {
         at = out.find(step, at);
         ASSERT_NE(at, std::string::npos) << "missing '" << step << "' in order:\n" << out;
         ++at;
     }
     EXPECT_EQ(out.find("refused"), std::string::npos) << out;
-    EXPECT_EQ(out.find("EventSystem::Submit"), std::string::npos) << "every key pressed a shown control\n" << out;
+    EXPECT_EQ(out.find("EventSystem::Submit"), std::string::npos) << "every key pressed a shown control\n"
+                                                                  << out;
 
     auto store = KeyValueStore::Open(dir);
     ASSERT_TRUE(store->IsPersistent());

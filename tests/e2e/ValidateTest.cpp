@@ -26,8 +26,8 @@ void Replace(const fs::path& file, const std::string& from, const std::string& t
 int RunValidate(const std::string& args, std::string& out) {
     char tmpl[] = "/tmp/slipway-validate-log-XXXXXX";
     const std::string dir = mkdtemp(tmpl);
-    const std::string cmd = std::string(SLIPWAY_BINARY_DIR) + "/slipway --validate --data-dir " + dir + " " + args +
-                            " > " + dir + "/out.txt 2>&1";
+    const std::string cmd = std::string(SLIPWAY_BINARY_DIR) + "/slipway --validate --data-dir " + dir + " " +
+                            args + " > " + dir + "/out.txt 2>&1";
     const int status = std::system(cmd.c_str());
     out = e2e::Slurp(dir + "/out.txt");
     fs::remove_all(dir);
@@ -62,7 +62,8 @@ TEST(Validate, EveryPlantedFaultIsPrintedCountedAndFailsTheRun) {
     Replace(root / "anim/blink_flash.json", "\"length\": 1.5", "\"length\": \"long\"");
     Replace(root / "scenes/gameplay.json", "\"levelTime\": [", "\"levelTime\": [1e30, ");
     fs::create_directories(root / "fonts");
-    std::ofstream(root / "fonts/broken.ttf", std::ios::binary) << std::string("\0\1\0\0\0\xff", 6) << std::string(64, 'x');
+    std::ofstream(root / "fonts/broken.ttf", std::ios::binary)
+        << std::string("\0\1\0\0\0\xff", 6) << std::string(64, 'x');
     std::ofstream(root / "audio/broken.wav", std::ios::binary) << "RIFF\x10\0\0\0WAVEjunk";
     std::ofstream(root / "meshes/broken.obj") << "f 1 2 3\nv nonsense\n";
     std::ofstream(root.parent_path() / "secret.json") << "{ \"root\": {} }";
@@ -70,7 +71,8 @@ TEST(Validate, EveryPlantedFaultIsPrintedCountedAndFailsTheRun) {
 
     std::string out;
     EXPECT_EQ(RunValidate("--content " + root.string(), out), 1) << out;
-    for (const Fault& f : faults) EXPECT_NE(out.find(f.printed), std::string::npos) << f.printed << "\n" << out;
+    for (const Fault& f : faults)
+        EXPECT_NE(out.find(f.printed), std::string::npos) << f.printed << "\n" << out;
     // A bad number in a material the gameplay scene uses costs that one value, not the scene.
     EXPECT_EQ(out.find("gameplay.json:/: could not be read"), std::string::npos) << out;
     // The summary counts at least one error for each fault, and no fault is left uncounted.

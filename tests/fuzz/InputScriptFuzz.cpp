@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                     "buttons": { "Submit": { "keys": ["Return"] } } })",
                                "map.json");
     }();
-    auto script = InputScript::Parse(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.json", &map);
+    auto script =
+        InputScript::Parse(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.json", &map);
     if (script) {
         InputState state;
         state.SetMap(map);

@@ -30,7 +30,8 @@ std::string SilentButtons(const std::string& file, const std::vector<Object*>& r
             std::vector<ButtonClickSoundController*> clicks;
             b->GetObject().GetComponents<ButtonClickSoundController>(clicks);
             if (clicks.size() != 1)
-                out += file + ": " + PathOf(b->GetObject()) + (clicks.empty() ? " is silent\n" : " clicks twice\n");
+                out += file + ": " + PathOf(b->GetObject()) +
+                       (clicks.empty() ? " is silent\n" : " clicks twice\n");
         }
     }
     return out;

@@ -113,7 +113,8 @@ TEST_F(AudioGamePlaySoundsTest, ALevelEndJingleMutesMusicAndEveryOtherSoundEffec
             EXPECT_TRUE(machine->mute()) << machine->GetObject().name();
             EXPECT_TRUE(machine->isPlaying()) << "muted, not stopped";
         }
-        EXPECT_FALSE(Src(manager->ButtonClickAudioSource).mute()) << "the level-end screen's buttons still click";
+        EXPECT_FALSE(Src(manager->ButtonClickAudioSource).mute())
+            << "the level-end screen's buttons still click";
         // A machine that keeps asking for its sound stays silent: starting does not unmute.
         sounds->PlayCraneOperateSound(true);
         EXPECT_TRUE(sounds->CraneOperatingAudioSource->mute());
@@ -191,8 +192,9 @@ TEST_F(AudioGamePlaySoundsTest, AnObjectAsksForItsSoundWhileActiveAndForAtMostIt
         float seconds;
         bool heardAfter;  // still heard 1.2 s after showing
     };
-    for (const Case& c : {Case{"Spray", 0.0f, true}, Case{"Indicator", 0.0f, true}, Case{"TreeCutting", 3.0f, true},
-                          Case{"Indicator", 1.0f, false}, Case{"Hammer", 1.5f, false}}) {
+    for (const Case& c :
+         {Case{"Spray", 0.0f, true}, Case{"Indicator", 0.0f, true}, Case{"TreeCutting", 3.0f, true},
+          Case{"Indicator", 1.0f, false}, Case{"Hammer", 1.5f, false}}) {
         SCOPED_TRACE(std::string(c.sound) + " for " + std::to_string(c.seconds) + " s");
         LogCapture log;
         Object& marker = world.CreateObject("Marker");

@@ -275,11 +275,15 @@ TEST_F(CarPaintModeTest, TheOfferStandsWhileTheTruckIsInTheBayDuringItsTaskAndTi
         bool offered;
     };
     const Step steps[] = {
-        {"the truck in the bay before its task", false, [](CarPaintOffer& o, Component& t, Component&) { o.OnTriggerEnter(t); }, false},
+        {"the truck in the bay before its task", false,
+         [](CarPaintOffer& o, Component& t, Component&) { o.OnTriggerEnter(t); }, false},
         {"its task starts with the truck inside", true, [](CarPaintOffer&, Component&, Component&) {}, true},
-        {"the truck drives out", true, [](CarPaintOffer& o, Component& t, Component&) { o.OnTriggerExit(t); }, false},
-        {"a crate drops in", true, [](CarPaintOffer& o, Component&, Component& c) { o.OnTriggerEnter(c); }, false},
-        {"the truck comes back", true, [](CarPaintOffer& o, Component& t, Component&) { o.OnTriggerEnter(t); }, true},
+        {"the truck drives out", true, [](CarPaintOffer& o, Component& t, Component&) { o.OnTriggerExit(t); },
+         false},
+        {"a crate drops in", true, [](CarPaintOffer& o, Component&, Component& c) { o.OnTriggerEnter(c); },
+         false},
+        {"the truck comes back", true,
+         [](CarPaintOffer& o, Component& t, Component&) { o.OnTriggerEnter(t); }, true},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);

@@ -47,7 +47,8 @@ Cost Own(const Object& o) {
     o.GetComponents(renderers);
     for (render::MeshRenderer* r : renderers) {
         if (!r->Enabled()) continue;
-        std::shared_ptr<Mesh> mesh = r->GetMesh() ? r->GetMesh() : RenderAssets::ResolveMesh(r->mesh, "budget");
+        std::shared_ptr<Mesh> mesh =
+            r->GetMesh() ? r->GetMesh() : RenderAssets::ResolveMesh(r->mesh, "budget");
         EXPECT_NE(mesh, nullptr) << "'" << o.name() << "' draws a mesh that does not load: " << r->mesh;
         if (!mesh) continue;
         c.triangles += mesh->Indices().size() / 3;
@@ -106,9 +107,9 @@ Cost LevelCost(const Object& level, const game::PlayerController* machines) {
 }
 
 struct SceneCost {
-    Cost worst;          // the scene with its most expensive level and task, and that task's machines
-    Cost everything;     // the same with every machine shown at once
-    Cost ship;           // the hull stages on the level objects, all together
+    Cost worst;       // the scene with its most expensive level and task, and that task's machines
+    Cost everything;  // the same with every machine shown at once
+    Cost ship;        // the hull stages on the level objects, all together
     int worstLevel = 0;
 };
 
@@ -205,7 +206,8 @@ TEST_F(ContentBudgetTest, EveryMachineStaysUnderItsTriangleBudget) {
         ASSERT_NE(root, nullptr) << entry.path();
         const Cost c = Subtree(*root);
         ++machines;
-        EXPECT_LE(c.triangles, kMachineTriangles) << entry.path().filename() << ": " << c.triangles << " triangles";
+        EXPECT_LE(c.triangles, kMachineTriangles)
+            << entry.path().filename() << ": " << c.triangles << " triangles";
         EXPECT_GT(c.triangles, 0u) << entry.path().filename() << " draws nothing";
         std::printf("machine %-28s %6zu triangles %3zu draws\n", entry.path().filename().string().c_str(),
                     c.triangles, c.draws);
@@ -228,10 +230,11 @@ TEST_F(ContentBudgetTest, TheGameplaySceneFitsTheFrameAtItsMostExpensiveLevel) {
     std::vector<Object*> roots;
     for (size_t i = 0; i < world.rootCount(); ++i) roots.push_back(world.GetRoot(i));
     const SceneCost cost = GameplayCost(*levels, *machines, roots);
-    std::printf("gameplay scene: %zu triangles, %zu draws (level %d); with every machine %zu triangles, %zu "
-                "draws; ship stages %zu triangles\n",
-                cost.worst.triangles, cost.worst.draws, cost.worstLevel, cost.everything.triangles,
-                cost.everything.draws, cost.ship.triangles);
+    std::printf(
+        "gameplay scene: %zu triangles, %zu draws (level %d); with every machine %zu triangles, %zu "
+        "draws; ship stages %zu triangles\n",
+        cost.worst.triangles, cost.worst.draws, cost.worstLevel, cost.everything.triangles,
+        cost.everything.draws, cost.ship.triangles);
     EXPECT_LE(cost.everything.triangles, kSceneTriangles);
     EXPECT_LE(cost.worst.draws, kSceneDraws) << "at level " << cost.worstLevel;
     EXPECT_LE(cost.ship.triangles, kShipTriangles);

@@ -9,11 +9,11 @@
 #include "engine/render/components/Camera.hpp"
 #include "engine/scene/Layers.hpp"
 #include "engine/scene/SceneManager.hpp"
+#include "engine/store/Preferences.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
-#include "engine/store/Preferences.hpp"
 #include "game/cues/HookView.hpp"
 #include "game/cues/HudPlacement.hpp"
 #include "game/cues/StepGuidance.hpp"
@@ -151,7 +151,8 @@ TEST_F(CuesSceneTest, TheGuidanceShowsTheTaskAndItsHintAndGivesWayToNotification
     // The first task points at the travel slider until the player moves it.
     ASSERT_TRUE(guidance->HintShown());
     const auto hint = ui::RectTransform::CanvasRectOf(Find("Canvas/GameplayScreen/ControlHint"));
-    const auto slider = ui::RectTransform::CanvasRectOf(Find("Canvas/GameplayScreen/ControlPanels/RoofCraneUI/CraneTravel"));
+    const auto slider =
+        ui::RectTransform::CanvasRectOf(Find("Canvas/GameplayScreen/ControlPanels/RoofCraneUI/CraneTravel"));
     ASSERT_TRUE(hint && slider);
     EXPECT_TRUE(hint->Contains(slider->Center()));
     Input::SetVirtualAxis("CraneTravel", 1.0f);
@@ -213,7 +214,8 @@ TEST_F(CuesSceneTest, TheHookViewFollowsThePlayersChoiceAcrossLoads) {
     EXPECT_EQ(Unwrapped(TextOf("Canvas/GameplayScreen/HookButton/Caption")), "HOOK ON");
     // The picture fills its frame, which sits clear of the crane's panel.
     const auto frame = ui::RectTransform::CanvasRectOf(Find("Canvas/GameplayScreen/HookViewFrame"));
-    const auto panel = ui::RectTransform::CanvasRectOf(Find("Canvas/GameplayScreen/ControlPanels/RoofCraneUI"));
+    const auto panel =
+        ui::RectTransform::CanvasRectOf(Find("Canvas/GameplayScreen/ControlPanels/RoofCraneUI"));
     ASSERT_TRUE(frame && panel);
     EXPECT_FALSE(HudPlacement::Overlaps(*frame, *panel));
     const Vec4 viewport = Find("Hook View Camera").GetComponent<render::Camera>()->viewportRect;
@@ -263,7 +265,8 @@ TEST_F(CuesSceneTest, TurningThePhoneMovesTheHookViewToThatOrientationsPlace) {
     const auto* loaded = frameObject.GetComponent<ui::RectTransform>();
     ASSERT_NE(loaded, nullptr);
     ASSERT_TRUE(loaded->portrait.Any()) << "the frame has an upright place of its own";
-    const ui::RectTransform::Placement wideRt = loaded->PlacementFor(false), uprightRt = loaded->PlacementFor(true);
+    const ui::RectTransform::Placement wideRt = loaded->PlacementFor(false),
+                                       uprightRt = loaded->PlacementFor(true);
     ASSERT_NE(CurrentTask(), nullptr);
     // Where each orientation authored the frame, measured off the canvas's top-left corner.
     struct Authored {

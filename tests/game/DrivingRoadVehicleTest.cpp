@@ -135,7 +135,9 @@ TEST_F(DrivingRoadVehicleTest, TheHudsControlsFollowTheMachineInUseToTheRoadRoll
     SceneController::instance->currentLevel = 3;
     Frames(5);
     levels = GameController::instance->m_levelController.Get();
-    for (int i = 0; i < 8 && !GameController::instance->m_playerController->isPlayerEqualTo(PlayerName::RoadRoller); ++i) {
+    for (int i = 0;
+         i < 8 && !GameController::instance->m_playerController->isPlayerEqualTo(PlayerName::RoadRoller);
+         ++i) {
         levels->ChangeTask();
         Frames(3);
     }

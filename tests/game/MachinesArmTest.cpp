@@ -22,7 +22,8 @@ namespace {
 
 // A machine with a tool turned 30 degrees, two sensors on it, an attachment point, a claw jaw and sparks.
 std::string ArmMachine(const std::string& name, int totalHooks) {
-    return R"({ "name": ")" + name + R"(", "position": [0, 0, 0], "components": [ { "type": "CollisionController",
+    return R"({ "name": ")" + name +
+           R"(", "position": [0, 0, 0], "components": [ { "type": "CollisionController",
         "pickObjectParent": { "path": "Tool/Attach" }, "totalHooks": )" +
            std::to_string(totalHooks) + R"(, "WeldingParticles": { "path": "Tool/Sparks" },
         "clawTransform": { "path": "Tool/Jaw" } } ],
@@ -64,8 +65,9 @@ struct MachinesArmTest : MachineFixture {
     bool TaskEnded() { return levels->getCurrentTask()->Find("AtEnd")->activeSelf(); }
     bool Active(const std::string& path) { return world.FindByPath(path)->activeSelf(); }
     std::string Notification() {
-        return Active("UI/HUD/Note") ? world.FindByPath("UI/HUD/Note/Frame/Label")->GetComponent<ui::Text>()->text
-                                     : "";
+        return Active("UI/HUD/Note")
+                   ? world.FindByPath("UI/HUD/Note/Frame/Label")->GetComponent<ui::Text>()->text
+                   : "";
     }
     float WeldBar() { return world.FindByPath("UI/HUD/WeldFill")->GetComponent<ui::Image>()->fillAmount(); }
     // The blink panel shows exactly when the level controller has taken the completion.
@@ -88,10 +90,10 @@ struct MachinesArmTest : MachineFixture {
 };
 
 TEST_F(MachinesArmTest, ATwoHookPickWaitsForTheSecondHookAndADropLeavesThePlacedCopyBehind) {
-    ASSERT_NO_FATAL_FAILURE(Start("MagnetArmMachine", 2,
-                                  {TaskJson("PickTask plate", "MagnetArmMachine", kPick, Target("Plate", "[3, 0, 2]")),
-                                   TaskJson("DropTask plate", "MagnetArmMachine", kDrop,
-                                            Target("Placed", "[8, 1, 1]"))}));
+    ASSERT_NO_FATAL_FAILURE(
+        Start("MagnetArmMachine", 2,
+              {TaskJson("PickTask plate", "MagnetArmMachine", kPick, Target("Plate", "[3, 0, 2]")),
+               TaskJson("DropTask plate", "MagnetArmMachine", kDrop, Target("Placed", "[8, 1, 1]"))}));
     LogCapture log;
     Touch& plate = TaskTarget("Plate");
     const Quat plateRotation = plate.transform().rotation();
@@ -139,12 +141,11 @@ TEST_F(MachinesArmTest, ATwoHookPickWaitsForTheSecondHookAndADropLeavesThePlaced
 }
 
 TEST_F(MachinesArmTest, OnlyTargetsTaggedParkingDuringAPickDropOrWeldTaskDoAnything) {
-    ASSERT_NO_FATAL_FAILURE(Start("MagnetArmMachine", 1,
-                                  {TaskJson("PickTask nothing to mark", "MagnetArmMachine", "",
-                                            Target("Plate", "[3, 0, 2]")),
-                                   TaskJson("PickTask plate", "MagnetArmMachine", kPick,
-                                            Target("Crate", "[3, 0, 2]", "Untagged") + ", " +
-                                                Target("Plate", "[3, 0, 2]"))}));
+    ASSERT_NO_FATAL_FAILURE(
+        Start("MagnetArmMachine", 1,
+              {TaskJson("PickTask nothing to mark", "MagnetArmMachine", "", Target("Plate", "[3, 0, 2]")),
+               TaskJson("PickTask plate", "MagnetArmMachine", kPick,
+                        Target("Crate", "[3, 0, 2]", "Untagged") + ", " + Target("Plate", "[3, 0, 2]"))}));
     hookA->OnTriggerEnter(TaskTarget("Plate"));
     EXPECT_EQ(controller->currentHookCount, 0) << "a task with neither marker ignores contacts";
     EXPECT_EQ(TaskTarget("Plate").gameObject().tag(), "Parking");
@@ -163,14 +164,22 @@ TEST_F(MachinesArmTest, TheClawGripsBelowMinusNineAndLetsGoAboveSixteen) {
     struct Case {
         const char* what;
         bool pick;
-        float jawAtContact;      // local x, degrees as set
+        float jawAtContact;  // local x, degrees as set
         const char* notification;
         std::vector<float> jawThen;  // one frame each; the last one finishes the task
     };
     const Case cases[] = {
-        {"pick, jaw half open: asked to grab, -9 is not yet closed", true, 0, "GRAB OBJECT WITH CLAW", {-5, -9, -10}},
+        {"pick, jaw half open: asked to grab, -9 is not yet closed",
+         true,
+         0,
+         "GRAB OBJECT WITH CLAW",
+         {-5, -9, -10}},
         {"pick, jaw already closed (350 reads as -10): picked at once", true, 350, "", {}},
-        {"drop, jaw at 16: asked to release, 16 is not yet open", false, 16, "RELEASE OBJECT FROM CLAW", {10, 16, 17}},
+        {"drop, jaw at 16: asked to release, 16 is not yet open",
+         false,
+         16,
+         "RELEASE OBJECT FROM CLAW",
+         {10, 16, 17}},
         {"drop, jaw already open: released at once", false, 20, "", {}},
     };
     for (const Case& c : cases) {
@@ -200,8 +209,9 @@ TEST_F(MachinesArmTest, TheClawGripsBelowMinusNineAndLetsGoAboveSixteen) {
         if (c.pick) {
             EXPECT_EQ(frame.gameObject().parent()->name(), "Attach");
             const Vec3 e = frame.transform().localEulerAngles();
-            EXPECT_NEAR(std::abs(glm::dot(frame.transform().localRotation(), math::FromEuler(Vec3(180, 0, 0)))), 1.0f,
-                        1e-5f)
+            EXPECT_NEAR(
+                std::abs(glm::dot(frame.transform().localRotation(), math::FromEuler(Vec3(180, 0, 0)))), 1.0f,
+                1e-5f)
                 << e.x << " " << e.y << " " << e.z;
         } else {
             EXPECT_EQ(frame.gameObject().parent(), nullptr);
@@ -211,8 +221,9 @@ TEST_F(MachinesArmTest, TheClawGripsBelowMinusNineAndLetsGoAboveSixteen) {
 }
 
 TEST_F(MachinesArmTest, LosingTheContactStopsTheClawWaiting) {
-    ASSERT_NO_FATAL_FAILURE(Start("ClawArmMachine", 1,
-                                  {TaskJson("PickTask frame", "ClawArmMachine", kPick, Target("Frame", "[3, 0, 2]"))}));
+    ASSERT_NO_FATAL_FAILURE(
+        Start("ClawArmMachine", 1,
+              {TaskJson("PickTask frame", "ClawArmMachine", kPick, Target("Frame", "[3, 0, 2]"))}));
     Transform& jaw = world.FindByPath("Machines/ClawArmMachine/Tool/Jaw")->transform();
     Touch& frame = TaskTarget("Frame");
     hookA->OnTriggerEnter(frame);
@@ -229,8 +240,9 @@ TEST_F(MachinesArmTest, LosingTheContactStopsTheClawWaiting) {
 }
 
 TEST_F(MachinesArmTest, WeldingProgressSurvivesSwitchingOffAndLeavingTheSeam) {
-    ASSERT_NO_FATAL_FAILURE(Start("WeldingArmMachine", 1,
-                                  {TaskJson("WeldTask seam", "WeldingArmMachine", kWeld, Target("Seam", "[3, 2, 2]"))}));
+    ASSERT_NO_FATAL_FAILURE(
+        Start("WeldingArmMachine", 1,
+              {TaskJson("WeldTask seam", "WeldingArmMachine", kWeld, Target("Seam", "[3, 2, 2]"))}));
     LoadReport report;
     SceneLoader::InstantiatePrefab(world, "prefabs/audio/SoundManager.json", nullptr, report);
     ASSERT_TRUE(report.Ok());
@@ -283,7 +295,8 @@ TEST_F(MachinesArmTest, WeldingProgressSurvivesSwitchingOffAndLeavingTheSeam) {
 }
 
 TEST_F(MachinesArmTest, AUsedTargetLosesItsGlowAndPointerAndTheLevelHearsOfItASecondLater) {
-    if (!ComponentRegistry::Find("ParkingAnim")) GTEST_SKIP() << "the targets' glow is not part of this build";
+    if (!ComponentRegistry::Find("ParkingAnim"))
+        GTEST_SKIP() << "the targets' glow is not part of this build";
     ASSERT_NO_FATAL_FAILURE(Start("WeldingArmMachine", 1,
                                   {TaskJson("WeldTask seam", "WeldingArmMachine", kWeld, R"({ "name": "Seam",
                                       "tag": "Parking", "components": [ { "type": "ParkingAnim" },

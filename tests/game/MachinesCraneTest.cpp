@@ -70,8 +70,8 @@ TEST_F(MachinesCraneTest, TelescopicArmExtendsRodAfterRodAndRetractsInReverse) {
     Object* rods[3];
     Object* parent = &base;
     for (int i = 0; i < 3; ++i) parent = rods[i] = &Child(*parent, "Rod" + std::to_string(i));
-    Crane& arm = Control(MovementType::Translate, {rods[0], rods[1], rods[2]}, "CraneExtend", 0.25f, {0, 0, 0},
-                         {1, 1, 1}, CoordinateAxis::z);
+    Crane& arm = Control(MovementType::Translate, {rods[0], rods[1], rods[2]}, "CraneExtend", 0.25f,
+                         {0, 0, 0}, {1, 1, 1}, CoordinateAxis::z);
     auto z = [&](int i) { return rods[i]->transform().localPosition().z; };
 
     Input::SetVirtualAxis("CraneExtend", 1);
@@ -160,7 +160,8 @@ TEST_F(MachinesCraneTest, ArmContactsCountOnlyObjectsOnTheWorldLayers) {
     auto* collision = volume.AddComponent<CraneArmCollision>();
     EXPECT_EQ(collision->craneOperator.Get(), op) << "found on the nearest ancestor";
 
-    for (const char* layer : {"WorldCollision", "Ground", "Trees"}) collision->OnTriggerEnter(Toucher(layer, layer));
+    for (const char* layer : {"WorldCollision", "Ground", "Trees"})
+        collision->OnTriggerEnter(Toucher(layer, layer));
     EXPECT_EQ(op->noOfCollidingObjects, 3);
     collision->OnTriggerEnter(Toucher("crate", "Default"));
     collision->OnTriggerEnter(Toucher("water", "Water"));

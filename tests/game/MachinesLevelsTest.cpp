@@ -52,8 +52,8 @@ TEST_P(MachinesLevelTest, TheBotFinishesTheLevelWithAllThreeStars) {
         if (elapsed < 0 && levels->m_level.areAllTasksComplete()) elapsed = int(Time::timeSinceLevelLoad());
     }
     ASSERT_EQ(bot.Outcome(), std::optional<int>(0))
-        << "stuck at task '" << (levels->getCurrentTask() ? levels->getCurrentTask()->name() : "") << "' after "
-        << Time::timeSinceLevelLoad() << " s; " << bot.Player()->Status();
+        << "stuck at task '" << (levels->getCurrentTask() ? levels->getCurrentTask()->name() : "")
+        << "' after " << Time::timeSinceLevelLoad() << " s; " << bot.Player()->Status();
     EXPECT_EQ(SceneController::instance->currentLevel, level);
     // The last level has no level after it to unlock.
     EXPECT_EQ(Prefs::GetInt(PrefKeys::LevelsUnlocked), level < levels->totalLevels() ? level + 1 : 0);
@@ -92,8 +92,8 @@ TEST_P(MachinesLevelTest, AtAHumanPaceTheLevelTakesAboutHalfItsTimeLimit) {
     }
     BotPace::Current() = BotPace{};
     ASSERT_EQ(bot.Outcome(), std::optional<int>(0))
-        << "stuck at task '" << (levels->getCurrentTask() ? levels->getCurrentTask()->name() : "") << "' after "
-        << Time::timeSinceLevelLoad() << " s; " << bot.Player()->Status();
+        << "stuck at task '" << (levels->getCurrentTask() ? levels->getCurrentTask()->name() : "")
+        << "' after " << Time::timeSinceLevelLoad() << " s; " << bot.Player()->Status();
     EXPECT_GE(elapsed, 0.35f * limit) << "the limit of " << limit << " s is too generous";
     EXPECT_LE(elapsed, 0.75f * limit) << "the limit of " << limit << " s is too tight";
     EXPECT_EQ(Prefs::GetInt(PrefKeys::StarLevel(level)), 3);
@@ -169,7 +169,8 @@ struct MachinesBotTest : MachineFixture {
         args.insert(args.begin(), "slipway");
         InstallBot(hooks);
         AppOptions options;
-        ParseOutcome out = CommandLine::Parse(int(args.size()), args.data(), options, hooks.extendCommandLine);
+        ParseOutcome out =
+            CommandLine::Parse(int(args.size()), args.data(), options, hooks.extendCommandLine);
         if (out.proceed) hooks.onWorldReady(run, options);
         return out;
     }
@@ -184,10 +185,8 @@ TEST_F(MachinesBotTest, TheCommandLineChoosesTheLevelAndRefusesOneOutOfRange) {
         std::optional<int> level;
     };
     const Case cases[] = {
-        {{"--autoplay", "--level", "3"}, true, true, 3},
-        {{"--level", "2"}, true, false, 2},
-        {{"--autoplay"}, true, true, std::nullopt},
-        {{"--level", "0"}, false, false, std::nullopt},
+        {{"--autoplay", "--level", "3"}, true, true, 3},    {{"--level", "2"}, true, false, 2},
+        {{"--autoplay"}, true, true, std::nullopt},         {{"--level", "0"}, false, false, std::nullopt},
         {{"--level", "three"}, false, false, std::nullopt},
     };
     for (const Case& c : cases) {

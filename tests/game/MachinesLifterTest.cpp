@@ -14,20 +14,24 @@ namespace {
 
 std::string Lifter(const std::string& loads) {
     return R"({ "name": "Lifter", "children": [ { "name": "Platform", "components": [
-        { "type": "LifterController", "childDropObjects": )" + loads + R"( } ], "children": [
+        { "type": "LifterController", "childDropObjects": )" +
+           loads + R"( } ], "children": [
           { "name": "LoadA", "active": false }, { "name": "LoadB", "active": false } ] } ] })";
 }
 
-std::string LifterTask(const std::string& name, bool pick, const std::string& dropAlias, const std::string& during) {
-    return TaskJson(name, "Lifter",
-                    R"({ "type": "LifterTaskConfig", "lifterController": { "path": "/Machines/Lifter/Platform" },
-                         "isPickingTask": )" + std::string(pick ? "true" : "false") +
-                        R"(, "dropAlias": )" + dropAlias + " }",
-                    during);
+std::string LifterTask(const std::string& name, bool pick, const std::string& dropAlias,
+                       const std::string& during) {
+    return TaskJson(
+        name, "Lifter",
+        R"({ "type": "LifterTaskConfig", "lifterController": { "path": "/Machines/Lifter/Platform" },
+                         "isPickingTask": )" +
+            std::string(pick ? "true" : "false") + R"(, "dropAlias": )" + dropAlias + " }",
+        during);
 }
 
 const char* kLoads = R"([ { "path": "LoadA" }, { "path": "LoadB" } ])";
-const char* kCrate = R"({ "name": "Crate", "tag": "PickUpObject" }, { "name": "Spare", "tag": "PickUpObject" },
+const char* kCrate =
+    R"({ "name": "Crate", "tag": "PickUpObject" }, { "name": "Spare", "tag": "PickUpObject" },
                          { "name": "Pallet", "tag": "ObjectDropArea" })";
 const char* kBay = R"({ "name": "Bay", "tag": "ObjectDropArea" }, { "name": "Kerb", "tag": "Parking" })";
 const char* kPlacedRoot = R"(, { "name": "PlacedCrate", "active": false })";
@@ -58,8 +62,10 @@ struct MachinesLifterTest : MachineFixture {
 };
 
 TEST_F(MachinesLifterTest, ALoadIsPickedAndSetDownEachCompletingItsTaskAtOnceAndOnce) {
-    ASSERT_NO_FATAL_FAILURE(Start(kLoads, {LifterTask("PickTask crate", true, R"({ "path": "/Machines/Lifter/Platform/LoadB" })", kCrate),
-                                           LifterTask("DropTask crate", false, R"({ "path": "/PlacedCrate" })", kBay)}));
+    ASSERT_NO_FATAL_FAILURE(
+        Start(kLoads,
+              {LifterTask("PickTask crate", true, R"({ "path": "/Machines/Lifter/Platform/LoadB" })", kCrate),
+               LifterTask("DropTask crate", false, R"({ "path": "/PlacedCrate" })", kBay)}));
     EXPECT_TRUE(lifter->isPickingTask) << "the task told the lifter its mode";
     Enter("Pallet");  // a drop area means nothing to a picking lifter
     EXPECT_EQ(lifter->pickUpObject.Get(), nullptr);
@@ -105,8 +111,8 @@ TEST_F(MachinesLifterTest, WithoutLoadObjectsOrADropAliasTheTaskStillCompletes) 
     const Case cases[] = {
         {"pick with no load objects: untagged but left visible", "[]",
          LifterTask("PickTask crate", true, "null", kCrate), "Crate", true},
-        {"drop with no alias: every load hidden", kLoads, LifterTask("DropTask crate", false, "null", kBay), "Bay",
-         true},
+        {"drop with no alias: every load hidden", kLoads, LifterTask("DropTask crate", false, "null", kBay),
+         "Bay", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -47,13 +47,13 @@ inline std::string TaskJson(const std::string& name, const std::string& machine,
 // Just enough of the gameplay scene for machines and tasks: the level flow (one level of `tasks`, then
 // a trailing task so that every task under test hands over through the blink panel), the machine list
 // and the HUD's notification panel, welding button and bar.
-inline std::string MiniGameplay(const std::vector<MachineEntry>& machines, const std::vector<std::string>& tasks,
-                                const std::string& extraRoots = "") {
+inline std::string MiniGameplay(const std::vector<MachineEntry>& machines,
+                                const std::vector<std::string>& tasks, const std::string& extraRoots = "") {
     std::string players, objects, taskList;
     for (size_t i = 0; i < machines.size(); ++i) {
         const std::string sep = i ? ", " : "";
-        players += sep + R"({ "m_playerName": ")" + machines[i].playerName + R"(", "VehicleObject": { "path": ")" +
-                   machines[i].playerName + R"(" } })";
+        players += sep + R"({ "m_playerName": ")" + machines[i].playerName +
+                   R"(", "VehicleObject": { "path": ")" + machines[i].playerName + R"(" } })";
         objects += sep + machines[i].object;
     }
     for (const std::string& t : tasks) taskList += t + ",\n";
@@ -64,8 +64,8 @@ inline std::string MiniGameplay(const std::vector<MachineEntry>& machines, const
     "children": [ { "name": "Levels", "components": [ { "type": "LevelsController", "levelTime": [300] } ],
                     "children": [ { "name": "Level1", "active": false, "children": [ )" +
            taskList + R"( ] } ] } ] },
-  { "id": "machines", "name": "Machines", "components": [ { "type": "PlayerController", "players": [ )" + players +
-           R"( ] } ], "children": [ )" + objects + R"( ] },
+  { "id": "machines", "name": "Machines", "components": [ { "type": "PlayerController", "players": [ )" +
+           players + R"( ] } ], "children": [ )" + objects + R"( ] },
   { "name": "UI", "components": [ { "type": "DialogManager" } ], "children": [
       { "name": "HUD", "components": [ { "type": "GamplayUIController", "blinkPanel": { "ref": "blink" },
             "NotificationPanel": { "ref": "note" }, "WeldingBtnParent": { "ref": "weldButtons" },
@@ -76,7 +76,8 @@ inline std::string MiniGameplay(const std::vector<MachineEntry>& machines, const
               { "name": "Label", "components": [ { "type": "Text" } ] } ] } ] },
           { "id": "weldButtons", "name": "WeldButtons", "children": [ { "name": "WeldButton" } ] },
           { "id": "weldFill", "name": "WeldFill", "components": [ { "type": "Image", "fillAmount": 0 } ] } ] } ] }
-  )" + extraRoots + R"(
+  )" + extraRoots +
+           R"(
 ] })";
 }
 
@@ -113,7 +114,8 @@ struct MachineFixture : ::testing::Test {
         return o;
     }
     // An object on a named layer carrying a stand-in collider, to hand to trigger hooks.
-    Touch& Toucher(const std::string& name, const std::string& layer = "Default", const std::string& tag = "Untagged") {
+    Touch& Toucher(const std::string& name, const std::string& layer = "Default",
+                   const std::string& tag = "Untagged") {
         Object& o = world.CreateObject(name);
         o.SetLayer(Layers::NameToLayer(layer));
         o.SetTag(tag);

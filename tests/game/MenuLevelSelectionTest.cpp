@@ -162,7 +162,8 @@ TEST_F(MenuLevelSelectionTest, TheOfferedLevelIsUnlockedOnlyByAVideoWatchedToThe
         EXPECT_EQ(CurrentLevel(), c.unlocked);
         EXPECT_EQ(menu->Selected(), c.unlocked);
         EXPECT_EQ(Active("Canvas/VideoNotAvailableDialog"), c.notAvailable);
-        EXPECT_EQ(ads.Count("rewarded:unavailable"), 0) << "a service without a video is not asked to show one";
+        EXPECT_EQ(ads.Count("rewarded:unavailable"), 0)
+            << "a service without a video is not asked to show one";
         if (c.notAvailable) {
             Click("Canvas/VideoNotAvailableDialog/Panel/OkButton");
             EXPECT_FALSE(Active("Canvas/VideoNotAvailableDialog"));

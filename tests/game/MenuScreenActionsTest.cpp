@@ -4,10 +4,10 @@
 #include "MenuTestSupport.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "game/audio/SoundManager.hpp"
-#include "game/levels/GameController.hpp"
-#include "game/scoring/Timer.hpp"
 #include "game/flow/GameConstants.hpp"
 #include "game/flow/PrefKeys.hpp"
+#include "game/levels/GameController.hpp"
+#include "game/scoring/Timer.hpp"
 #include "game/ui/DialogManager.hpp"
 #include "game/ui/ResetPanel.hpp"
 
@@ -70,7 +70,8 @@ TEST_F(MenuScreenActionsTest, PauseMutesThenStopsTimeAndResumeUndoesBoth) {
     Click("Canvas/GameplayScreen/PauseButton");
     EXPECT_EQ(Time::timeScale(), 0.0f);
     EXPECT_EQ(Muted().second, sources - 1) << "every registered sound and music source but the click";
-    AudioSource* click = SoundManager::instance ? SoundManager::instance->ButtonClickAudioSource.Get() : nullptr;
+    AudioSource* click =
+        SoundManager::instance ? SoundManager::instance->ButtonClickAudioSource.Get() : nullptr;
     ASSERT_NE(click, nullptr);
     EXPECT_TRUE(click->isPlaying() && !click->mute()) << "the pause button's own click is heard";
     EXPECT_EQ(ads.calls, (std::vector<std::string>{"interstitial"}));
@@ -270,7 +271,8 @@ TEST_F(MenuScreenActionsTest, TheRateUsScreenWhenRequestedReturnsToPlayEitherWay
         Frames(1);
         EXPECT_EQ(Shown(), "Gameplay");
     }
-    EXPECT_EQ(opened, (std::vector<std::string>{GameConstants::kGameStoreUrl})) << "only liking it opens the page";
+    EXPECT_EQ(opened, (std::vector<std::string>{GameConstants::kGameStoreUrl}))
+        << "only liking it opens the page";
     EXPECT_EQ(Prefs::GetInt(PrefKeys::RateUs), 1);
 }
 

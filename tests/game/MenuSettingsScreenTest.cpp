@@ -7,11 +7,11 @@
 #include "engine/app/PreferenceEffects.hpp"
 #include "engine/input/InputBindings.hpp"
 #include "engine/store/Preferences.hpp"
-#include "engine/vehicles/CameraLook.hpp"
 #include "engine/ui/AxisSlider.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/KeyHint.hpp"
 #include "engine/ui/UiNavigator.hpp"
+#include "engine/vehicles/CameraLook.hpp"
 #include "game/ui/ControlsAppearance.hpp"
 #include "game/ui/SettingsScreenController.hpp"
 
@@ -130,12 +130,14 @@ TEST_F(MenuSettingsScreenTest, FromThePauseDialogTheGameStaysPausedAndCloseComes
     // A rebinding renames the keys on the controls' hints at once, hidden panels' too.
     Click("Canvas/SettingsScreen/Panel/Tabs/KeyboardTab");
     const auto& actions = Screen()->Actions();
-    const auto turn = std::find_if(actions.begin(), actions.end(), [](const BindingAction& a) { return a.id == "CraneRotate+"; });
+    const auto turn = std::find_if(actions.begin(), actions.end(),
+                                   [](const BindingAction& a) { return a.id == "CraneRotate+"; });
     ASSERT_NE(turn, actions.end());
     Screen()->BindNow(int(turn - actions.begin()), "K");
     int renamed = 0;
     for (ui::KeyHint* hint : Find("Canvas")->GetComponentsInChildren<ui::KeyHint>(true)) {
-        const auto* slider = hint->GetObject().parent() ? hint->GetObject().parent()->GetComponent<ui::AxisSlider>() : nullptr;
+        const auto* slider =
+            hint->GetObject().parent() ? hint->GetObject().parent()->GetComponent<ui::AxisSlider>() : nullptr;
         if (!slider || slider->axisName != "CraneRotate") continue;
         const auto* t = hint->GetObject().GetComponent<ui::Text>();
         ASSERT_NE(t, nullptr);
@@ -213,7 +215,8 @@ TEST_F(MenuSettingsScreenTest, WithTheKeysAloneABindTakesTheArrowThatWouldHaveMo
     OpenFromMainMenu();
     auto& nav = ui::UiNavigator::For(world());
     Frames(1);
-    ASSERT_TRUE(nav.Focus(*Find("Canvas/SettingsScreen/Panel/Tabs/KeyboardTab"))) << (nav.TopScopeObject() ? nav.TopScopeObject()->name() : "no scope");
+    ASSERT_TRUE(nav.Focus(*Find("Canvas/SettingsScreen/Panel/Tabs/KeyboardTab")))
+        << (nav.TopScopeObject() ? nav.TopScopeObject()->name() : "no scope");
     Key(Key::Return);
     EXPECT_EQ(Screen()->CurrentPage(), SettingsScreenController::KeyboardPage);
     Object* row = Find(std::string(kPages) + "Bindings/Rows/Row4/Binding");  // Turn right

@@ -125,8 +125,9 @@ TEST_F(StarsTest, CashSaturatesAtTheIntMaximumAndNeverFalls) {
         int reward;
         int after;
     } cases[] = {
-        {kMax - 10, 5000, kMax}, {kMax, 5000, kMax}, {kMax - 5000, 5000, kMax}, {15000, 5000, 20000},
-        {-50, 5000, 4950},       {100, -500, 100},    {100, 0, 100},
+        {kMax - 10, 5000, kMax}, {kMax, 5000, kMax}, {kMax - 5000, 5000, kMax},
+        {15000, 5000, 20000},    {-50, 5000, 4950},  {100, -500, 100},
+        {100, 0, 100},
     };
     for (const auto& c : cases) {
         Prefs::SetInt("PlayerCash", c.stored);

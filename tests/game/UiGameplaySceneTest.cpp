@@ -43,8 +43,10 @@ struct GameplaySceneTest : UiTest {
     // The control panels shown, as "RoofCraneUI ArmCraneUI ...".
     std::string PanelsShown() {
         std::string out;
-        for (const char* p : {"RoofCraneUI", "ArmCraneUI", "StandLifterUI", "PaintUI", "ClawUI", "MagnetUI", "WeldingUI"})
-            if (Shown(std::string("Canvas/GameplayScreen/ControlPanels/") + p)) out += std::string(out.empty() ? "" : " ") + p;
+        for (const char* p :
+             {"RoofCraneUI", "ArmCraneUI", "StandLifterUI", "PaintUI", "ClawUI", "MagnetUI", "WeldingUI"})
+            if (Shown(std::string("Canvas/GameplayScreen/ControlPanels/") + p))
+                out += std::string(out.empty() ? "" : " ") + p;
         return out;
     }
     // Steps until the task in progress has finished its set-up, and returns its PlayerConfig.
@@ -93,7 +95,8 @@ TEST_F(GameplaySceneTest, LevelOnePlaysThroughToTheLevelCompleteScreen) {
 
     PlayerConfig* pick = CurrentTask();
     ASSERT_NE(pick, nullptr);
-    EXPECT_EQ(pick->GetObject().name(), "PickTask bottom plate") << "the foreman between the tasks is skipped";
+    EXPECT_EQ(pick->GetObject().name(), "PickTask bottom plate")
+        << "the foreman between the tasks is skipped";
     EXPECT_FALSE(move->GetObject().activeSelf());
     pick->EndTask();
     Seconds(2.6f);

@@ -98,10 +98,12 @@ struct KeyboardPlayTest : MenuTest {
         ASSERT_TRUE(WaitFor([&] { return Active("Canvas/SettingsScreen"); }, 1.0f));
         EXPECT_TRUE(FocusIs("SoundSlider"));
         d.cancel();
-        ASSERT_TRUE(WaitFor([&] { return Active("Canvas/MainMenuScreen"); }, 1.0f)) << "back closes the settings";
+        ASSERT_TRUE(WaitFor([&] { return Active("Canvas/MainMenuScreen"); }, 1.0f))
+            << "back closes the settings";
         EXPECT_TRUE(FocusIs("SettingsButton")) << "the focus comes back to what opened the settings";
         d.cancel();
-        ASSERT_TRUE(WaitFor([&] { return Active("Canvas/ExitScreen"); }, 1.0f)) << "back on the menu asks to leave";
+        ASSERT_TRUE(WaitFor([&] { return Active("Canvas/ExitScreen"); }, 1.0f))
+            << "back on the menu asks to leave";
         EXPECT_TRUE(FocusIs("NoButton"));
         d.submit();
         ASSERT_TRUE(WaitFor([&] { return Active("Canvas/MainMenuScreen"); }, 1.0f));
@@ -148,8 +150,9 @@ TEST_F(KeyboardPlayTest, TheKeyboardAloneTakesThePlayerFromTheSplashIntoLevelOne
 }
 
 TEST_F(KeyboardPlayTest, TheGamepadAloneTakesThePlayerFromTheSplashIntoLevelOneAndItsPauseDialog) {
-    PlayThrough({[&] { Tap(GamepadButton::A); }, [&] { Tap(GamepadButton::B); }, [&] { Tap(GamepadButton::Start); },
-                 [&] { Flick(GamepadAxis::LeftY, 0.9f); }, [&] { Tap(GamepadButton::DpadUp); }});
+    PlayThrough({[&] { Tap(GamepadButton::A); }, [&] { Tap(GamepadButton::B); },
+                 [&] { Tap(GamepadButton::Start); }, [&] { Flick(GamepadAxis::LeftY, 0.9f); },
+                 [&] { Tap(GamepadButton::DpadUp); }});
 }
 
 TEST_F(KeyboardPlayTest, TheLevelSelectionsArrowsStepTheLevelsAndTabStepsTheFocusInReadingOrder) {
@@ -178,9 +181,11 @@ TEST_F(KeyboardPlayTest, TheLevelSelectionsArrowsStepTheLevelsAndTabStepsTheFocu
     ASSERT_TRUE(WaitFor([&] { return Active("Canvas/WatchVideoDialog"); }, 0.5f));
     EXPECT_TRUE(FocusIs("WatchButton")) << "the dialog takes the focus";
     Tap(Key::Escape);
-    ASSERT_TRUE(WaitFor([&] { return !Active("Canvas/WatchVideoDialog"); }, 0.5f)) << "back closes the dialog";
+    ASSERT_TRUE(WaitFor([&] { return !Active("Canvas/WatchVideoDialog"); }, 0.5f))
+        << "back closes the dialog";
     EXPECT_TRUE(FocusIs("WatchVideo")) << "and the focus returns to the badge that opened it";
     EXPECT_EQ(Scene(), 2);
     Tap(Key::Escape);
-    ASSERT_TRUE(WaitFor([&] { return Scene() == 1; }, 1.0f)) << "back on the level selection is the back button";
+    ASSERT_TRUE(WaitFor([&] { return Scene() == 1; }, 1.0f))
+        << "back on the level selection is the back button";
 }

@@ -1,7 +1,7 @@
 // Every screen of the game laid out at a 16:9 laptop, a 4:3 tablet, a 20:9 phone held sideways, the
-// same phone upright, a 16:9 phone upright and a tablet upright (the upright ones in their portrait layout): each scene's canvases with each of its screens and dialogs, the gameplay HUD with
-// each machine's controls, and the desktop ad cards. Whatever is shown is checked, so elements added
-// later are held to the same rules:
+// same phone upright, a 16:9 phone upright and a tablet upright (the upright ones in their portrait layout):
+// each scene's canvases with each of its screens and dialogs, the gameplay HUD with each machine's controls,
+// and the desktop ad cards. Whatever is shown is checked, so elements added later are held to the same rules:
 // - every widget (control, panel, text) lies on the screen, unless a mask over it hides it wholly;
 // - controls and panels do not overlap one another (a control inside its panel is fine);
 // - every text fits its own rect and lies inside its panel (a caption beside a control inside the
@@ -32,7 +32,7 @@ using namespace slipway::game::menutest;
 namespace {
 
 constexpr Vec2 kSizes[] = {{1280, 720}, {1024, 768}, {2400, 1080}, {1080, 2340}, {1080, 1920}, {1536, 2048}};
-constexpr float kSlack = 1.0f;      // canvas units of rounding allowed at edges
+constexpr float kSlack = 1.0f;       // canvas units of rounding allowed at edges
 constexpr float kMinTarget = 96.0f;  // touch target, canvas units at the reference
 
 bool Inside(const ui::UiRect& inner, const ui::UiRect& outer) {
@@ -55,7 +55,8 @@ bool IsAncestor(const Object& a, const Object& b) {
 }
 bool Interactive(const Object& o) {
     for (size_t i = 0; i < o.componentCount(); ++i)
-        if (auto* h = dynamic_cast<const ui::PointerHandler*>(o.GetComponentAt(i)); h && h->Enabled()) return true;
+        if (auto* h = dynamic_cast<const ui::PointerHandler*>(o.GetComponentAt(i)); h && h->Enabled())
+            return true;
     return false;
 }
 const ui::Image* VisibleImage(const Object& o) {
@@ -87,8 +88,10 @@ struct LayoutCheck {
     void Check(World& world) {
         std::vector<ui::Canvas*> roots;
         for (ui::Canvas* c : ui::Canvas::EnabledCanvases())
-            if (&c->GetWorld() == &world && c->GetObject().activeInHierarchy() && c->IsRootCanvas()) roots.push_back(c);
-        std::stable_sort(roots.begin(), roots.end(), [](auto* a, auto* b) { return a->sortingOrder < b->sortingOrder; });
+            if (&c->GetWorld() == &world && c->GetObject().activeInHierarchy() && c->IsRootCanvas())
+                roots.push_back(c);
+        std::stable_sort(roots.begin(), roots.end(),
+                         [](auto* a, auto* b) { return a->sortingOrder < b->sortingOrder; });
         for (ui::Canvas* root : roots) CheckCanvas(*root);
     }
 
@@ -99,11 +102,13 @@ struct LayoutCheck {
         int layer = 0;
         std::function<void(Object&)> walk = [&](Object& o) {
             if (!o.activeInHierarchy()) return;
-            if (const auto* g = o.GetComponent<ui::CanvasGroup>(); g && g->Enabled() && g->alpha <= 0.0f) return;
+            if (const auto* g = o.GetComponent<ui::CanvasGroup>(); g && g->Enabled() && g->alpha <= 0.0f)
+                return;
             const auto frame = ui::RectTransform::FrameOf(o);
             if (!frame) return;
             const ui::UiRect r = frame->CanvasRect();
-            const bool fullScreen = r.Size().x >= screen.Size().x - kSlack && r.Size().y >= screen.Size().y - kSlack;
+            const bool fullScreen =
+                r.Size().x >= screen.Size().x - kSlack && r.Size().y >= screen.Size().y - kSlack;
             if (VisibleImage(o) && fullScreen && &o != &root.GetObject()) {
                 ++layer;
                 backdrops.push_back({&o, layer});
@@ -138,13 +143,17 @@ struct LayoutCheck {
             if (!Inside(w.rect, screen)) Fail(Path(*w.object) + " is off the screen");
             if (w.interactive && !covered(w) &&
                 std::min(w.rect.Size().x, w.rect.Size().y) < kMinTarget - kSlack)
-                Fail(Path(*w.object) + fmt::format(" is a touch target of {:.0f} x {:.0f}", w.rect.Size().x, w.rect.Size().y));
-            if (const auto* text = w.object->GetComponent<ui::Text>(); text && !text->text.empty()) CheckText(w, *text, widgets);
+                Fail(Path(*w.object) +
+                     fmt::format(" is a touch target of {:.0f} x {:.0f}", w.rect.Size().x, w.rect.Size().y));
+            if (const auto* text = w.object->GetComponent<ui::Text>(); text && !text->text.empty())
+                CheckText(w, *text, widgets);
         }
         if (freeBand) {
-            const ui::UiRect band{{0.0f, freeBand->first * screen.Size().y}, {screen.Size().x, freeBand->second * screen.Size().y}};
+            const ui::UiRect band{{0.0f, freeBand->first * screen.Size().y},
+                                  {screen.Size().x, freeBand->second * screen.Size().y}};
             for (const Widget& w : widgets)
-                if ((w.interactive || w.panel) && !w.hiddenByMask && !covered(w) && OverlapArea(w.rect, band) > 0.0f)
+                if ((w.interactive || w.panel) && !w.hiddenByMask && !covered(w) &&
+                    OverlapArea(w.rect, band) > 0.0f)
                     Fail(Path(*w.object) + " covers the middle of the 3D view");
         }
         for (size_t i = 0; i < widgets.size(); ++i)
@@ -170,15 +179,17 @@ struct LayoutCheck {
         // A wrapping label breaks its lines to its width; only its height can run out.
         const bool tooWide = !text.wrap && size.x > w.rect.Size().x + 2.0f * kSlack;
         if (tooWide || (!text.wrap && size.y > w.rect.Size().y + 2.0f * kSlack))
-            Fail(fmt::format("text '{}' of {} needs {:.0f} x {:.0f} but has {:.0f} x {:.0f}", text.text, Path(*w.object),
-                             size.x, size.y, w.rect.Size().x, w.rect.Size().y));
+            Fail(fmt::format("text '{}' of {} needs {:.0f} x {:.0f} but has {:.0f} x {:.0f}", text.text,
+                             Path(*w.object), size.x, size.y, w.rect.Size().x, w.rect.Size().y));
         // Its panel: the nearest image above it; beside a control, the control's own panel.
         for (const Object* a = w.object->parent(); a; a = a->parent()) {
             if (!VisibleImage(*a)) continue;
-            const auto it = std::find_if(widgets.begin(), widgets.end(), [&](const Widget& x) { return x.object == a; });
+            const auto it =
+                std::find_if(widgets.begin(), widgets.end(), [&](const Widget& x) { return x.object == a; });
             if (it == widgets.end()) return;  // a full-screen backdrop: the screen check covers it
             if (Inside(w.rect, it->rect)) return;
-            if (it->interactive && OverlapArea(w.rect, it->rect) <= 0.0f) continue;  // a caption beside a control
+            if (it->interactive && OverlapArea(w.rect, it->rect) <= 0.0f)
+                continue;  // a caption beside a control
             Fail(fmt::format("text '{}' of {} sticks out of {}", text.text, Path(*w.object), Path(*a)));
             return;
         }
@@ -340,7 +351,8 @@ TEST_F(UiLayoutTest, GameplayHudInEveryMachinesStateAndEveryDialog) {
             Object* a = panels->GetChild(i);
             Object* b = panels->GetChild(k);
             ui::Canvas::SetScreenSize(ui::Canvas::kDefaultReferenceResolution);
-            for (size_t j = 0; j < panels->childCount(); ++j) panels->GetChild(j)->SetActive(j == i || j == k);
+            for (size_t j = 0; j < panels->childCount(); ++j)
+                panels->GetChild(j)->SetActive(j == i || j == k);
             const auto ra = ui::RectTransform::CanvasRectOf(*a), rb = ui::RectTransform::CanvasRectOf(*b);
             if (!ra || !rb || OverlapArea(*ra, *rb) > 0.0f) continue;
             Frames(1);

@@ -7,8 +7,8 @@
 #include "engine/core/Log.hpp"
 #include "game/audio/GamePlaySoundManager.hpp"
 #include "game/audio/SoundManager.hpp"
-#include "game/services/AnalyticsInitialization.hpp"
 #include "game/flow/SceneController.hpp"
+#include "game/services/AnalyticsInitialization.hpp"
 #include "game/ui/DialogManager.hpp"
 #include "game/ui/GamplayUIController.hpp"
 

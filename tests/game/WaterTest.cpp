@@ -3,6 +3,7 @@
 // that falls in does nothing, and the tank that drives down the ramp floats across to its patch and
 // completes the level without failing it.
 #include "DrivingTestSupport.hpp"
+#include "engine/audio/AudioSource.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/render/Material.hpp"
@@ -11,13 +12,12 @@
 #include "engine/scene/SceneManager.hpp"
 #include "engine/services/RecordingAdService.hpp"
 #include "engine/vehicles/TrackedVehicleController.hpp"
+#include "game/audio/GamePlaySoundManager.hpp"
+#include "game/audio/SoundManager.hpp"
 #include "game/bot/AutoPlayer.hpp"
 #include "game/bot/BotSystem.hpp"
 #include "game/flow/PrefKeys.hpp"
 #include "game/flow/SceneController.hpp"
-#include "game/audio/GamePlaySoundManager.hpp"
-#include "game/audio/SoundManager.hpp"
-#include "engine/audio/AudioSource.hpp"
 
 using namespace slipway;
 using namespace slipway::game;

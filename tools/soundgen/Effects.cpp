@@ -13,7 +13,8 @@ Buffer NoiseLoop(double seconds, std::uint64_t seed, const std::function<double(
     Rng rng(seed);
     const std::size_t length = Samples(seconds), fade = Samples(kCrossfade);
     Buffer longer(length + fade);
-    for (std::size_t i = 0; i < longer.size(); ++i) longer[i] = float(shape(rng.Bipolar(), double(i) / kRate));
+    for (std::size_t i = 0; i < longer.size(); ++i)
+        longer[i] = float(shape(rng.Bipolar(), double(i) / kRate));
     return LoopByCrossfade(longer, length, fade);
 }
 
@@ -40,14 +41,16 @@ Clip CraneMotor() {
     Buffer hum = ToneLoop(L, [](double t) {
         const double wobble = 1.0 + 0.12 * std::sin(2.0 * kPi * 4.0 * t);
         const double motor = Saw(50.0, t, 12) * 0.8 + 0.35 * std::sin(2.0 * kPi * 100.0 * t);
-        const double whine = 0.10 * std::sin(2.0 * kPi * 610.0 * t) * (0.6 + 0.4 * std::sin(2.0 * kPi * 1.5 * t));
+        const double whine =
+            0.10 * std::sin(2.0 * kPi * 610.0 * t) * (0.6 + 0.4 * std::sin(2.0 * kPi * 1.5 * t));
         return wobble * motor + whine;
     });
     OnePole lp;
     lp.LowPass(900.0);
     // The saw is smoothed as a periodic signal so the filter's memory wraps round too.
     std::vector<double> raw(hum.begin(), hum.end());
-    Buffer smooth = SteadyPeriodic(raw.size(), [&](std::size_t i) { return raw[i]; }, [&](double x) { return lp.Low(x); });
+    Buffer smooth = SteadyPeriodic(
+        raw.size(), [&](std::size_t i) { return raw[i]; }, [&](double x) { return lp.Low(x); });
     Biquad rumbleLp(Biquad::Kind::LowPass, 180.0, 0.7);
     Buffer rumble = NoiseLoop(L, 11, [&](double x, double) { return rumbleLp.Process(x); });
     Add(smooth, rumble, 2.0);
@@ -160,9 +163,11 @@ Clip TankEngine() {
     Buffer drone = ToneLoop(L, [](double t) { return Saw(25.0, t, 16); });
     Biquad lp(Biquad::Kind::LowPass, 500.0, 0.7);
     Buffer rattle = NoiseLoop(L, 67, [&](double x, double) { return lp.Process(x); });
-    for (std::size_t i = 0; i < n; ++i) out[i] = float(std::tanh(1.4 * (out[i] + 0.35 * drone[i] + 0.8 * rattle[i])));
+    for (std::size_t i = 0; i < n; ++i)
+        out[i] = float(std::tanh(1.4 * (out[i] + 0.35 * drone[i] + 0.8 * rattle[i])));
     NormalizePeak(out, 0.6);
-    return {"tank_engine", true, "tank diesel engine idling; the game bends its pitch with the throttle", out};
+    return {"tank_engine", true, "tank diesel engine idling; the game bends its pitch with the throttle",
+            out};
 }
 
 Clip IndicatorBeep() {
@@ -184,13 +189,15 @@ Clip HammerHit() {
     struct Partial {
         double hz, gain, tau;
     };
-    static const Partial kRing[] = {{820, 0.5, 0.09}, {1370, 0.35, 0.07}, {2150, 0.25, 0.05}, {3310, 0.15, 0.035}};
+    static const Partial kRing[] = {
+        {820, 0.5, 0.09}, {1370, 0.35, 0.07}, {2150, 0.25, 0.05}, {3310, 0.15, 0.035}};
     Biquad clickHp(Biquad::Kind::HighPass, 2500.0, 0.7);
     for (std::size_t i = 0; i < out.size(); ++i) {
         const double t = double(i) / kRate;
         const double thumpHz = 75.0 + 60.0 * std::exp(-t / 0.02);
         double v = 0.9 * Percussive(t, 0.0005, 0.05) * std::sin(2.0 * kPi * thumpHz * t);
-        for (const Partial& p : kRing) v += p.gain * Percussive(t, 0.0005, p.tau) * std::sin(2.0 * kPi * p.hz * t);
+        for (const Partial& p : kRing)
+            v += p.gain * Percussive(t, 0.0005, p.tau) * std::sin(2.0 * kPi * p.hz * t);
         v += 0.6 * clickHp.Process(rng.Bipolar()) * Percussive(t, 0.0002, 0.004);
         out[i] = float(v);
     }
@@ -217,8 +224,8 @@ Clip ButtonClick() {
 }  // namespace
 
 std::vector<Clip> MakeEffects() {
-    return {CraneMotor(), Welding(),   SprayPainting(), SprayTool(), TreeCutting(),
-            TankEngine(), IndicatorBeep(), HammerHit(), ButtonClick()};
+    return {CraneMotor(), Welding(),       SprayPainting(), SprayTool(),  TreeCutting(),
+            TankEngine(), IndicatorBeep(), HammerHit(),     ButtonClick()};
 }
 
 }  // namespace slipway::soundgen

@@ -9,7 +9,8 @@ Buffer Bell(double note, double seconds, double velocity) {
     struct Partial {
         double ratio, gain, tau;
     };
-    static const Partial kPartials[] = {{1.0, 1.0, 0.9}, {2.0, 0.45, 0.5}, {3.01, 0.2, 0.3}, {4.17, 0.12, 0.18}, {5.43, 0.06, 0.1}};
+    static const Partial kPartials[] = {
+        {1.0, 1.0, 0.9}, {2.0, 0.45, 0.5}, {3.01, 0.2, 0.3}, {4.17, 0.12, 0.18}, {5.43, 0.06, 0.1}};
     const double hz = MidiHz(note);
     const double length = seconds + 1.2;
     Buffer out(Samples(length));
@@ -18,7 +19,8 @@ Buffer Bell(double note, double seconds, double velocity) {
         const double tau = p.tau * std::min(1.0, 0.5 + seconds);
         for (std::size_t i = 0; i < out.size(); ++i) {
             const double t = double(i) / kRate;
-            out[i] += float(velocity * p.gain * Percussive(t, 0.002, tau) * std::sin(2.0 * kPi * hz * p.ratio * t));
+            out[i] +=
+                float(velocity * p.gain * Percussive(t, 0.002, tau) * std::sin(2.0 * kPi * hz * p.ratio * t));
         }
     }
     FadeEdges(out, 0.0, 0.05);
@@ -34,7 +36,8 @@ Buffer Pluck(double note, double seconds, double velocity) {
         for (std::size_t i = 0; i < out.size(); ++i) {
             const double t = double(i) / kRate;
             const double release = t > seconds ? std::exp(-(t - seconds) / 0.08) : 1.0;
-            out[i] += float(velocity / h * Percussive(t, 0.003, tau) * release * std::sin(2.0 * kPi * hz * h * t));
+            out[i] +=
+                float(velocity / h * Percussive(t, 0.003, tau) * release * std::sin(2.0 * kPi * hz * h * t));
         }
     }
     return out;

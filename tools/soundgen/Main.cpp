@@ -33,7 +33,8 @@ int WriteTestTones(const std::string& dir) {
     std::string error;
     auto tone = [](double hz) {
         Buffer b(Samples(0.5));
-        for (std::size_t i = 0; i < b.size(); ++i) b[i] = float(0.5 * std::sin(2.0 * kPi * hz * double(i) / kRate));
+        for (std::size_t i = 0; i < b.size(); ++i)
+            b[i] = float(0.5 * std::sin(2.0 * kPi * hz * double(i) / kRate));
         return b;
     };
     std::filesystem::create_directories(dir);
@@ -48,23 +49,23 @@ int WriteTestTones(const std::string& dir) {
 std::string Readme(const std::vector<Clip>& clips) {
     std::string s =
         "# Sound clips\n\n"
-        "Every clip here is synthesised by `tools/soundgen` (oscillators, noise, envelopes and filters only):\n"
+        "Every clip here is synthesised by `tools/soundgen` (oscillators, noise, envelopes and filters "
+        "only):\n"
         "16-bit mono WAV at 22050 Hz. Do not edit the files by hand; change the generator and run it again.\n"
         "Clips marked as loops join their end to their start without a click, so the game can set its\n"
         "sources to loop them.\n\n"
         "| file | seconds | loops | sound |\n|---|---|---|---|\n";
     for (const Clip& c : clips)
-        s += fmt::format("| `{}.wav` | {:.2f} | {} | {} |\n", c.name, double(c.samples.size()) / kRate, c.loops ? "yes" : "no",
-                         c.description);
-    s +=
-        "\n## Regenerating\n\n"
-        "```\n"
-        "cmake -S . -B build && cmake --build build --target soundgen\n"
-        "build/tools/soundgen/soundgen --out content/audio\n"
-        "```\n\n"
-        "The noise comes from fixed seeds, so with the same compiler and C library an unchanged generator\n"
-        "writes the same bytes and leaves `git status` clean. The generator refuses to write a loop whose\n"
-        "seam would click. `tools/soundgen/make_test_data.sh` rebuilds the audio tests' Ogg files.\n";
+        s += fmt::format("| `{}.wav` | {:.2f} | {} | {} |\n", c.name, double(c.samples.size()) / kRate,
+                         c.loops ? "yes" : "no", c.description);
+    s += "\n## Regenerating\n\n"
+         "```\n"
+         "cmake -S . -B build && cmake --build build --target soundgen\n"
+         "build/tools/soundgen/soundgen --out content/audio\n"
+         "```\n\n"
+         "The noise comes from fixed seeds, so with the same compiler and C library an unchanged generator\n"
+         "writes the same bytes and leaves `git status` clean. The generator refuses to write a loop whose\n"
+         "seam would click. `tools/soundgen/make_test_data.sh` rebuilds the audio tests' Ogg files.\n";
     return s;
 }
 
@@ -99,8 +100,9 @@ int main(int argc, char** argv) {
     for (const Clip& c : clips) {
         double seam = 0.0, usual = 0.0;
         if (c.loops && !SeamIsClean(c.samples, seam, usual)) {
-            std::fprintf(stderr, "soundgen: %s: loop seam step %.4f against usual steps of %.4f would click\n", c.name.c_str(),
-                         seam, usual);
+            std::fprintf(stderr,
+                         "soundgen: %s: loop seam step %.4f against usual steps of %.4f would click\n",
+                         c.name.c_str(), seam, usual);
             ++failures;
             continue;
         }

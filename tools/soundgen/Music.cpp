@@ -10,9 +10,9 @@ namespace {
 using Voice = Buffer (*)(double note, double seconds, double velocity);
 
 struct Note {
-    double beat;      // start, in beats from the beginning
-    double length;    // held length, in beats
-    double pitch;     // MIDI note
+    double beat;    // start, in beats from the beginning
+    double length;  // held length, in beats
+    double pitch;   // MIDI note
     double velocity;
 };
 
@@ -22,13 +22,16 @@ void Render(Buffer& out, Voice voice, const std::vector<Note>& notes, double bpm
     for (const Note& n : notes) {
         const Buffer note = voice(n.pitch, n.length * beat, n.velocity);
         const std::size_t at = Samples(n.beat * beat);
-        if (wrap) MixWrapped(out, note, at % out.size(), gain);
-        else MixAt(out, note, at, gain);
+        if (wrap)
+            MixWrapped(out, note, at % out.size(), gain);
+        else
+            MixAt(out, note, at, gain);
     }
 }
 
 // Notes from a compact melody line: pairs of (pitch, beats) played one after another; pitch 0 rests.
-std::vector<Note> Line(double startBeat, std::initializer_list<std::pair<double, double>> steps, double velocity) {
+std::vector<Note> Line(double startBeat, std::initializer_list<std::pair<double, double>> steps,
+                       double velocity) {
     std::vector<Note> notes;
     double at = startBeat;
     for (auto [pitch, beats] : steps) {
@@ -44,7 +47,9 @@ std::vector<Note> Chord(double beat, double length, std::initializer_list<double
     return notes;
 }
 
-void Append(std::vector<Note>& to, const std::vector<Note>& from) { to.insert(to.end(), from.begin(), from.end()); }
+void Append(std::vector<Note>& to, const std::vector<Note>& from) {
+    to.insert(to.end(), from.begin(), from.end());
+}
 
 void Finish(Buffer& b, double peak) {
     NormalizePeak(b, peak);
@@ -66,8 +71,11 @@ Clip LevelComplete1() {
 Clip LevelComplete2() {
     const double bpm = 168;
     Buffer out;
-    Render(out, Pluck, Line(0, {{65, 0.25}, {69, 0.25}, {72, 0.25}, {77, 0.25}, {81, 0.5}, {0, 0.5}, {77, 0.5}, {81, 2.5}}, 0.8),
-           bpm, 0.9, false);
+    Render(
+        out, Pluck,
+        Line(0, {{65, 0.25}, {69, 0.25}, {72, 0.25}, {77, 0.25}, {81, 0.5}, {0, 0.5}, {77, 0.5}, {81, 2.5}},
+             0.8),
+        bpm, 0.9, false);
     Render(out, Bell, Chord(3.0, 2.5, {77, 81, 84, 89}, 0.35), bpm, 0.6, false);
     Render(out, Pad, Chord(2.0, 3.0, {53, 60, 65, 69}, 0.7), bpm, 0.7, false);
     Render(out, Bass, Line(0, {{41, 2.0}, {41, 3.0}}, 0.8), bpm, 0.7, false);
@@ -80,7 +88,8 @@ Clip LevelComplete3() {
     const double bpm = 132;
     Buffer out;
     // "Ta-da-da-daaa": two short pick-ups and a held top note, then the full chord.
-    Render(out, Brass, Line(0, {{67, 0.33}, {67, 0.33}, {71, 0.34}, {74, 1.0}, {71, 0.5}, {79, 2.5}}, 0.8), bpm, 0.8, false);
+    Render(out, Brass, Line(0, {{67, 0.33}, {67, 0.33}, {71, 0.34}, {74, 1.0}, {71, 0.5}, {79, 2.5}}, 0.8),
+           bpm, 0.8, false);
     Render(out, Brass, Chord(2.0, 2.5, {55, 62, 67}, 0.6), bpm, 0.6, false);
     Buffer kick = Kick(0.9), snare = Snare(0.7, 5);
     MixAt(out, kick, Samples(2.0 * 60.0 / bpm), 0.7);
@@ -127,13 +136,12 @@ Clip TimesUp() {
         Biquad band(Biquad::Kind::BandPass, k % 2 ? 1700.0 : 2000.0, 4.0);
         for (std::size_t i = 0; i < tick.size(); ++i) {
             const double t = double(i) / kRate;
-            tick[i] = float(Percussive(t, 0.0005, 0.012) * (band.Process(rng.Bipolar()) * 2.0 + 0.5 * std::sin(2.0 * kPi * 1900.0 * t)));
+            tick[i] = float(Percussive(t, 0.0005, 0.012) *
+                            (band.Process(rng.Bipolar()) * 2.0 + 0.5 * std::sin(2.0 * kPi * 1900.0 * t)));
         }
         MixAt(out, tick, Samples(0.2 * k));
     }
-    const struct {
-        double start, length, note;
-    } buzz[] = {{0.85, 0.35, 57}, {1.25, 0.8, 50}};
+    const struct { double start, length, note; } buzz[] = {{0.85, 0.35, 57}, {1.25, 0.8, 50}};
     for (const auto& b : buzz) {
         Oscillator sq, sq2;
         Biquad lp(Biquad::Kind::LowPass, 1800.0, 0.8);
@@ -187,16 +195,18 @@ Clip MusicMenu() {
             arp.push_back({at + step, 0.45, p, k % 2 ? 0.25 : 0.35});
         }
     }
-    const std::vector<Note> melody = Line(0, {
-        {76, 1}, {79, 1}, {84, 1.5}, {83, 0.5},   // C
-        {79, 2}, {76, 1}, {74, 1},                // Em
-        {72, 1}, {76, 1}, {81, 1.5}, {79, 0.5},   // Am
-        {77, 1}, {81, 1}, {84, 1}, {81, 1},       // F
-        {79, 1.5}, {76, 0.5}, {72, 1}, {76, 1},   // C
-        {74, 1}, {79, 1}, {83, 1.5}, {81, 0.5},   // G
-        {81, 1}, {77, 1}, {72, 1}, {77, 1},       // F
-        {79, 2}, {74, 1}, {71, 1},                // G, leading back to the top
-    }, 0.7);
+    const std::vector<Note> melody = Line(0,
+                                          {
+                                              {76, 1},   {79, 1},   {84, 1.5}, {83, 0.5},  // C
+                                              {79, 2},   {76, 1},   {74, 1},               // Em
+                                              {72, 1},   {76, 1},   {81, 1.5}, {79, 0.5},  // Am
+                                              {77, 1},   {81, 1},   {84, 1},   {81, 1},    // F
+                                              {79, 1.5}, {76, 0.5}, {72, 1},   {76, 1},    // C
+                                              {74, 1},   {79, 1},   {83, 1.5}, {81, 0.5},  // G
+                                              {81, 1},   {77, 1},   {72, 1},   {77, 1},    // F
+                                              {79, 2},   {74, 1},   {71, 1},  // G, leading back to the top
+                                          },
+                                          0.7);
     Render(out, Pad, pad, bpm, 0.55, true);
     Render(out, Bass, bass, bpm, 0.6, true);
     Render(out, Pluck, arp, bpm, 0.35, true);
@@ -221,18 +231,22 @@ Clip MusicGameplay() {
         Append(pad, Chord(at, 3.9, {bars[b].chord[0], bars[b].chord[1], bars[b].chord[2]}, 0.35));
         // Driving eighths: root, root, octave, root ...
         const double pattern[8] = {0, 0, 12, 0, 0, 12, 7, 12};
-        for (int k = 0; k < 8; ++k) bass.push_back({at + 0.5 * k, 0.4, bars[b].root + pattern[k], k % 2 ? 0.6 : 0.85});
+        for (int k = 0; k < 8; ++k)
+            bass.push_back({at + 0.5 * k, 0.4, bars[b].root + pattern[k], k % 2 ? 0.6 : 0.85});
     }
-    const std::vector<Note> melody = Line(0, {
-        {71, 0.5}, {74, 0.5}, {79, 1}, {78, 0.5}, {76, 0.5}, {74, 1},   // G
-        {69, 0.5}, {74, 0.5}, {78, 1}, {76, 0.5}, {74, 0.5}, {69, 1},   // D
-        {67, 0.5}, {71, 0.5}, {76, 1}, {74, 0.5}, {71, 0.5}, {67, 1},   // Em
-        {76, 1}, {74, 0.5}, {72, 0.5}, {76, 1}, {79, 1},                // C
-        {74, 0.5}, {79, 0.5}, {83, 1}, {81, 0.5}, {79, 0.5}, {74, 1},   // G
-        {78, 0.5}, {81, 0.5}, {86, 1}, {81, 0.5}, {78, 0.5}, {74, 1},   // D
-        {76, 0.5}, {79, 0.5}, {84, 1}, {83, 0.5}, {79, 0.5}, {76, 1},   // C
-        {78, 1}, {81, 1}, {74, 1}, {78, 0.5}, {81, 0.5},                // D, back to the top
-    }, 0.75);
+    const std::vector<Note> melody =
+        Line(0,
+             {
+                 {71, 0.5}, {74, 0.5}, {79, 1},   {78, 0.5}, {76, 0.5}, {74, 1},  // G
+                 {69, 0.5}, {74, 0.5}, {78, 1},   {76, 0.5}, {74, 0.5}, {69, 1},  // D
+                 {67, 0.5}, {71, 0.5}, {76, 1},   {74, 0.5}, {71, 0.5}, {67, 1},  // Em
+                 {76, 1},   {74, 0.5}, {72, 0.5}, {76, 1},   {79, 1},             // C
+                 {74, 0.5}, {79, 0.5}, {83, 1},   {81, 0.5}, {79, 0.5}, {74, 1},  // G
+                 {78, 0.5}, {81, 0.5}, {86, 1},   {81, 0.5}, {78, 0.5}, {74, 1},  // D
+                 {76, 0.5}, {79, 0.5}, {84, 1},   {83, 0.5}, {79, 0.5}, {76, 1},  // C
+                 {78, 1},   {81, 1},   {74, 1},   {78, 0.5}, {81, 0.5},           // D, back to the top
+             },
+             0.75);
     Render(out, Pad, pad, bpm, 0.45, true);
     Render(out, Bass, bass, bpm, 0.55, true);
     Render(out, Lead, melody, bpm, 0.55, true);
@@ -253,6 +267,8 @@ std::vector<Clip> MakeJingles() {
     return {LevelComplete1(), LevelComplete2(), LevelComplete3(), LevelFail(), TimesUp(), Achievement()};
 }
 
-std::vector<Clip> MakeMusic() { return {MusicMenu(), MusicGameplay()}; }
+std::vector<Clip> MakeMusic() {
+    return {MusicMenu(), MusicGameplay()};
+}
 
 }  // namespace slipway::soundgen

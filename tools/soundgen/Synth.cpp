@@ -134,9 +134,11 @@ void NormalizePeak(Buffer& b, double peak) {
 }
 
 void FadeEdges(Buffer& b, double inSeconds, double outSeconds) {
-    const std::size_t in = std::min(b.size(), Samples(inSeconds)), out = std::min(b.size(), Samples(outSeconds));
+    const std::size_t in = std::min(b.size(), Samples(inSeconds)),
+                      out = std::min(b.size(), Samples(outSeconds));
     for (std::size_t i = 0; i < in; ++i) b[i] = float(b[i] * double(i) / double(in));
-    for (std::size_t i = 0; i < out; ++i) b[b.size() - 1 - i] = float(b[b.size() - 1 - i] * double(i) / double(out));
+    for (std::size_t i = 0; i < out; ++i)
+        b[b.size() - 1 - i] = float(b[b.size() - 1 - i] * double(i) / double(out));
 }
 
 }  // namespace slipway::soundgen

@@ -12,8 +12,12 @@ constexpr int kRate = 22050;
 constexpr double kPi = 3.14159265358979323846;
 using Buffer = std::vector<float>;
 
-inline std::size_t Samples(double seconds) { return std::size_t(std::llround(seconds * kRate)); }
-inline double MidiHz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
+inline std::size_t Samples(double seconds) {
+    return std::size_t(std::llround(seconds * kRate));
+}
+inline double MidiHz(double note) {
+    return 440.0 * std::pow(2.0, (note - 69.0) / 12.0);
+}
 
 // xorshift64*: the same bytes on every machine and compiler, unlike <random>'s distributions.
 class Rng {

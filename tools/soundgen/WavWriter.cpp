@@ -14,7 +14,9 @@ void Put16(std::vector<unsigned char>& v, unsigned x) {
 void Put32(std::vector<unsigned char>& v, unsigned long x) {
     for (int i = 0; i < 4; ++i) v.push_back((unsigned char)((x >> (8 * i)) & 0xFF));
 }
-void PutTag(std::vector<unsigned char>& v, const char* tag) { v.insert(v.end(), tag, tag + 4); }
+void PutTag(std::vector<unsigned char>& v, const char* tag) {
+    v.insert(v.end(), tag, tag + 4);
+}
 }  // namespace
 
 bool WriteWav16(const std::string& path, const std::vector<Buffer>& channels, std::string& error) {

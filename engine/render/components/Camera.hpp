@@ -13,7 +13,9 @@ struct EnumNames<Projection> {
 };
 template <>
 struct EnumNames<ClearMode> {
-    static std::vector<EnumValue> Get() { return {{"Color", 0}, {"DepthOnly", 1}, {"Nothing", 2}, {"Sky", 3}}; }
+    static std::vector<EnumValue> Get() {
+        return {{"Color", 0}, {"DepthOnly", 1}, {"Nothing", 2}, {"Sky", 3}};
+    }
 };
 }  // namespace slipway
 

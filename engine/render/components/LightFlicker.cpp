@@ -28,8 +28,10 @@ void LightFlicker::Awake() {
     if (!GetObject().GetComponent<Light>())
         Log::Error("LightFlicker on '{}': the object has no Light to flicker", GetObject().name());
     if (!(minIntensity >= 0.0f) || !(maxIntensity >= minIntensity)) {
-        Log::Error("LightFlicker on '{}': expected 0 <= minIntensity <= maxIntensity, got {} and {}; using 0.5 and 2",
-                   GetObject().name(), minIntensity, maxIntensity);
+        Log::Error(
+            "LightFlicker on '{}': expected 0 <= minIntensity <= maxIntensity, got {} and {}; using 0.5 and "
+            "2",
+            GetObject().name(), minIntensity, maxIntensity);
         minIntensity = 0.5f;
         maxIntensity = 2.0f;
     }

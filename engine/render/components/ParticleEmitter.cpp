@@ -52,7 +52,8 @@ ParticleSettings ParticleEmitter::Settings() const {
     s.color.keys[0] = {0.0f, {startColor.r, startColor.g, startColor.b, startColor.a}};
     s.color.count = 1;
     if (midColorTime > 0.0f && midColorTime < 1.0f)
-        s.color.keys[size_t(s.color.count++)] = {midColorTime, {midColor.r, midColor.g, midColor.b, midColor.a}};
+        s.color.keys[size_t(s.color.count++)] = {midColorTime,
+                                                 {midColor.r, midColor.g, midColor.b, midColor.a}};
     s.color.keys[size_t(s.color.count++)] = {1.0f, {endColor.r, endColor.g, endColor.b, endColor.a}};
     s.coneAngle = std::clamp(coneAngle, 0.0f, 180.0f);
     s.shapeRadius = std::max(0.0f, shapeRadius);

@@ -22,13 +22,13 @@ public:
     Color midColor{1.0f, 1.0f, 1.0f, 1.0f};
     float midColorTime = 0.0f;  // fraction of the life at which midColor is reached; 0 for none
     Color endColor{1.0f, 1.0f, 1.0f, 0.0f};
-    float coneAngle = 25.0f;  // degrees from the forward axis; 180 emits every way
+    float coneAngle = 25.0f;   // degrees from the forward axis; 180 emits every way
     float shapeRadius = 0.0f;  // born anywhere within this sphere
     Vec3 gravity{0.0f};
-    float drag = 0.0f;         // speed decays as exp(-drag * seconds)
-    int burst = 0;             // particles at once each time it starts playing
-    float streak = 0.0f;       // seconds of motion drawn as a streak along the velocity; 0: round
-    int maxParticles = 256;    // scaled by the global particle budget (ParticleSystem::SetBudget)
+    float drag = 0.0f;       // speed decays as exp(-drag * seconds)
+    int burst = 0;           // particles at once each time it starts playing
+    float streak = 0.0f;     // seconds of motion drawn as a streak along the velocity; 0: round
+    int maxParticles = 256;  // scaled by the global particle budget (ParticleSystem::SetBudget)
     bool looping = true;
     float duration = 5.0f;  // seconds of emission when not looping
     bool playOnAwake = true;

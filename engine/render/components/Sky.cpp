@@ -8,7 +8,9 @@
 
 namespace slipway::render {
 namespace {
-glm::vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
+glm::vec3 Rgb(const Color& c) {
+    return {c.r, c.g, c.b};
+}
 }  // namespace
 
 void Sky::Reflect(ComponentBuilder<Sky>& b) {

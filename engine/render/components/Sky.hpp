@@ -18,8 +18,8 @@ public:
     Color ambientSkyColor{0.55f, 0.65f, 0.80f, 1.0f};
     Color ambientGroundColor{0.42f, 0.40f, 0.36f, 1.0f};
     float ambientIntensity = 1.0f;
-    float sunSize = 1.2f;       // degrees
-    float cloudCover = 0.35f;   // 0 clear to 1 overcast
+    float sunSize = 1.2f;      // degrees
+    float cloudCover = 0.35f;  // 0 clear to 1 overcast
     float cloudSpeed = 2.0f;
     float fogDensity = 0.004f;  // per metre at the base height
     float fogHeightFalloff = 0.06f;

@@ -55,9 +55,10 @@ void CollisionController::Start() {
         Log::Error("CollisionController on '{}': no GameController in the scene; no task is recognised",
                    gameObject().name());
     if (!m_GamplayUIController)
-        Log::Error("CollisionController on '{}': no DialogManager with a GamplayUIController; no instructions or "
-                   "welding bar are shown",
-                   gameObject().name());
+        Log::Error(
+            "CollisionController on '{}': no DialogManager with a GamplayUIController; no instructions or "
+            "welding bar are shown",
+            gameObject().name());
 }
 
 float CollisionController::GetAccurateRotation(float value) {
@@ -96,9 +97,10 @@ void CollisionController::EndCurrentTask() {
         return;
     }
     Object* task = CurrentTask();
-    Log::Error("CollisionController on '{}': the task in progress ({}) has no PlayerConfig; the task end is not "
-               "reported",
-               gameObject().name(), task ? "'" + task->name() + "'" : std::string("none"));
+    Log::Error(
+        "CollisionController on '{}': the task in progress ({}) has no PlayerConfig; the task end is not "
+        "reported",
+        gameObject().name(), task ? "'" + task->name() + "'" : std::string("none"));
 }
 
 void CollisionController::Notify(const char* text) {
@@ -188,9 +190,10 @@ void CollisionController::ResetShipPart() {
     if (anim)
         anim->HandleMessage("ResetAnim");
     else if (ComponentRegistry::Find("ParkingAnim"))
-        Log::Error("CollisionController on '{}': target '{}' has no ParkingAnim; its glow and pointer stay, its tag "
-                   "is cleared",
-                   gameObject().name(), part->name());
+        Log::Error(
+            "CollisionController on '{}': target '{}' has no ParkingAnim; its glow and pointer stay, its tag "
+            "is cleared",
+            gameObject().name(), part->name());
     part->SetTag("Untagged");
 }
 
@@ -214,8 +217,9 @@ Routine CollisionController::Claw(Ref<Object> target) {
         return jaw ? GetAccurateRotation(jaw->transform().localEulerAngles().x) : 0.0f;
     };
     if (!clawTransform)
-        Log::Error("CollisionController on '{}': clawTransform is not set; the claw can neither grab nor release",
-                   gameObject().name());
+        Log::Error(
+            "CollisionController on '{}': clawTransform is not set; the claw can neither grab nor release",
+            gameObject().name());
     {
         const float a = jawAngle();
         PickDropTask1* task = PickDropTaskScriptInstance();

@@ -10,9 +10,10 @@ void ObjectDetector::Reflect(ComponentBuilder<ObjectDetector>&) {}
 void ObjectDetector::Start() {
     collisionController = gameObject().GetComponentInParent<CollisionController>();
     if (!collisionController)
-        Log::Error("ObjectDetector on '{}': no CollisionController on this object or above it; its contacts are "
-                   "ignored",
-                   gameObject().name());
+        Log::Error(
+            "ObjectDetector on '{}': no CollisionController on this object or above it; its contacts are "
+            "ignored",
+            gameObject().name());
 }
 
 void ObjectDetector::OnTriggerEnter(Component& other) {

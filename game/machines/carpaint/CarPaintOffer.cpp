@@ -21,9 +21,10 @@ void CarPaintOffer::Start() {
     GetObject().GetComponents<Collider>(colliders);
     for (const Collider* c : colliders) m_hasBay = m_hasBay || c->isTrigger;
     if (!m_hasBay)
-        Log::Error("CarPaintOffer on '{}': no trigger collider around the bay; the car paint is offered for the "
-                   "whole task wherever the truck stands",
-                   GetObject().name());
+        Log::Error(
+            "CarPaintOffer on '{}': no trigger collider around the bay; the car paint is offered for the "
+            "whole task wherever the truck stands",
+            GetObject().name());
     m_offered = true;  // so that the first check hides whatever the scene left shown
     Show(false);
     Update();

@@ -11,9 +11,10 @@ void CraneArmCollision::Reflect(ComponentBuilder<CraneArmCollision>&) {}
 void CraneArmCollision::Awake() {
     craneOperator = gameObject().GetComponentInParent<CraneOperator>();
     if (!craneOperator)
-        Log::Error("CraneArmCollision on '{}': no CraneOperator on this object or above it; its contacts are not "
-                   "counted",
-                   gameObject().name());
+        Log::Error(
+            "CraneArmCollision on '{}': no CraneOperator on this object or above it; its contacts are not "
+            "counted",
+            gameObject().name());
 }
 
 bool CraneArmCollision::IsWorldCollision(const Object& other) {

@@ -26,16 +26,17 @@ void CraneOperator::Awake() {
     // simply does not move.
     for (size_t i = 0; i < craneParts.size(); ++i) {
         const Crane& c = craneParts[i];
-        const std::string where = fmt::format("CraneOperator on '{}': craneParts[{}] ('{}')", gameObject().name(),
-                                              i, c.virtualInputName);
+        const std::string where = fmt::format("CraneOperator on '{}': craneParts[{}] ('{}')",
+                                              gameObject().name(), i, c.virtualInputName);
         if (c.armObjects.empty()) {
             Log::Error("{} has no armObjects; the control moves nothing", where);
             continue;
         }
         if (c.minValue.size() < c.armObjects.size() || c.maxValue.size() < c.armObjects.size())
-            Log::Error("{} has {} armObjects but {} minValue and {} maxValue entries; arm objects without both "
-                       "limits do not move",
-                       where, c.armObjects.size(), c.minValue.size(), c.maxValue.size());
+            Log::Error(
+                "{} has {} armObjects but {} minValue and {} maxValue entries; arm objects without both "
+                "limits do not move",
+                where, c.armObjects.size(), c.minValue.size(), c.maxValue.size());
         for (size_t k = 0; k < c.armObjects.size(); ++k)
             if (!c.armObjects[k]) Log::Error("{}: armObjects[{}] is empty; it does not move", where, k);
     }
@@ -58,8 +59,8 @@ void CraneOperator::Update() {
                           c.directionAxis, c.shouldMaintainHookScale, c.HookObject.Get());
                     break;
                 case MovementType::Translate:
-                    Translate(c.currentArmIndex, c.totalArms, *arm, v, c.hasDirectionChanged, c.previousDirection, lo,
-                              hi, c.movementSpeed, c.directionAxis, true);
+                    Translate(c.currentArmIndex, c.totalArms, *arm, v, c.hasDirectionChanged,
+                              c.previousDirection, lo, hi, c.movementSpeed, c.directionAxis, true);
                     break;
                 case MovementType::Rotate:
                     Rotate(*arm, v, c.hasDirectionChanged, c.previousDirection, lo, hi, c.movementSpeed,
@@ -84,8 +85,8 @@ bool CraneOperator::PassDirectionGate(float value, bool& hasDirectionChanged, in
 }
 
 void CraneOperator::Rotate(Object& RotatingObject, float value, bool& hasRotateDirectionChanged,
-                           int& previousRotateDirection, float minRotation, float maxRotation, float rotationSpeed,
-                           CoordinateAxis directionAxis) {
+                           int& previousRotateDirection, float minRotation, float maxRotation,
+                           float rotationSpeed, CoordinateAxis directionAxis) {
     if (!PassDirectionGate(value, hasRotateDirectionChanged, previousRotateDirection)) return;
     if (!IsCoordinateAxis(directionAxis)) return;
     Transform& t = RotatingObject.transform();
@@ -132,7 +133,8 @@ void CraneOperator::Scale(Object& ScalingObject, float value, bool& hasScaleDire
                           int& previousScaleDirection, float minScale, float maxScale, float ScalingSpeed,
                           CoordinateAxis directionAxis, bool shouldMaintainHookScale, Object* HookObject) {
     Transform& t = ScalingObject.transform();
-    if (PassDirectionGate(value, hasScaleDirectionChanged, previousScaleDirection) && IsCoordinateAxis(directionAxis)) {
+    if (PassDirectionGate(value, hasScaleDirectionChanged, previousScaleDirection) &&
+        IsCoordinateAxis(directionAxis)) {
         const int axis = int(directionAxis);
         const float a = value * ScalingSpeed + t.localScale()[axis];
         if (minScale <= a && a <= maxScale) {

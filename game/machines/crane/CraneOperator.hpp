@@ -28,15 +28,17 @@ public:
 
     // One step of each kind for one control's current object; the direction flag, the last direction
     // and (Translate) the rod index are the control's state, read and written here.
-    void Rotate(Object& RotatingObject, float value, bool& hasRotateDirectionChanged, int& previousRotateDirection,
-                float minRotation, float maxRotation, float rotationSpeed, CoordinateAxis directionAxis);
+    void Rotate(Object& RotatingObject, float value, bool& hasRotateDirectionChanged,
+                int& previousRotateDirection, float minRotation, float maxRotation, float rotationSpeed,
+                CoordinateAxis directionAxis);
     // shouldTranslate: move along the object's own axis (true) or set its local position component.
     void Translate(int& currentRodIndex, int totalArms, Object& TranslatingObject, float value,
                    bool& hasTranslateDirectionChanged, int& previousTranslateDirection, float minTranslation,
-                   float maxTranslation, float translationSpeed, CoordinateAxis directionAxis, bool shouldTranslate);
-    void Scale(Object& ScalingObject, float value, bool& hasScaleDirectionChanged, int& previousScaleDirection,
-               float minScale, float maxScale, float ScalingSpeed, CoordinateAxis directionAxis,
-               bool shouldMaintainHookScale, Object* HookObject);
+                   float maxTranslation, float translationSpeed, CoordinateAxis directionAxis,
+                   bool shouldTranslate);
+    void Scale(Object& ScalingObject, float value, bool& hasScaleDirectionChanged,
+               int& previousScaleDirection, float minScale, float maxScale, float ScalingSpeed,
+               CoordinateAxis directionAxis, bool shouldMaintainHookScale, Object* HookObject);
     // Keeps the hook's world height scale at 1 whatever its ancestors' height scales are.
     void MaintainHookScale(Object* HookObject);
 

@@ -13,7 +13,8 @@ void RoofCraneController::DisableSliders() {
     if (Object* slider = rightSlider.Get())
         slider->SetActive(false);
     else
-        Log::Error("RoofCraneController on '{}': rightSlider is not set; nothing to hide", gameObject().name());
+        Log::Error("RoofCraneController on '{}': rightSlider is not set; nothing to hide",
+                   gameObject().name());
 }
 
 }  // namespace slipway::game

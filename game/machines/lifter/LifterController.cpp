@@ -46,9 +46,10 @@ void LifterController::CompleteTask() {
     GameController* gc = GameController::instance.Get();
     LevelsController* levels = gc ? gc->m_levelController.Get() : nullptr;
     if (!levels) {
-        Log::Error("LifterController on '{}': no GameController with a LevelsController; the task end is not "
-                   "reported",
-                   gameObject().name());
+        Log::Error(
+            "LifterController on '{}': no GameController with a LevelsController; the task end is not "
+            "reported",
+            gameObject().name());
         return;
     }
     m_reportedTask = levels->getCurrentTask();

@@ -15,8 +15,9 @@ void LifterTaskConfig::OnEnable() {
     if (LifterController* lifter = lifterController.Get())
         lifter->SetTaskType(isPickingTask, dropAlias.Get());
     else
-        Log::Error("LifterTaskConfig on '{}': lifterController is not set; the lifter keeps its previous mode",
-                   gameObject().name());
+        Log::Error(
+            "LifterTaskConfig on '{}': lifterController is not set; the lifter keeps its previous mode",
+            gameObject().name());
 }
 
 }  // namespace slipway::game

@@ -52,7 +52,8 @@ void TankMovement::Engine(bool on) {
     if (!gameplay) return;
     float pitch = kIdlePitch;
     if (const auto* body = gameObject().GetComponent<Rigidbody>())
-        pitch += (kTopPitch - kIdlePitch) * std::clamp(glm::length(body->velocity()) / kFullSpeed, 0.0f, 1.0f);
+        pitch +=
+            (kTopPitch - kIdlePitch) * std::clamp(glm::length(body->velocity()) / kFullSpeed, 0.0f, 1.0f);
     gameplay->PlayTankEngineSound(on, pitch);
 }
 

@@ -45,7 +45,8 @@ void WaterMovement::OnTriggerEnter(Component& other) {
     GameController* gc = GameController::instance.Get();
     LevelsController* levels = gc ? gc->m_levelController.Get() : nullptr;
     if (levels && !levels->FailLevel()) {
-        Log::Info("WaterMovement: '{}' fell into the water after the level was complete", other.gameObject().name());
+        Log::Info("WaterMovement: '{}' fell into the water after the level was complete",
+                  other.gameObject().name());
         return;
     }
     Log::Info("WaterMovement: '{}' fell into the water", other.gameObject().name());

@@ -17,8 +17,8 @@ ParseOutcome ParseArgs(std::vector<const char*> args, AppOptions& out) {
 
 TEST(CommandLine, ReadsTheRunOptions) {
     AppOptions o;
-    auto r = ParseArgs({"--headless", "--frames", "120", "--dt", "0.02", "--scene", "4", "--data-dir", "/tmp/x",
-                        "--log-level", "error", "--size", "800x600"},
+    auto r = ParseArgs({"--headless", "--frames", "120", "--dt", "0.02", "--scene", "4", "--data-dir",
+                        "/tmp/x", "--log-level", "error", "--size", "800x600"},
                        o);
     EXPECT_TRUE(r.proceed);
     EXPECT_TRUE(o.headless);
@@ -41,9 +41,16 @@ TEST(CommandLine, ReadsTheWindowOptions) {
         float renderScale;  // 0: not given
     } cases[] = {
         {{}, false, AppOptions::Shadows::Auto, "", 0.0f},
-        {{"--fullscreen", "--shadows", "on", "--quality", "high"}, true, AppOptions::Shadows::On, "high", 0.0f},
-        {{"--fullscreen", "--windowed", "--shadows", "off", "--quality", "auto", "--render-scale", "0.75"}, false,
-         AppOptions::Shadows::Off, "", 0.75f},
+        {{"--fullscreen", "--shadows", "on", "--quality", "high"},
+         true,
+         AppOptions::Shadows::On,
+         "high",
+         0.0f},
+        {{"--fullscreen", "--windowed", "--shadows", "off", "--quality", "auto", "--render-scale", "0.75"},
+         false,
+         AppOptions::Shadows::Off,
+         "",
+         0.75f},
         {{"--quality", "low", "--render-scale", "0.5"}, false, AppOptions::Shadows::Auto, "low", 0.5f},
     };
     for (const auto& c : cases) {
@@ -72,11 +79,25 @@ TEST(CommandLine, ReadsTheWindowOptions) {
 
 TEST(CommandLine, RefusesBadInputWithExitCodeTwo) {
     const std::vector<std::vector<const char*>> bad = {
-        {"--bogus"},           {"--frames", "abc"},      {"--frames", "-3"},      {"--dt", "0"},
-        {"--dt", "banana"},    {"--scene", "-1"},        {"--log-level", "loud"}, {"--size", "800"},
-        {"--size", "10x10"},   {"--script", "/no/such/file.json"},                {"stray"},
-        {"--shadows", "some"}, {"--quality", "ultra"},   {"--render-scale", "0.2"}, {"--render-scale", "2"},
-        {"--dt", "nan"},        {"--dt", "inf"},         {"--dt", "-nan"},          {"--data-dir", ""},
+        {"--bogus"},
+        {"--frames", "abc"},
+        {"--frames", "-3"},
+        {"--dt", "0"},
+        {"--dt", "banana"},
+        {"--scene", "-1"},
+        {"--log-level", "loud"},
+        {"--size", "800"},
+        {"--size", "10x10"},
+        {"--script", "/no/such/file.json"},
+        {"stray"},
+        {"--shadows", "some"},
+        {"--quality", "ultra"},
+        {"--render-scale", "0.2"},
+        {"--render-scale", "2"},
+        {"--dt", "nan"},
+        {"--dt", "inf"},
+        {"--dt", "-nan"},
+        {"--data-dir", ""},
     };
     for (const auto& args : bad) {
         AppOptions o;

@@ -133,7 +133,8 @@ TEST(GameplayPicture, FirstLevelShowsTheMachineTheTimerAndTheControlPanel) {
         ASSERT_TRUE(knob);
         const auto k = ui::RectTransform::ScreenRectOf(*knob);
         ASSERT_TRUE(k);
-        EXPECT_TRUE(test::PixelNear(image, {k->min.x + k->Size().x * 0.85f, r->Center().y}, {0.94f, 0.71f, 0.16f, 1}, 0.1f))
+        EXPECT_TRUE(test::PixelNear(image, {k->min.x + k->Size().x * 0.85f, r->Center().y},
+                                    {0.94f, 0.71f, 0.16f, 1}, 0.1f))
             << slider->name();
         ++knobs;
     }

@@ -107,8 +107,11 @@ TEST_F(PreferencesWiring, WhatOneRunChangesTheNextRunReads) {
         prefs.Set(pref::kInvertCameraX, true);
         BindingTable table = InputBindings::Current(Input::Current().Map(), BindingDevice::Keyboard);
         InputBindings::Bind(table, "Jump", "B");
-        prefs.Get().SetBindings(pref::kKeyboardBindings,
-                                InputBindings::Differences(table, InputBindings::Current(InputMap::Load(SLIPWAY_CONTENT_DIR "/input.json"), BindingDevice::Keyboard)));
+        prefs.Get().SetBindings(
+            pref::kKeyboardBindings,
+            InputBindings::Differences(
+                table, InputBindings::Current(InputMap::Load(SLIPWAY_CONTENT_DIR "/input.json"),
+                                              BindingDevice::Keyboard)));
         prefs.Save();
         prefs.Changed(pref::kKeyboardBindings);
         EXPECT_EQ(InputBindings::Current(Input::Current().Map(), BindingDevice::Keyboard).at("Jump"),

@@ -204,7 +204,8 @@ TEST_F(UiPicture, FillsTintsValuesAndTurns) {
     EXPECT_LT(filled.b, 0.4f);
     EXPECT_LT(Luminance(PixelAt(image, {sliderLeft + sliderLength * 0.7f, sliderY})), 0.15f);
     EXPECT_GT(Luminance(PixelAt(image, {sliderLeft + sliderLength * 0.25f, sliderY})), 0.7f);
-    EXPECT_TRUE(PixelNear(image, {sliderLeft + sliderLength * 0.7f, sliderY + Px(h, {0, 26}).y}, {0.2f, 0.2f, 0.2f, 1}))
+    EXPECT_TRUE(PixelNear(image, {sliderLeft + sliderLength * 0.7f, sliderY + Px(h, {0, 26}).y},
+                          {0.2f, 0.2f, 0.2f, 1}))
         << "the slider's own image shows around the groove";
 
     const glm::vec2 centre(float(w) / 2, float(h) / 2);
@@ -263,8 +264,10 @@ TEST_F(UiPicture, WrappingLabelsBreakBetweenWordsInsideTheirRect) {
         const int beyond = BrightPixels(image, {right, 0}, {w, h});
         int rows = 0;
         for (int y = 0; y < h; ++y) rows += BrightPixels(image, {0, y}, {right, y + 1}) > 0;
-        if (wrap) EXPECT_EQ(beyond, 0);
-        else EXPECT_GT(beyond, 0);
+        if (wrap)
+            EXPECT_EQ(beyond, 0);
+        else
+            EXPECT_GT(beyond, 0);
         rowsOf[wrap] = rows;
         box.SetActive(false);
     }

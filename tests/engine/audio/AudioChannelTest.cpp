@@ -16,17 +16,22 @@ enum class Output { None, NullBackend };
 class AudioChannelTest : public testing::TestWithParam<Output> {
 protected:
     void SetUp() override {
-        if (GetParam() == Output::NullBackend) { ASSERT_TRUE(device.Open({AudioBackend::Null})); }
+        if (GetParam() == Output::NullBackend) {
+            ASSERT_TRUE(device.Open({AudioBackend::Null}));
+        }
     }
     // Any call OpenAL rejected along the way shows here.
     void TearDown() override {
-        if (WithOutput()) { EXPECT_EQ(alGetError(), AL_NO_ERROR); }
+        if (WithOutput()) {
+            EXPECT_EQ(alGetError(), AL_NO_ERROR);
+        }
         for (const auto& line : log.Lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
     }
     bool WithOutput() const { return GetParam() == Output::NullBackend; }
     // Frame-sized steps, as the frame loop drives the clock.
     void Run(float seconds) {
-        for (float t = 0.0f; t < seconds - 1e-6f; t += 1.0f / 60.0f) device.Update(std::min(1.0f / 60.0f, seconds - t));
+        for (float t = 0.0f; t < seconds - 1e-6f; t += 1.0f / 60.0f)
+            device.Update(std::min(1.0f / 60.0f, seconds - t));
     }
     ALint AlState(const AudioChannel& c) const {
         ALint state = 0;
@@ -45,14 +50,18 @@ TEST_P(AudioChannelTest, PlayLastsTheClipLengthThenStops) {
     c.SetClip(second);
     c.Play();
     EXPECT_TRUE(c.IsPlaying());
-    if (WithOutput()) { EXPECT_EQ(AlState(c), AL_PLAYING); }
+    if (WithOutput()) {
+        EXPECT_EQ(AlState(c), AL_PLAYING);
+    }
     Run(0.9f);
     EXPECT_TRUE(c.IsPlaying());
     EXPECT_NEAR(c.Time(), 0.9f, 1e-3f);
     Run(0.2f);
     EXPECT_FALSE(c.IsPlaying());
     EXPECT_EQ(c.Time(), 0.0f);
-    if (WithOutput()) { EXPECT_EQ(AlState(c), AL_STOPPED); }
+    if (WithOutput()) {
+        EXPECT_EQ(AlState(c), AL_STOPPED);
+    }
 }
 
 TEST_P(AudioChannelTest, LoopKeepsPlayingAndWraps) {
@@ -79,7 +88,9 @@ TEST_P(AudioChannelTest, StopPauseAndReplay) {
     c.Pause();
     EXPECT_FALSE(c.IsPlaying());
     EXPECT_TRUE(c.IsPaused());
-    if (WithOutput()) { EXPECT_EQ(AlState(c), AL_PAUSED); }
+    if (WithOutput()) {
+        EXPECT_EQ(AlState(c), AL_PAUSED);
+    }
     Run(5.0f);
     EXPECT_NEAR(c.Time(), 0.3f, 1e-3f);
     c.UnPause();
@@ -92,7 +103,9 @@ TEST_P(AudioChannelTest, StopPauseAndReplay) {
     EXPECT_FALSE(c.IsPlaying());
     EXPECT_FALSE(c.IsPaused());
     EXPECT_EQ(c.Time(), 0.0f);
-    if (WithOutput()) { EXPECT_EQ(AlState(c), AL_STOPPED); }
+    if (WithOutput()) {
+        EXPECT_EQ(AlState(c), AL_STOPPED);
+    }
     c.UnPause();  // a stopped channel does not resume
     EXPECT_FALSE(c.IsPlaying());
 }
@@ -130,7 +143,9 @@ TEST_P(AudioChannelTest, ClipChangesStopPlaybackButTheSameClipDoesNot) {
     EXPECT_FALSE(c.IsPlaying());
     c.Play();
     EXPECT_TRUE(c.IsPlaying());
-    if (WithOutput()) { EXPECT_EQ(AlState(c), AL_PLAYING); }
+    if (WithOutput()) {
+        EXPECT_EQ(AlState(c), AL_PLAYING);
+    }
     c.SetClip(nullptr);
     EXPECT_FALSE(c.IsPlaying());
 
@@ -248,7 +263,9 @@ TEST_P(AudioChannelTest, TimeCanBeSet) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Outputs, AudioChannelTest, testing::Values(Output::None, Output::NullBackend),
-                         [](const auto& info) { return info.param == Output::None ? "NoDevice" : "NullBackend"; });
+                         [](const auto& info) {
+                             return info.param == Output::None ? "NoDevice" : "NullBackend";
+                         });
 
 }  // namespace
 }  // namespace slipway

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace slipway {
 namespace {
@@ -24,20 +24,46 @@ struct GoodWav {
 
 TEST(AudioClipWav, DecodesEveryPcmLayout) {
     const std::vector<GoodWav> cases = {
-        {"16-bit mono", WavBuilder().Fmt(1, 1, 22050, 16).Data16({0, 1000, -1000, 32767, -32768}).Bytes(), 1, 22050,
+        {"16-bit mono",
+         WavBuilder().Fmt(1, 1, 22050, 16).Data16({0, 1000, -1000, 32767, -32768}).Bytes(),
+         1,
+         22050,
          {0, 1000, -1000, 32767, -32768}},
-        {"16-bit stereo keeps left/right order", WavBuilder().Fmt(1, 2, 44100, 16).Data16({1, -2, 3, -4}).Bytes(), 2,
-         44100, {1, -2, 3, -4}},
-        {"8-bit is unsigned around 128", WavBuilder().Fmt(1, 1, 8000, 8).Data8({0, 128, 255}).Bytes(), 1, 8000,
+        {"16-bit stereo keeps left/right order",
+         WavBuilder().Fmt(1, 2, 44100, 16).Data16({1, -2, 3, -4}).Bytes(),
+         2,
+         44100,
+         {1, -2, 3, -4}},
+        {"8-bit is unsigned around 128",
+         WavBuilder().Fmt(1, 1, 8000, 8).Data8({0, 128, 255}).Bytes(),
+         1,
+         8000,
          {-32768, 0, 32512}},
-        {"8-bit stereo", WavBuilder().Fmt(1, 2, 11025, 8).Data8({128, 0, 255, 128}).Bytes(), 2, 11025,
+        {"8-bit stereo",
+         WavBuilder().Fmt(1, 2, 11025, 8).Data8({128, 0, 255, 128}).Bytes(),
+         2,
+         11025,
          {0, -32768, 32512, 0}},
-        {"extensible PCM", WavBuilder().FmtExtensible(1, 2, 48000, 16).Data16({7, 8}).Bytes(), 2, 48000, {7, 8}},
+        {"extensible PCM",
+         WavBuilder().FmtExtensible(1, 2, 48000, 16).Data16({7, 8}).Bytes(),
+         2,
+         48000,
+         {7, 8}},
         {"odd-sized extra chunks and data before fmt",
-         WavBuilder().Chunk("LIST", {1, 2, 3}).Data16({5, 6}).Chunk("fact", {1, 0, 0, 0}).Fmt(1, 1, 22050, 16).Bytes(),
-         1, 22050, {5, 6}},
-        {"an incomplete last frame is dropped", WavBuilder().Fmt(1, 2, 22050, 16).Chunk("data", {1, 0, 2, 0, 3, 0}).Bytes(),
-         2, 22050, {1, 2}},
+         WavBuilder()
+             .Chunk("LIST", {1, 2, 3})
+             .Data16({5, 6})
+             .Chunk("fact", {1, 0, 0, 0})
+             .Fmt(1, 1, 22050, 16)
+             .Bytes(),
+         1,
+         22050,
+         {5, 6}},
+        {"an incomplete last frame is dropped",
+         WavBuilder().Fmt(1, 2, 22050, 16).Chunk("data", {1, 0, 2, 0, 3, 0}).Bytes(),
+         2,
+         22050,
+         {1, 2}},
     };
     for (const GoodWav& c : cases) {
         SCOPED_TRACE(c.what);
@@ -71,12 +97,16 @@ TEST(AudioClipWav, BadFilesLogOneErrorNamingFileAndProblem) {
         {"no data", WavBuilder().Fmt(1, 1, 22050, 16).Bytes(), "no 'data' chunk"},
         {"short fmt", WavBuilder().Chunk("fmt ", Bytes(12, 0)).Chunk("data", tone).Bytes(), "at least 16"},
         {"float", WavBuilder().Fmt(3, 1, 22050, 32).Chunk("data", tone).Bytes(), "floating-point"},
-        {"extensible float", WavBuilder().FmtExtensible(3, 1, 22050, 32).Chunk("data", tone).Bytes(), "floating-point"},
-        {"compressed", WavBuilder().Fmt(0x55, 1, 22050, 16).Chunk("data", tone).Bytes(), "compressed format 0x0055"},
-        {"three channels", WavBuilder().Fmt(1, 3, 22050, 16).Chunk("data", Bytes(6, 0)).Bytes(), "3 channels"},
+        {"extensible float", WavBuilder().FmtExtensible(3, 1, 22050, 32).Chunk("data", tone).Bytes(),
+         "floating-point"},
+        {"compressed", WavBuilder().Fmt(0x55, 1, 22050, 16).Chunk("data", tone).Bytes(),
+         "compressed format 0x0055"},
+        {"three channels", WavBuilder().Fmt(1, 3, 22050, 16).Chunk("data", Bytes(6, 0)).Bytes(),
+         "3 channels"},
         {"24-bit", WavBuilder().Fmt(1, 1, 22050, 24).Chunk("data", Bytes(6, 0)).Bytes(), "24-bit"},
         {"zero rate", WavBuilder().Fmt(1, 1, 0, 16).Chunk("data", tone).Bytes(), "0 Hz"},
-        {"wrong block size", WavBuilder().Fmt(1, 2, 22050, 16, 2).Chunk("data", tone).Bytes(), "block size of 2"},
+        {"wrong block size", WavBuilder().Fmt(1, 2, 22050, 16, 2).Chunk("data", tone).Bytes(),
+         "block size of 2"},
         {"empty data", WavBuilder().Fmt(1, 1, 22050, 16).Chunk("data", {}).Bytes(), "holds no samples"},
     };
     for (const BadFile& c : cases) {
@@ -85,7 +115,8 @@ TEST(AudioClipWav, BadFilesLogOneErrorNamingFileAndProblem) {
         EXPECT_EQ(AudioClip::FromMemory(c.bytes, "content/audio/broken.wav"), nullptr);
         ASSERT_EQ(log.Lines().size(), 1u);
         EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
-        EXPECT_NE(log.Lines()[0].text.find("content/audio/broken.wav"), std::string::npos) << log.Lines()[0].text;
+        EXPECT_NE(log.Lines()[0].text.find("content/audio/broken.wav"), std::string::npos)
+            << log.Lines()[0].text;
         EXPECT_NE(log.Lines()[0].text.find(c.message), std::string::npos) << log.Lines()[0].text;
     }
 }
@@ -107,7 +138,8 @@ TEST(AudioClipWav, ChunkSizesPastTheEndAreReportedWithTheirOffset) {
 
 TEST(AudioClipWav, EveryTruncationFailsCleanly) {
     // The data chunk comes last, so the file is only whole at its full length.
-    const Bytes whole = WavBuilder().Chunk("LIST", {'a', 'b', 'c'}).Fmt(1, 2, 22050, 16).Data16({1, 2, 3, 4, 5, 6}).Bytes();
+    const Bytes whole =
+        WavBuilder().Chunk("LIST", {'a', 'b', 'c'}).Fmt(1, 2, 22050, 16).Data16({1, 2, 3, 4, 5, 6}).Bytes();
     ASSERT_NE(AudioClip::FromMemory(whole, "whole.wav"), nullptr);
     for (std::size_t n = 0; n < whole.size(); ++n) {
         LogCapture log;
@@ -119,19 +151,21 @@ TEST(AudioClipWav, EveryTruncationFailsCleanly) {
 class AudioClipFileTest : public testing::Test {
 protected:
     // One folder per test process: ctest runs the tests of this fixture side by side.
-    std::filesystem::path dir = std::filesystem::path(testing::TempDir()) /
-                                ("slipway_audio_clip_test_" + std::to_string(getpid()));
+    std::filesystem::path dir =
+        std::filesystem::path(testing::TempDir()) / ("slipway_audio_clip_test_" + std::to_string(getpid()));
     void SetUp() override { std::filesystem::create_directories(dir); }
     void TearDown() override { std::filesystem::remove_all(dir); }
     std::string Write(const std::string& name, const Bytes& bytes) {
         const auto path = dir / name;
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         return path.string();
     }
 };
 
 TEST_F(AudioClipFileTest, LoadsByContentAndNamesTheClipAfterTheFile) {
-    const std::string path = Write("hammer_hit.sound", WavBuilder().Fmt(1, 1, 22050, 16).Data16({1, 2, 3}).Bytes());
+    const std::string path =
+        Write("hammer_hit.sound", WavBuilder().Fmt(1, 1, 22050, 16).Data16({1, 2, 3}).Bytes());
     auto clip = AudioClip::Load(path);
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->Name(), "hammer_hit");
@@ -176,7 +210,9 @@ TEST(AudioClipPcm, RejectsBuffersThatCannotPlay) {
 }
 
 // The Ogg files are 0.5 s tones written by tools/soundgen and encoded with oggenc (see data/README.md).
-std::string DataFile(const char* name) { return std::string(SLIPWAY_TEST_DATA_DIR) + "/" + name; }
+std::string DataFile(const char* name) {
+    return std::string(SLIPWAY_TEST_DATA_DIR) + "/" + name;
+}
 
 TEST(AudioClipOgg, DecodesMonoAndStereoTones) {
     auto mono = AudioClip::Load(DataFile("tone_440_mono.ogg"));
@@ -216,7 +252,8 @@ TEST(AudioClipOgg, DamagedStreamsNeverCrashAndFailWithTheFileName) {
             EXPECT_LE(clip->Length(), 0.51f);
         }
     };
-    for (std::size_t n = 4; n < whole.size(); n += 53) tryDecode(Bytes(whole.begin(), whole.begin() + std::ptrdiff_t(n)));
+    for (std::size_t n = 4; n < whole.size(); n += 53)
+        tryDecode(Bytes(whole.begin(), whole.begin() + std::ptrdiff_t(n)));
     for (std::size_t at = 4; at < whole.size(); at += 97) {
         Bytes flipped = whole;
         flipped[at] ^= 0xA5;

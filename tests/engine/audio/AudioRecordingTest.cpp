@@ -73,7 +73,9 @@ struct Recording {
 bool ReadRecording(const std::string& path, Recording& out, std::string& error) {
     std::ifstream in(path, std::ios::binary);
     const std::vector<char> b((std::istreambuf_iterator<char>(in)), {});
-    auto u16 = [&](std::size_t at) { return std::uint16_t(std::uint8_t(b[at]) | (std::uint8_t(b[at + 1]) << 8)); };
+    auto u16 = [&](std::size_t at) {
+        return std::uint16_t(std::uint8_t(b[at]) | (std::uint8_t(b[at + 1]) << 8));
+    };
     auto u32 = [&](std::size_t at) { return std::uint32_t(u16(at)) | (std::uint32_t(u16(at + 2)) << 16); };
     if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0) return error = "not a RIFF file", false;
     int bits = 0, tag = 0;
@@ -86,7 +88,8 @@ bool ReadRecording(const std::string& path, Recording& out, std::string& error) 
             bits = u16(pos + 22);
             if (tag == 0xFFFE) tag = u16(pos + 32);
         } else if (std::memcmp(&b[pos], "data", 4) == 0) {
-            if (tag != 3 || bits != 32) return error = "expected float samples, format " + std::to_string(tag), false;
+            if (tag != 3 || bits != 32)
+                return error = "expected float samples, format " + std::to_string(tag), false;
             out.samples.resize(size / 4);
             std::memcpy(out.samples.data(), &b[pos + 8], out.samples.size() * 4);
         }
@@ -135,7 +138,8 @@ TEST(AudioRecording, ToneIsHeardWhilePlayingAndSilenceFollowsStop) {
     for (std::size_t w = 0; (w + 1) * window <= frames; ++w) {
         double sum = 0.0;
         for (std::size_t i = w * window; i < (w + 1) * window; ++i)
-            for (int ch = 0; ch < rec.channels; ++ch) sum += double(rec.samples[i * rec.channels + ch]) * rec.samples[i * rec.channels + ch];
+            for (int ch = 0; ch < rec.channels; ++ch)
+                sum += double(rec.samples[i * rec.channels + ch]) * rec.samples[i * rec.channels + ch];
         rms.push_back(std::sqrt(sum / double(window * rec.channels)));
     }
     ASSERT_GT(rms.size(), 100u) << "recording is too short";
@@ -156,7 +160,8 @@ TEST(AudioRecording, ToneIsHeardWhilePlayingAndSilenceFollowsStop) {
     EXPECT_GT(first, 0u) << "sound before Play";
 
     // The tone arrives at its own pitch, resampled to the mixer's rate.
-    const double hz = test::EstimateHz(rec.samples, rec.channels, 0, rec.rate, (first + 2) * window, (last - 1) * window);
+    const double hz =
+        test::EstimateHz(rec.samples, rec.channels, 0, rec.rate, (first + 2) * window, (last - 1) * window);
     EXPECT_NEAR(hz, kToneHz, kToneHz * 0.01);
     std::filesystem::remove(wav);
 }

@@ -32,7 +32,8 @@ protected:
     Object& Load(const std::string& components) {
         LoadReport report;
         auto roots = SceneLoader::LoadFromString(
-            world, R"({ "objects": [ { "name": "Speaker", "components": [ )" + components + " ] } ] }", "inline.json", report);
+            world, R"({ "objects": [ { "name": "Speaker", "components": [ )" + components + " ] } ] }",
+            "inline.json", report);
         EXPECT_TRUE(report.Ok()) << report.Errors().front().ToString();
         return *roots.at(0);
     }
@@ -61,7 +62,8 @@ TEST_F(AudioSourceTest, SceneFieldsReachThePlayingSource) {
     EXPECT_TRUE(s->isPlaying());
     EXPECT_NEAR(s->time(), std::fmod(3.5f * 1.5f, s->clip()->Length()), 0.02f);
 
-    Object& quiet = Load(R"({ "type": "AudioSource", "clip": "audio/hammer_hit.wav", "playOnAwake": false })");
+    Object& quiet =
+        Load(R"({ "type": "AudioSource", "clip": "audio/hammer_hit.wav", "playOnAwake": false })");
     auto* q = quiet.GetComponent<AudioSource>();
     EXPECT_FALSE(q->isPlaying());
     q->Play();

@@ -56,7 +56,8 @@ public:
     }
     WavBuilder& Data8(const std::vector<std::uint8_t>& samples) { return Chunk("data", samples); }
 
-    std::vector<std::uint8_t> Bytes(const std::string& riff = "RIFF", const std::string& wave = "WAVE") const {
+    std::vector<std::uint8_t> Bytes(const std::string& riff = "RIFF",
+                                    const std::string& wave = "WAVE") const {
         std::vector<std::uint8_t> out(riff.begin(), riff.end());
         PutU32(out, std::uint32_t(m_body.size() + 4));
         out.insert(out.end(), wave.begin(), wave.end());
@@ -82,14 +83,15 @@ inline PcmBuffer Sine(double hz, double seconds, int rate = 22050, double amplit
     pcm.frequency = rate;
     const auto frames = std::size_t(std::lround(seconds * rate));
     for (std::size_t i = 0; i < frames; ++i)
-        pcm.samples.push_back(std::int16_t(std::lround(32767.0 * amplitude * std::sin(2.0 * M_PI * hz * double(i) / rate))));
+        pcm.samples.push_back(
+            std::int16_t(std::lround(32767.0 * amplitude * std::sin(2.0 * M_PI * hz * double(i) / rate))));
     return pcm;
 }
 
 // Frequency of a steady tone on one channel, from its upward zero crossings.
 template <typename Sample>
-double EstimateHz(const std::vector<Sample>& samples, int channels, int channel, int rate, std::size_t begin = 0,
-                  std::size_t end = SIZE_MAX) {
+double EstimateHz(const std::vector<Sample>& samples, int channels, int channel, int rate,
+                  std::size_t begin = 0, std::size_t end = SIZE_MAX) {
     const std::size_t frames = samples.size() / std::size_t(channels);
     end = std::min(end, frames);
     int crossings = 0;

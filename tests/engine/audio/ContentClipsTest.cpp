@@ -22,14 +22,22 @@ struct Expected {
 };
 
 const Expected kClips[] = {
-    {"crane_motor", Loop::Steady, 1, 4},         {"welding", Loop::Steady, 1, 4},
-    {"spray_painting", Loop::Steady, 1, 4},      {"spray_tool", Loop::Steady, 0.5, 4},
-    {"tree_cutting", Loop::Steady, 1, 4},        {"tank_engine", Loop::Steady, 1, 4},
-    {"indicator_beep", Loop::Rhythmic, 0.2, 2},  {"hammer_hit", Loop::No, 0.1, 1},
-    {"button_click", Loop::No, 0.01, 0.3},       {"level_complete_1", Loop::No, 1, 5},
-    {"level_complete_2", Loop::No, 1, 5},        {"level_complete_3", Loop::No, 1, 5},
-    {"level_fail", Loop::No, 1, 5},              {"times_up", Loop::No, 1, 5},
-    {"achievement", Loop::No, 1, 5},             {"music_menu", Loop::Rhythmic, 15, 30},
+    {"crane_motor", Loop::Steady, 1, 4},
+    {"welding", Loop::Steady, 1, 4},
+    {"spray_painting", Loop::Steady, 1, 4},
+    {"spray_tool", Loop::Steady, 0.5, 4},
+    {"tree_cutting", Loop::Steady, 1, 4},
+    {"tank_engine", Loop::Steady, 1, 4},
+    {"indicator_beep", Loop::Rhythmic, 0.2, 2},
+    {"hammer_hit", Loop::No, 0.1, 1},
+    {"button_click", Loop::No, 0.01, 0.3},
+    {"level_complete_1", Loop::No, 1, 5},
+    {"level_complete_2", Loop::No, 1, 5},
+    {"level_complete_3", Loop::No, 1, 5},
+    {"level_fail", Loop::No, 1, 5},
+    {"times_up", Loop::No, 1, 5},
+    {"achievement", Loop::No, 1, 5},
+    {"music_menu", Loop::Rhythmic, 15, 30},
     {"music_gameplay", Loop::Rhythmic, 15, 30},
 };
 
@@ -50,7 +58,8 @@ TEST(ContentClips, LoadAndLoopSeamlessly) {
         EXPECT_GE(clip->Length(), e.minSeconds);
         EXPECT_LE(clip->Length(), e.maxSeconds);
         const auto& s = clip->Pcm().samples;
-        const int peak = std::abs(int(*std::max_element(s.begin(), s.end(), [](auto a, auto b) { return std::abs(a) < std::abs(b); })));
+        const int peak = std::abs(int(
+            *std::max_element(s.begin(), s.end(), [](auto a, auto b) { return std::abs(a) < std::abs(b); })));
         EXPECT_GT(peak, 8000) << "too quiet to use";
         EXPECT_LT(peak, 32767) << "clipped";
         if (e.loop == Loop::No) continue;

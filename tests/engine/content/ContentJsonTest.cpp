@@ -107,8 +107,8 @@ TEST(ContentJson, DepthUpToTheLimitLoadsAndFarBeyondFailsWithoutOverflow) {
 TEST(ContentJson, CommentsTextAndOrderAreKept) {
     LoadReport report;
     auto doc = ContentJson::Parse<nlohmann::ordered_json>(
-        "// head\n{ /* a */ \"z\": \"\\u00e9\\ud83d\\ude00\\n\", \"a\": [true, false, null] // tail\n}", "c.json",
-        report);
+        "// head\n{ /* a */ \"z\": \"\\u00e9\\ud83d\\ude00\\n\", \"a\": [true, false, null] // tail\n}",
+        "c.json", report);
     ASSERT_TRUE(doc);
     EXPECT_TRUE(report.Ok());
     EXPECT_EQ(doc->dump(), "{\"z\":\"\xC3\xA9\xF0\x9F\x98\x80\\n\",\"a\":[true,false,null]}");

@@ -62,7 +62,8 @@ TEST_F(LifecycleTest, LoadedTreeWakesPreOrderAndStartsBeforeFirstUpdate) {
     Object& r = *world.GetRoot(0);
     world.Adopt(std::move(child), &r);
     world.Adopt(std::move(inactive), &r);
-    EXPECT_EQ(Take(), (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "c.Awake"}));
+    EXPECT_EQ(Take(),
+              (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "c.Awake"}));
 
     world.RunFrame(1.0f / 60);
     EXPECT_EQ(Take(), (std::vector<std::string>{"a.Start", "b.Start", "a.Update", "b.Update"}));
@@ -143,15 +144,17 @@ TEST_F(LifecycleTest, TemplateCopyWakesInsideTheCallAndRedirectsInternalReferenc
     Object& copy = world.Instantiate(tmpl);
     EXPECT_TRUE(Take().empty());  // the template was inactive, so is the copy
     copy.SetActive(true);
-    EXPECT_EQ(Take(), (std::vector<std::string>{"copy.Awake", "copy.OnEnable", "copyChild.Awake", "copyChild.OnEnable"}));
+    EXPECT_EQ(Take(), (std::vector<std::string>{"copy.Awake", "copy.OnEnable", "copyChild.Awake",
+                                                "copyChild.OnEnable"}));
 
     tmpl.SetActive(true);
     Take();
     Object& live = world.Instantiate(tmpl, &outside);
-    EXPECT_EQ(Take(), (std::vector<std::string>{"copy.Awake", "copy.OnEnable", "copyChild.Awake", "copyChild.OnEnable"}));
+    EXPECT_EQ(Take(), (std::vector<std::string>{"copy.Awake", "copy.OnEnable", "copyChild.Awake",
+                                                "copyChild.OnEnable"}));
     auto* rc = live.GetComponent<Recorder>();
     ASSERT_NE(rc, nullptr);
-    EXPECT_EQ(rc->buddy.Get(), live.GetChild(0));            // points into the copy
+    EXPECT_EQ(rc->buddy.Get(), live.GetChild(0));                                  // points into the copy
     EXPECT_EQ(live.GetChild(0)->GetComponent<Recorder>()->buddy.Get(), &outside);  // outside stays
     EXPECT_EQ(live.parent(), &outside);
 }
@@ -224,7 +227,8 @@ TEST_F(LifecycleTest, ClearingASceneFreesRootsInOrderAndLookUpsSeeOnlyTheLiving)
             if (!seen) return;  // the keeper outlives the test's list: the fixture's world destroys it later
             World& w = GetWorld();
             std::string s = GetObject().name() + ":";
-            for (const char* n : {"first", "second", "third", "keeper"}) s += w.FindObject(n, true) ? n[0] : '-';
+            for (const char* n : {"first", "second", "third", "keeper"})
+                s += w.FindObject(n, true) ? n[0] : '-';
             seen->push_back(s);
             if (GetObject().name() == "second") w.CreateObject("late");
         }

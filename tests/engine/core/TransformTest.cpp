@@ -18,8 +18,8 @@ TEST(Transform, EulerRoundTripsIntoZeroTo360) {
         Vec3 in, out;
     };
     const Case cases[] = {
-        {{0, 0, 0}, {0, 0, 0}},       {{-10, 0, 0}, {350, 0, 0}},   {{0, -90, 0}, {0, 270, 0}},
-        {{30, 45, 60}, {30, 45, 60}}, {{0, 0, 370}, {0, 0, 10}},    {{-45, 720, -30}, {315, 0, 330}},
+        {{0, 0, 0}, {0, 0, 0}},       {{-10, 0, 0}, {350, 0, 0}}, {{0, -90, 0}, {0, 270, 0}},
+        {{30, 45, 60}, {30, 45, 60}}, {{0, 0, 370}, {0, 0, 10}},  {{-45, 720, -30}, {315, 0, 330}},
     };
     for (const Case& c : cases) {
         Vec3 e = math::ToEuler(math::FromEuler(c.in));
@@ -54,13 +54,14 @@ TEST(Transform, HierarchyMovesAndReparenting) {
     // Translate in the own frame moves a world distance regardless of scale.
     child.transform().Translate({0, 0, 1});
     ExpectNear(child.transform().position(), {13, 0, 0});
-    ExpectNear(child.transform().InverseTransformPoint(child.transform().TransformPoint({1, 2, 3})), {1, 2, 3});
+    ExpectNear(child.transform().InverseTransformPoint(child.transform().TransformPoint({1, 2, 3})),
+               {1, 2, 3});
 
     const Vec3 before = child.transform().position();
     child.SetParent(nullptr, /*worldPositionStays=*/true);
     ExpectNear(child.transform().position(), before);
     ExpectNear(child.transform().lossyScale(), {2, 2, 2});
     child.SetParent(&parent, /*worldPositionStays=*/false);
-    ExpectNear(child.transform().localPosition(), before);  // local kept, world moved
+    ExpectNear(child.transform().localPosition(), before);          // local kept, world moved
     EXPECT_NEAR(child.transform().eulerAngles().y, 180.0f, 1e-3f);  // local yaw 90 under a parent's 90
 }

@@ -24,7 +24,9 @@ const char* kMap = R"({
   }
 })";
 
-InputMap Map() { return InputMap::Parse(kMap, "input.json"); }
+InputMap Map() {
+    return InputMap::Parse(kMap, "input.json");
+}
 
 float AxisWith(const InputMap& map, const char* axis, void (*feed)(InputState&)) {
     InputState s(map);
@@ -39,13 +41,14 @@ TEST(InputBindings, ActionsAreEachDirectionAndButtonWithTheContentsDefaults) {
     const InputMap map = Map();
     std::vector<std::string> ids;
     for (const auto& a : InputBindings::Actions(map)) ids.push_back(a.id);
-    EXPECT_EQ(ids, (std::vector<std::string>{"Horizontal+", "Horizontal-", "Vertical+", "Vertical-", "CraneExtend+",
-                                             "CraneExtend-", "Submit", "Jump", "Fire1"}))
+    EXPECT_EQ(ids, (std::vector<std::string>{"Horizontal+", "Horizontal-", "Vertical+", "Vertical-",
+                                             "CraneExtend+", "CraneExtend-", "Submit", "Jump", "Fire1"}))
         << "an axis worked by the mouse alone has nothing to remap";
     const BindingTable keys = InputBindings::Current(map, BindingDevice::Keyboard);
     EXPECT_EQ(keys.at("Horizontal-"), (std::vector<std::string>{"A", "Left"}));
     const BindingTable pad = InputBindings::Current(map, BindingDevice::Gamepad);
-    EXPECT_EQ(pad.at("Vertical+"), (std::vector<std::string>{"lefty-"})) << "stick y points down, so up drives";
+    EXPECT_EQ(pad.at("Vertical+"), (std::vector<std::string>{"lefty-"}))
+        << "stick y points down, so up drives";
     EXPECT_EQ(pad.at("CraneExtend-"), (std::vector<std::string>{"lefttrigger"}));
     EXPECT_EQ(pad.at("Submit"), (std::vector<std::string>{"a"}));
 }
@@ -69,23 +72,28 @@ TEST(InputBindings, ATakenKeyIsSwappedAndResetGivesTheDefaultsBack) {
     EXPECT_EQ(AxisWith(played, "Vertical", [](InputState& s) { s.OnKey(Key::A, true); }), 1.0f);
     EXPECT_EQ(AxisWith(played, "Horizontal", [](InputState& s) { s.OnKey(Key::A, true); }), 0.0f);
     // Reset: an empty table is the content's map again.
-    EXPECT_EQ(InputBindings::Current(InputBindings::Apply(content, {}, {}, "prefs.json"), BindingDevice::Keyboard),
-              defaults);
+    EXPECT_EQ(
+        InputBindings::Current(InputBindings::Apply(content, {}, {}, "prefs.json"), BindingDevice::Keyboard),
+        defaults);
 }
 
 TEST(InputBindings, BadNamesInThePlayersFileAreNamedAndKeepTheDefault) {
     LogCapture log;
     std::vector<std::string> errors;
-    const InputMap map = InputBindings::Apply(Map(), {{"Horizontal+", {"Q", "NoSuchKey"}}, {"Teleport", {"T"}}},
-                                              {{"Submit", {"leftx+"}}, {"Jump", {"x"}}}, "/home/p/prefs.json", &errors);
+    const InputMap map =
+        InputBindings::Apply(Map(), {{"Horizontal+", {"Q", "NoSuchKey"}}, {"Teleport", {"T"}}},
+                             {{"Submit", {"leftx+"}}, {"Jump", {"x"}}}, "/home/p/prefs.json", &errors);
     ASSERT_EQ(errors.size(), 3u);
-    EXPECT_NE(errors[0].find("/home/p/prefs.json:/keyboardBindings/Horizontal+"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("/home/p/prefs.json:/keyboardBindings/Horizontal+"), std::string::npos)
+        << errors[0];
     EXPECT_NE(errors[0].find("NoSuchKey"), std::string::npos);
     EXPECT_NE(errors[1].find("/keyboardBindings/Teleport: no such action"), std::string::npos) << errors[1];
-    EXPECT_NE(errors[2].find("/gamepadBindings/Submit"), std::string::npos) << "a button takes no stick: " << errors[2];
+    EXPECT_NE(errors[2].find("/gamepadBindings/Submit"), std::string::npos)
+        << "a button takes no stick: " << errors[2];
     EXPECT_TRUE(log.Contains("NoSuchKey"));
     const BindingTable keys = InputBindings::Current(map, BindingDevice::Keyboard);
-    EXPECT_EQ(keys.at("Horizontal+"), (std::vector<std::string>{"D", "Right"})) << "the whole action keeps its default";
+    EXPECT_EQ(keys.at("Horizontal+"), (std::vector<std::string>{"D", "Right"}))
+        << "the whole action keeps its default";
     const BindingTable pad = InputBindings::Current(map, BindingDevice::Gamepad);
     EXPECT_EQ(pad.at("Submit"), (std::vector<std::string>{"a"}));
     EXPECT_EQ(pad.at("Jump"), (std::vector<std::string>{"x"})) << "the good entry beside them still applies";
@@ -121,7 +129,8 @@ TEST(InputBindings, GamepadHalvesPushTheirOwnDirectionAndTheOtherKeepsItsDefault
     s.BeginFrame(0.3);
     s.OnKey(Key::Escape, true);
     s.OnKey(Key::Mouse0, true);
-    EXPECT_EQ(capture.Poll(s, BindingDevice::Keyboard), std::nullopt) << "Escape cancels and the mouse works the screen";
+    EXPECT_EQ(capture.Poll(s, BindingDevice::Keyboard), std::nullopt)
+        << "Escape cancels and the mouse works the screen";
     s.OnKey(Key::K, true);
     EXPECT_EQ(capture.Poll(s, BindingDevice::Keyboard), std::optional<std::string>("K"));
 }

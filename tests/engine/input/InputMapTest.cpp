@@ -36,7 +36,8 @@ TEST(InputMapFile, BadEntriesAreNamedByPointerAndTheRestLoads) {
     };
     const Want wants[] = {
         {"input.json:/axes/Horizontal/positive/1:", "expected a key name"},
-        {"input.json:/axes/Horizontal/gravity:", "expected a number from 0 to 1000000, got the string \"fast\""},
+        {"input.json:/axes/Horizontal/gravity:",
+         "expected a number from 0 to 1000000, got the string \"fast\""},
         {"input.json:/axes/Vertical/sensitvity:", "unknown entry, expected one of positive"},
         {"input.json:/axes/Broken:", "got the number 7; axis skipped"},
         {"input.json:/axes/Mouse X/mouse:", "expected \"x\", \"y\" or \"scrollwheel\""},
@@ -48,8 +49,9 @@ TEST(InputMapFile, BadEntriesAreNamedByPointerAndTheRestLoads) {
     for (const Want& w : wants) {
         bool found = false;
         for (const auto& line : log.Lines())
-            found = found || (line.level == LogLevel::Error && line.text.find(w.pointer) != std::string::npos &&
-                               line.text.find(w.says) != std::string::npos);
+            found =
+                found || (line.level == LogLevel::Error && line.text.find(w.pointer) != std::string::npos &&
+                          line.text.find(w.says) != std::string::npos);
         EXPECT_TRUE(found) << "no error line with \"" << w.pointer << "\" and \"" << w.says << "\"";
     }
     EXPECT_EQ(map.ErrorCount(), int(std::size(wants)));
@@ -84,7 +86,8 @@ TEST(InputMapFile, BadEntriesAreNamedByPointerAndTheRestLoads) {
 TEST(InputMapFile, UnreadableFilesBindNothing) {
     {
         LogCapture log;
-        const InputMap map = InputMap::Parse("{\n  \"axes\": {\n    \"H\": { \"positive\": \"D\" \n  }\n", "bad.json");
+        const InputMap map =
+            InputMap::Parse("{\n  \"axes\": {\n    \"H\": { \"positive\": \"D\" \n  }\n", "bad.json");
         EXPECT_TRUE(log.Contains("bad.json:/axes: not valid JSON at line 5, column 1"));
         EXPECT_TRUE(map.Axes().empty());
         EXPECT_FALSE(map.IsLoaded());
@@ -102,8 +105,8 @@ TEST(InputMapFile, ShippedMapLoadsCleanAndBindsTheGamesAxes) {
     const InputMap map = InputMap::Load(std::string(SLIPWAY_CONTENT_DIR) + "/input.json");
     for (const auto& line : log.Lines()) ADD_FAILURE() << line.text;
     EXPECT_EQ(map.ErrorCount(), 0);
-    for (const char* name : {"Horizontal", "Vertical", "Mouse X", "Mouse Y", "Mouse ScrollWheel", "CraneRotate",
-                             "CraneExtend", "CraneHoist", "CraneBoom", "CraneClaw"}) {
+    for (const char* name : {"Horizontal", "Vertical", "Mouse X", "Mouse Y", "Mouse ScrollWheel",
+                             "CraneRotate", "CraneExtend", "CraneHoist", "CraneBoom", "CraneClaw"}) {
         const AxisBinding* a = map.FindAxis(name);
         ASSERT_NE(a, nullptr) << name;
         EXPECT_TRUE(!a->positive.empty() || a->gamepadAxis || a->mouse != MouseAxis::None) << name;
@@ -115,8 +118,8 @@ TEST(InputMapFile, ShippedMapLoadsCleanAndBindsTheGamesAxes) {
     auto take = [&](const AxisBinding& a) {
         for (const auto* keys : {&a.positive, &a.negative})
             for (Key k : *keys) {
-                EXPECT_EQ(std::count(used.begin(), used.end(), k), 0) << KeyName(k) << " bound twice, again in "
-                                                                      << a.name;
+                EXPECT_EQ(std::count(used.begin(), used.end(), k), 0)
+                    << KeyName(k) << " bound twice, again in " << a.name;
                 used.push_back(k);
             }
     };
@@ -134,7 +137,8 @@ TEST(InputMapFile, ShippedMapLoadsCleanAndBindsTheGamesAxes) {
             });
         take(own);
         for (Key k : steer->positive)
-            EXPECT_EQ(std::count(x->negative.begin(), x->negative.end(), k), 0) << KeyName(k) << " tilts the other way";
+            EXPECT_EQ(std::count(x->negative.begin(), x->negative.end(), k), 0)
+                << KeyName(k) << " tilts the other way";
     }
     if (map.AccelerometerY()) take(*map.AccelerometerY());
 
@@ -150,10 +154,21 @@ TEST(InputKeyNames, NamesAndAliasesRoundTrip) {
         Key key;
     };
     const Case cases[] = {
-        {"Escape", Key::Escape}, {"escape", Key::Escape}, {"W", Key::W},           {"w", Key::W},
-        {"Left", Key::Left},     {"Space", Key::Space},   {"F1", Key::F1},         {"F12", Key::F12},
-        {"Left Ctrl", Key::LeftControl}, {"Keypad +", Key::KeypadPlus}, {"Return", Key::Return},
-        {"Enter", Key::Return},  {"1", Key::Digit1},      {"-", Key::Minus},       {"Mouse0", Key::Mouse0},
+        {"Escape", Key::Escape},
+        {"escape", Key::Escape},
+        {"W", Key::W},
+        {"w", Key::W},
+        {"Left", Key::Left},
+        {"Space", Key::Space},
+        {"F1", Key::F1},
+        {"F12", Key::F12},
+        {"Left Ctrl", Key::LeftControl},
+        {"Keypad +", Key::KeypadPlus},
+        {"Return", Key::Return},
+        {"Enter", Key::Return},
+        {"1", Key::Digit1},
+        {"-", Key::Minus},
+        {"Mouse0", Key::Mouse0},
     };
     for (const Case& c : cases) EXPECT_EQ(KeyFromName(c.name), c.key) << c.name;
     for (const char* bad : {"", "Lft", "Escape2", "F13", "a very long name that cannot be a key at all"})

@@ -58,7 +58,9 @@ TEST_F(InputScriptTimeline, EntriesApplyInOrderAtTheirFrames) {
     ASSERT_TRUE(script);
 
     std::vector<std::string> seen;
-    auto note = [&](int frame, const std::string& what) { seen.push_back(std::to_string(frame) + " " + what); };
+    auto note = [&](int frame, const std::string& what) {
+        seen.push_back(std::to_string(frame) + " " + what);
+    };
     float lastAxis = 0.0f;
     bool wasTilted = false, quit = false;
     Run(*script, 70, [&](int frame) {
@@ -99,12 +101,13 @@ TEST_F(InputScriptTimeline, EntriesApplyInOrderAtTheirFrames) {
 }
 
 TEST_F(InputScriptTimeline, MissingTargetIsLoggedAndSkipped) {
-    auto script = InputScript::Parse(R"({"events": [{"frame": 0, "do": "pointerDown", "target": "Nowhere"}]})",
-                                     "run.json");
+    auto script = InputScript::Parse(
+        R"({"events": [{"frame": 0, "do": "pointerDown", "target": "Nowhere"}]})", "run.json");
     ASSERT_TRUE(script);
     LogCapture log;
     Run(*script, 1, [](int) {});
-    EXPECT_TRUE(log.Contains("run.json:/events/0/target: no UI target resolver is installed to find \"Nowhere\""));
+    EXPECT_TRUE(
+        log.Contains("run.json:/events/0/target: no UI target resolver is installed to find \"Nowhere\""));
     EXPECT_EQ(script->RuntimeErrors(), 1);
     EXPECT_TRUE(state.Pointers().empty());
 }
@@ -122,17 +125,22 @@ TEST(InputScriptFile, BadScriptsAreRefusedWhole) {
         // Found by fuzzing: a field left out (here "value", its key mistyped) was read past the entry's end.
         {R"({"events": [{"time": 0, "do": "axis", "name": "Horizontal", " value": 1}]})",
          "bad.json:/events/0/value: expected a finite number, got null"},
-        {R"({"events": [{"time": 0, "do": "axis", "value": 1}]})", "bad.json:/events/0/name: expected a non-empty name"},
-        {R"({"events": [{"time": 0, "do": "acceleration"}]})", "bad.json:/events/0/value: expected an array of 3"},
+        {R"({"events": [{"time": 0, "do": "axis", "value": 1}]})",
+         "bad.json:/events/0/name: expected a non-empty name"},
+        {R"({"events": [{"time": 0, "do": "acceleration"}]})",
+         "bad.json:/events/0/value: expected an array of 3"},
         {R"({"events": [{"time": 0, "do": "axis", "name": "Horizontal", "value": 1e300}]})",
          "bad.json:/events/0/value: expected a finite number"},
         {R"({"events": [{"time": 0, "do": "axis", "name": "Horizontal", "value": 1e400}]})",
          "bad.json:/events/0/value: expected a number a double can hold"},
         {R"({"events": [], "speed": 2})", "bad.json:/speed: expected only \"events\""},
         {R"({"events": [{"do": "quit"}]})", "bad.json:/events/0: expected exactly one of \"time\""},
-        {R"({"events": [{"time": 1, "frame": 2, "do": "quit"}]})", "bad.json:/events/0: expected exactly one of"},
-        {R"({"events": [{"time": -1, "do": "quit"}]})", "/events/0/time: expected a number of seconds >= 0, got the number -1"},
-        {R"({"events": [{"frame": 1.5, "do": "quit"}]})", "/events/0/frame: expected a whole frame number >= 0"},
+        {R"({"events": [{"time": 1, "frame": 2, "do": "quit"}]})",
+         "bad.json:/events/0: expected exactly one of"},
+        {R"({"events": [{"time": -1, "do": "quit"}]})",
+         "/events/0/time: expected a number of seconds >= 0, got the number -1"},
+        {R"({"events": [{"frame": 1.5, "do": "quit"}]})",
+         "/events/0/frame: expected a whole frame number >= 0"},
         {R"({"events": [{"frame": 1, "do": "jump"}]})", "/events/0/do: expected one of \"axis\""},
         {R"({"events": [{"frame": 1}]})", "/events/0: missing \"do\""},
         {R"({"events": [{"frame": 1, "do": "tap", "key": "Escpe"}]})", "/events/0/key: expected a key name"},
@@ -145,7 +153,8 @@ TEST(InputScriptFile, BadScriptsAreRefusedWhole) {
          "/events/0/name: axis \"Horizontl\" is not declared"},
         {R"({"events": [{"frame": 1, "do": "axis", "name": "Horizontal", "value": 1, "writer": 3}]})",
          "/events/0/writer: unknown field for \"do\": \"axis\""},
-        {R"({"events": [{"frame": 1, "do": "pointerDown"}]})", "/events/0: expected \"position\" ([x, y] in pixels)"},
+        {R"({"events": [{"frame": 1, "do": "pointerDown"}]})",
+         "/events/0: expected \"position\" ([x, y] in pixels)"},
         {R"({"events": [{"frame": 1, "do": "pointerDown", "position": [1, 2, 3]}]})",
          "/events/0/position: expected an array of 2 finite numbers"},
         {R"({"events": [{"frame": 1, "do": "pointerUp", "pointer": 10}]})",
@@ -157,8 +166,8 @@ TEST(InputScriptFile, BadScriptsAreRefusedWhole) {
         LogCapture log;
         // A good entry next to the bad one: the whole file is still refused.
         EXPECT_FALSE(InputScript::Parse(c.text, "bad.json", &map)) << c.text;
-        EXPECT_TRUE(log.Contains(c.error)) << c.text << "\n  first line: "
-                                           << (log.Lines().empty() ? "" : log.Lines()[0].text);
+        EXPECT_TRUE(log.Contains(c.error))
+            << c.text << "\n  first line: " << (log.Lines().empty() ? "" : log.Lines()[0].text);
         EXPECT_TRUE(log.Contains("refused")) << c.text;
     }
 
@@ -174,7 +183,8 @@ TEST(InputScriptFile, BadScriptsAreRefusedWhole) {
 
 TEST(InputScriptFile, LoadsFromDisk) {
     const std::string path = std::string(SLIPWAY_BINARY_DIR) + "/input-script-test.json";
-    std::ofstream(path) << R"({ "events": [ { "frame": 0, "do": "tap", "key": "F1" } ] } // trailing comment)";
+    std::ofstream(path)
+        << R"({ "events": [ { "frame": 0, "do": "tap", "key": "F1" } ] } // trailing comment)";
     auto script = InputScript::Load(path);
     ASSERT_TRUE(script);
     InputState s;

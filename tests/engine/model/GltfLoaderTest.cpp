@@ -53,7 +53,8 @@ protected:
 glm::vec3 FaceNormal(const Mesh& mesh, size_t triangle) {
     const auto v = mesh.Vertices();
     const auto i = mesh.Indices();
-    const glm::vec3 a = v[i[triangle * 3]].position, b = v[i[triangle * 3 + 1]].position, c = v[i[triangle * 3 + 2]].position;
+    const glm::vec3 a = v[i[triangle * 3]].position, b = v[i[triangle * 3 + 1]].position,
+                    c = v[i[triangle * 3 + 2]].position;
     return glm::normalize(glm::cross(b - a, c - a));
 }
 
@@ -64,7 +65,8 @@ TEST_F(GltfTest, TriangleKeepsItsFacingAndARotatedNodeItsPose) {
     const int pos = f.Floats(Triangle(0, 0, 1, 1, 0, 1, 0, 1, 1), "VEC3", 3);
     const int mesh = f.Mesh({{{"attributes", {{"POSITION", pos}}}}}, "Tri");
     const float s = std::sqrt(0.5f);
-    const int child = f.Node({{"name", "Turned"}, {"mesh", mesh}, {"rotation", {0, s, 0, s}}, {"translation", {1, 2, 3}}});
+    const int child =
+        f.Node({{"name", "Turned"}, {"mesh", mesh}, {"rotation", {0, s, 0, s}}, {"translation", {1, 2, 3}}});
     const int parent = f.Node({{"name", "Base"}, {"translation", {0, 0, 5}}, {"children", {child}}});
     f.Scene({parent});
     content.Write("models/tri.glb", f.Glb());
@@ -101,7 +103,8 @@ TEST_F(GltfTest, TriangleKeepsItsFacingAndARotatedNodeItsPose) {
         const glm::vec3 world = glm::vec3(0, 0, 5) + glm::vec3(1, 2, 3) + fileTurn * p;
         const glm::vec3 expected(world.x, world.y, -world.z);
         bool found = false;
-        for (const Vertex& v : model->whole->Vertices()) found = found || glm::distance(v.position, expected) < 1e-4f;
+        for (const Vertex& v : model->whole->Vertices())
+            found = found || glm::distance(v.position, expected) < 1e-4f;
         EXPECT_TRUE(found) << expected.x << " " << expected.y << " " << expected.z;
     }
     EXPECT_NEAR(FaceNormal(*model->whole, 0).x, 1.0f, 1e-5f);
@@ -142,20 +145,28 @@ TEST_F(GltfTest, PrimitivesBecomeSubMeshesWithTheirMaterialsAndVertexFormats) {
     GltfFile f;
     // Primitive 0: a quad with u8 indices, u16-normalized texture coordinates and u8-normalized colours.
     const int quad = f.Floats({0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0}, "VEC3", 3);
-    const int uv = f.Accessor(f.View(std::vector<std::uint16_t>{0, 65535, 65535, 65535, 65535, 0, 0, 0}), kU16, 4, "VEC2", true);
-    const int col = f.Accessor(f.View(std::vector<std::uint8_t>{255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 128, 128, 128, 255}),
-                               kU8, 4, "VEC4", true);
+    const int uv = f.Accessor(f.View(std::vector<std::uint16_t>{0, 65535, 65535, 65535, 65535, 0, 0, 0}),
+                              kU16, 4, "VEC2", true);
+    const int col = f.Accessor(
+        f.View(std::vector<std::uint8_t>{255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 128, 128, 128, 255}),
+        kU8, 4, "VEC4", true);
     const int i8 = f.Accessor(f.View(std::vector<std::uint8_t>{0, 1, 2, 0, 2, 3}), kU8, 6, "SCALAR");
     // Primitive 1: the same quad with u32 indices; primitive 2: u16 indices; primitive 3: not indexed.
     const int i32 = f.Accessor(f.View(std::vector<std::uint32_t>{0, 1, 2}), kU32, 3, "SCALAR");
     const int i16 = f.Accessor(f.View(std::vector<std::uint16_t>{0, 2, 3}), kU16, 3, "SCALAR");
     const int tri = f.Floats(Triangle(0, 0, 2, 1, 0, 2, 0, 1, 2), "VEC3", 3);
     f.doc["materials"] = {
-        {{"name", "Painted"}, {"pbrMetallicRoughness", {{"baseColorFactor", {0.5, 0.2, 1.0, 0.25}}, {"metallicFactor", 0.3}, {"roughnessFactor", 0.6}}},
-         {"emissiveFactor", {1.0, 0.5, 0.0}}, {"alphaMode", "BLEND"}, {"doubleSided", true}},
+        {{"name", "Painted"},
+         {"pbrMetallicRoughness",
+          {{"baseColorFactor", {0.5, 0.2, 1.0, 0.25}}, {"metallicFactor", 0.3}, {"roughnessFactor", 0.6}}},
+         {"emissiveFactor", {1.0, 0.5, 0.0}},
+         {"alphaMode", "BLEND"},
+         {"doubleSided", true}},
         {{"name", "Fence"}, {"alphaMode", "MASK"}, {"alphaCutoff", 0.3}},
         {{"name", "Plain"}}};
-    f.Mesh({{{"attributes", {{"POSITION", quad}, {"TEXCOORD_0", uv}, {"COLOR_0", col}}}, {"indices", i8}, {"material", 0}},
+    f.Mesh({{{"attributes", {{"POSITION", quad}, {"TEXCOORD_0", uv}, {"COLOR_0", col}}},
+             {"indices", i8},
+             {"material", 0}},
             {{"attributes", {{"POSITION", quad}}}, {"indices", i32}, {"material", 1}},
             {{"attributes", {{"POSITION", quad}}}, {"indices", i16}, {"material", 2}},
             {{"attributes", {{"POSITION", tri}}}}});
@@ -172,7 +183,8 @@ TEST_F(GltfTest, PrimitivesBecomeSubMeshesWithTheirMaterialsAndVertexFormats) {
     for (size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(mesh.SubMeshes()[i].indexCount, counts[i]) << i;
         ASSERT_TRUE(mesh.SubMeshes()[i].material) << i;
-        for (size_t t = mesh.SubMeshes()[i].firstIndex / 3; t < (mesh.SubMeshes()[i].firstIndex + counts[i]) / 3; ++t)
+        for (size_t t = mesh.SubMeshes()[i].firstIndex / 3;
+             t < (mesh.SubMeshes()[i].firstIndex + counts[i]) / 3; ++t)
             EXPECT_LT(FaceNormal(mesh, t).z, -0.99f) << "sub-mesh " << i << " triangle " << t;
     }
 
@@ -213,9 +225,11 @@ TEST_F(GltfTest, AMaterialNamedLikeAContentMaterialUsesThatFile) {
     content.Write("materials/paint_yellow.json", R"({ "color": "#f2b51c", "metallic": 0.3 })");
     GltfFile f;
     const int pos = f.Floats(Triangle(0, 0, 0, 1, 0, 0, 0, 1, 0), "VEC3", 3);
-    f.doc["materials"] = {{{"name", "paint_yellow"}, {"pbrMetallicRoughness", {{"baseColorFactor", {0, 0, 1, 1}}}}},
-                          {{"name", "not_a_file"}, {"pbrMetallicRoughness", {{"baseColorFactor", {0, 0, 1, 1}}}}}};
-    f.Mesh({{{"attributes", {{"POSITION", pos}}}, {"material", 0}}, {{"attributes", {{"POSITION", pos}}}, {"material", 1}}});
+    f.doc["materials"] = {
+        {{"name", "paint_yellow"}, {"pbrMetallicRoughness", {{"baseColorFactor", {0, 0, 1, 1}}}}},
+        {{"name", "not_a_file"}, {"pbrMetallicRoughness", {{"baseColorFactor", {0, 0, 1, 1}}}}}};
+    f.Mesh({{{"attributes", {{"POSITION", pos}}}, {"material", 0}},
+            {{"attributes", {{"POSITION", pos}}}, {"material", 1}}});
     f.Node({{"mesh", 0}});
     content.Write("models/yellow.glb", f.Glb());
     const auto model = Load("models/yellow.glb");
@@ -225,7 +239,8 @@ TEST_F(GltfTest, AMaterialNamedLikeAContentMaterialUsesThatFile) {
     // The very material every other user of the file shares, not a copy with the file's blue.
     EXPECT_EQ(model->meshes[0]->SubMeshes()[0].material.get(), shared.get());
     EXPECT_NEAR(model->meshes[0]->SubMeshes()[0].material->color.r, 0xf2 / 255.0f, 1e-5f);
-    EXPECT_NEAR(glm::distance(model->meshes[0]->SubMeshes()[1].material->color, glm::vec4(0, 0, 1, 1)), 0.0f, 1e-5f);
+    EXPECT_NEAR(glm::distance(model->meshes[0]->SubMeshes()[1].material->color, glm::vec4(0, 0, 1, 1)), 0.0f,
+                1e-5f);
     // Unnamed nodes get a name to be found by.
     EXPECT_EQ(model->nodes[0].name, "node0");
 }
@@ -240,7 +255,8 @@ GltfFile TexturedQuad(const std::vector<std::string>& imageUris) {
         f.doc["images"].push_back({{"uri", imageUris[i]}});
         f.doc["textures"].push_back({{"source", i}});
     }
-    nlohmann::json material = {{"name", "Textured"}, {"pbrMetallicRoughness", {{"baseColorTexture", {{"index", 0}}}}}};
+    nlohmann::json material = {{"name", "Textured"},
+                               {"pbrMetallicRoughness", {{"baseColorTexture", {{"index", 0}}}}}};
     if (imageUris.size() > 1) material["normalTexture"] = {{"index", 1}};
     if (imageUris.size() > 2) material["occlusionTexture"] = {{"index", 2}};
     f.doc["materials"] = {material};
@@ -277,7 +293,8 @@ TEST_F(GltfTest, ExternalFilesLoadAndMissingOrOutsideOnesAreNamed) {
     model = Load("models/bad.gltf");
     ASSERT_TRUE(model) << AllErrors();
     EXPECT_TRUE(HasError("models/bad.gltf:/images/0/uri: missing image 'missing.png'")) << AllErrors();
-    EXPECT_TRUE(HasError("'../secret.png' is not a plain relative file inside the content folder")) << AllErrors();
+    EXPECT_TRUE(HasError("'../secret.png' is not a plain relative file inside the content folder"))
+        << AllErrors();
     EXPECT_TRUE(HasError("'/etc/hostname' is not a plain relative file")) << AllErrors();
     const Material& b = *model->meshes[0]->SubMeshes()[0].material;
     ASSERT_TRUE(b.mainTexture);
@@ -319,26 +336,31 @@ TEST_F(GltfTest, BrokenDataLeavesOutThePrimitiveAndSaysWhere) {
     } cases[] = {
         {"index past the vertices",
          [](GltfFile& f) {
-             f.doc["meshes"][0]["primitives"][0]["indices"] = f.Accessor(f.View(std::vector<std::uint8_t>{0, 1, 7}), kU8, 3, "SCALAR");
+             f.doc["meshes"][0]["primitives"][0]["indices"] =
+                 f.Accessor(f.View(std::vector<std::uint8_t>{0, 1, 7}), kU8, 3, "SCALAR");
          },
          "models/bad.glb:/meshes/0/primitives/0/indices: index 7 at position 2 is out of range (3 vertices)"},
-        {"accessor longer than its buffer view",
-         [](GltfFile& f) { f.doc["accessors"][0]["count"] = 50; },
+        {"accessor longer than its buffer view", [](GltfFile& f) { f.doc["accessors"][0]["count"] = 50; },
          "models/bad.glb:/accessors/0: 50 elements from byte 0 need 600 bytes, but buffer view 0 has 36"},
-        {"buffer view past the buffer",
-         [](GltfFile& f) { f.doc["bufferViews"][0]["byteLength"] = 4000; },
+        {"buffer view past the buffer", [](GltfFile& f) { f.doc["bufferViews"][0]["byteLength"] = 4000; },
          "models/bad.glb:/bufferViews/0: bytes 0 to 4000 lie outside buffer 0 of 72 bytes"},
         {"float indices",
-         [](GltfFile& f) { f.doc["meshes"][0]["primitives"][0]["indices"] = f.Floats({0, 1, 2}, "SCALAR", 1); },
+         [](GltfFile& f) {
+             f.doc["meshes"][0]["primitives"][0]["indices"] = f.Floats({0, 1, 2}, "SCALAR", 1);
+         },
          "models/bad.glb:/meshes/0/primitives/0/indices: expected SCALAR integers"},
         {"normals of the wrong type",
-         [](GltfFile& f) { f.doc["meshes"][0]["primitives"][0]["attributes"]["NORMAL"] = f.Floats({0, 0, 1, 0, 0, 1}, "VEC2", 2); },
+         [](GltfFile& f) {
+             f.doc["meshes"][0]["primitives"][0]["attributes"]["NORMAL"] =
+                 f.Floats({0, 0, 1, 0, 0, 1}, "VEC2", 2);
+         },
          "/meshes/0/primitives/0/attributes/NORMAL: expected float VEC3"},
         {"fewer normals than positions",
-         [](GltfFile& f) { f.doc["meshes"][0]["primitives"][0]["attributes"]["NORMAL"] = f.Floats({0, 0, 1}, "VEC3", 3); },
+         [](GltfFile& f) {
+             f.doc["meshes"][0]["primitives"][0]["attributes"]["NORMAL"] = f.Floats({0, 0, 1}, "VEC3", 3);
+         },
          "/meshes/0/primitives/0/attributes/NORMAL: expected 3 elements like POSITION, got 1"},
-        {"lines",
-         [](GltfFile& f) { f.doc["meshes"][0]["primitives"][0]["mode"] = 1; },
+        {"lines", [](GltfFile& f) { f.doc["meshes"][0]["primitives"][0]["mode"] = 1; },
          "/meshes/0/primitives/0/mode: expected triangles"},
     };
     for (const auto& c : cases) {

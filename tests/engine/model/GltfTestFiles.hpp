@@ -3,12 +3,12 @@
 // as .glb or as .gltf with an external .bin, into a scratch content folder.
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace slipway::test {
@@ -23,11 +23,13 @@ struct GltfFile {
         while (bin.size() % 4) bin.push_back('\0');
         const size_t offset = bin.size();
         bin.append(reinterpret_cast<const char*>(values.data()), values.size() * sizeof(T));
-        doc["bufferViews"].push_back({{"buffer", 0}, {"byteOffset", offset}, {"byteLength", values.size() * sizeof(T)}});
+        doc["bufferViews"].push_back(
+            {{"buffer", 0}, {"byteOffset", offset}, {"byteLength", values.size() * sizeof(T)}});
         return int(doc["bufferViews"].size() - 1);
     }
     int Accessor(int view, int componentType, size_t count, const char* type, bool normalized = false) {
-        nlohmann::json a = {{"bufferView", view}, {"componentType", componentType}, {"count", count}, {"type", type}};
+        nlohmann::json a = {
+            {"bufferView", view}, {"componentType", componentType}, {"count", count}, {"type", type}};
         if (normalized) a["normalized"] = true;
         doc["accessors"].push_back(a);
         return int(doc["accessors"].size() - 1);
@@ -101,8 +103,8 @@ struct ScratchContent {
 };
 
 // One triangle's corners, for a POSITION accessor.
-inline std::vector<float> Triangle(float x0, float y0, float z0, float x1, float y1, float z1, float x2, float y2,
-                                   float z2) {
+inline std::vector<float> Triangle(float x0, float y0, float z0, float x1, float y1, float z1, float x2,
+                                   float y2, float z2) {
     return {x0, y0, z0, x1, y1, z1, x2, y2, z2};
 }
 

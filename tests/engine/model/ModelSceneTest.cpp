@@ -26,9 +26,11 @@ GltfFile Crane() {
     GltfFile f;
     const int a = f.Floats(Triangle(0, 0, 0, 1, 0, 0, 0, 1, 0), "VEC3", 3);
     const int b = f.Floats(Triangle(0, 0, 1, 1, 0, 1, 0, 1, 1), "VEC3", 3);
-    f.doc["materials"] = {{{"name", "crane_paint"}, {"pbrMetallicRoughness", {{"baseColorFactor", {1, 0, 0, 1}}}}},
-                          {{"name", "crane_steel"}, {"pbrMetallicRoughness", {{"baseColorFactor", {0, 0, 1, 1}}}}}};
-    const int base = f.Mesh({{{"attributes", {{"POSITION", a}}}, {"material", 0}}, {{"attributes", {{"POSITION", b}}}, {"material", 1}}});
+    f.doc["materials"] = {
+        {{"name", "crane_paint"}, {"pbrMetallicRoughness", {{"baseColorFactor", {1, 0, 0, 1}}}}},
+        {{"name", "crane_steel"}, {"pbrMetallicRoughness", {{"baseColorFactor", {0, 0, 1, 1}}}}}};
+    const int base = f.Mesh({{{"attributes", {{"POSITION", a}}}, {"material", 0}},
+                             {{"attributes", {{"POSITION", b}}}, {"material", 1}}});
     const int hook = f.Mesh({{{"attributes", {{"POSITION", b}}}, {"material", 1}}});
     const int hookNode = f.Node({{"name", "Hook"}, {"mesh", hook}, {"translation", {0, 4, 2}}});
     const int cab = f.Node({{"name", "Cab"}, {"translation", {1, 0, 0}}});
@@ -50,7 +52,9 @@ protected:
         AssetLoaders::ClearCache();
         Content::SetRoot(SLIPWAY_CONTENT_DIR);
     }
-    void Load(const std::string& text) { SceneLoader::LoadFromString(world, text, "scenes/test.json", report); }
+    void Load(const std::string& text) {
+        SceneLoader::LoadFromString(world, text, "scenes/test.json", report);
+    }
     std::string Errors() const {
         std::string s;
         for (const auto& e : report.Errors()) s += e.ToString() + "\n";
@@ -85,7 +89,7 @@ TEST_F(ModelScene, AMeshRendererDrawsTheFilesOwnMaterialsUnlessTheListOverridesT
     draw = overridden->DrawMaterials();
     ASSERT_EQ(draw.size(), 3u);
     EXPECT_EQ(draw[0]->color, glm::vec4(0, 1, 0, 1));  // the list's entry wins for sub-mesh 0
-    EXPECT_EQ(draw[1]->name, "crane_steel");             // the rest keep the file's
+    EXPECT_EQ(draw[1]->name, "crane_steel");           // the rest keep the file's
 
     auto* hook = world.FindObject("HookOnly")->GetComponent<render::MeshRenderer>();
     ASSERT_EQ(hook->GetMesh()->SubMeshCount(), 1u);
@@ -118,7 +122,8 @@ TEST_F(ModelScene, BadModelsLogOnceAndShowAMagentaBox) {
 }
 
 TEST_F(ModelScene, TheModelFieldBuildsTheNodeTreeAndJsonChildrenMergeIntoNodes) {
-    Load(R"({ "objects": [ { "name": "Crane", "position": [10, 0, 0], "model": "models/crane.glb", "children": [
+    Load(
+        R"({ "objects": [ { "name": "Crane", "position": [10, 0, 0], "model": "models/crane.glb", "children": [
         { "name": "Base", "children": [
             { "name": "Hook", "id": "hook", "position": [0, 3, 0],
               "components": [ { "type": "Light", "intensity": 2.5 },
@@ -159,7 +164,8 @@ TEST_F(ModelScene, AModelFieldThatCannotBeReadNamesTheFieldAndLeavesABox) {
                            { "name": "Typo", "model": "models/crane.obj" } ] })");
     ASSERT_EQ(report.Errors().size(), 2u) << Errors();
     EXPECT_EQ(report.Errors()[0].pointer, "/objects/0/model");
-    EXPECT_NE(report.Errors()[0].message.find("model 'models/ghost.glb' could not be read"), std::string::npos);
+    EXPECT_NE(report.Errors()[0].message.find("model 'models/ghost.glb' could not be read"),
+              std::string::npos);
     EXPECT_EQ(report.Errors()[1].pointer, "/objects/1/model");
     Object* ghost = world.FindObject("Ghost");
     ASSERT_EQ(ghost->childCount(), 1u);
@@ -190,12 +196,19 @@ TEST_F(ModelScene, ValidateReadsEveryReferencedModelAndCountsItsErrors) {
     // The broken index once (at the first field naming the file), which leaves Hook without a mesh to
     // draw, and the missing node; the good model and the second use of the broken one add nothing.
     ASSERT_EQ(lines.size(), 3u) << all;
-    EXPECT_NE(lines[0].find("scenes/yard.json:/objects/1/components/0/mesh: model models/broken.glb:/meshes/1/primitives/0/indices: index 9"),
-              std::string::npos) << all;
-    EXPECT_NE(lines[1].find("scenes/yard.json:/objects/1/components/0/mesh: model models/broken.glb has no node 'Hook'"),
-              std::string::npos) << all;
-    EXPECT_NE(lines[2].find("prefabs/thing.json:/root/children/1/components/0/mesh: model models/crane.glb has no node 'Nope'"),
-              std::string::npos) << all;
+    EXPECT_NE(lines[0].find("scenes/yard.json:/objects/1/components/0/mesh: model "
+                            "models/broken.glb:/meshes/1/primitives/0/indices: index 9"),
+              std::string::npos)
+        << all;
+    EXPECT_NE(
+        lines[1].find(
+            "scenes/yard.json:/objects/1/components/0/mesh: model models/broken.glb has no node 'Hook'"),
+        std::string::npos)
+        << all;
+    EXPECT_NE(lines[2].find("prefabs/thing.json:/root/children/1/components/0/mesh: model models/crane.glb "
+                            "has no node 'Nope'"),
+              std::string::npos)
+        << all;
 }
 
 }  // namespace

@@ -91,10 +91,15 @@ TEST_F(PhysicsComponents, TriggerHooksReachBothObjectsAndEndWithAnExit) {
     } cases[] = {
         {"visitor deactivated", [](World&, Object&, Object& v) { v.SetActive(false); }, 0},
         {"visitor destroyed", [](World& w, Object&, Object& v) { w.Destroy(v); }, 1},
-        {"visitor's collider disabled", [](World&, Object&, Object& v) { v.GetComponent<SphereCollider>()->SetEnabled(false); }, 0},
+        {"visitor's collider disabled",
+         [](World&, Object&, Object& v) { v.GetComponent<SphereCollider>()->SetEnabled(false); }, 0},
         {"zone deactivated", [](World&, Object& z, Object&) { z.SetActive(false); }, 0},
         {"zone's parent destroyed", [](World& w, Object& z, Object&) { w.Destroy(*z.parent()); }, 1},
-        {"visitor moved out by its transform", [](World&, Object&, Object& v) { v.transform().SetPosition({9, 0, 0}); }, 2},
+        {"visitor moved out by its transform",
+         [](World&, Object&, Object& v) {
+             v.transform().SetPosition({9, 0, 0});
+         },
+         2},
         {"visitor moved to an ignored layer",
          [](World& w, Object&, Object& v) {
              PhysicsSystem::For(w).Simulation().SetLayersCollide(0, 6, false);
@@ -144,7 +149,9 @@ TEST_F(PhysicsComponents, ChildCollidersRideTheParentsBodyAndTellBothObjects) {
     EXPECT_NEAR(boat.transform().position().y, 1.5f, 0.03f);
     EXPECT_NEAR(hull.transform().position().y, 0.5f, 0.03f);
     const Lines heard = Heard();
-    auto has = [&](const std::string& line) { return std::find(heard.begin(), heard.end(), line) != heard.end(); };
+    auto has = [&](const std::string& line) {
+        return std::find(heard.begin(), heard.end(), line) != heard.end();
+    };
     EXPECT_TRUE(has("hull: trigger enter buoy"));
     EXPECT_TRUE(has("boat: trigger enter buoy")) << "the body's object hears its child's contacts";
     EXPECT_TRUE(has("buoy: trigger enter hull"));
@@ -186,14 +193,16 @@ TEST_F(PhysicsComponents, FieldWritesTakeEffectAtTheNextStep) {
     rb->mass = 50.0f;
     Frames(10);
     EXPECT_LT(crate.transform().position().y, held);
-    EXPECT_NEAR(rb->velocity().y, -9.81f * 0.2f, 0.01f) << "gravity still an acceleration after the mass change";
+    EXPECT_NEAR(rb->velocity().y, -9.81f * 0.2f, 0.01f)
+        << "gravity still an acceleration after the mass change";
 }
 
 TEST_F(PhysicsComponents, AnUnusableMassIsRefusedOnceNotEveryStep) {
     Object& crate = Box("crate", {0, 10, 0});
     auto* rb = crate.AddComponent<Rigidbody>();
     Frames(2);
-    for (float bad : {std::numeric_limits<float>::quiet_NaN(), -1.0f, std::numeric_limits<float>::infinity()}) {
+    for (float bad :
+         {std::numeric_limits<float>::quiet_NaN(), -1.0f, std::numeric_limits<float>::infinity()}) {
         LogCapture log;
         rb->mass = bad;
         Frames(60);  // about 50 fixed steps
@@ -269,8 +278,8 @@ TEST_F(PhysicsComponents, MeshColliderHitGivesItsComponentAndTextureCoordinate) 
     auto* mesh = panel.AddComponent<MeshCollider>();
     EXPECT_TRUE(log.Contains("MeshCollider on 'panel' has no mesh"));
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1})) << "no mesh yet";
-    mesh->SetMesh(TriangleMesh::Create("quad", {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}}, {0, 1, 2, 0, 2, 3},
-                                       {{0, 0}, {1, 0}, {1, 1}, {0, 1}}));
+    mesh->SetMesh(TriangleMesh::Create("quad", {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}},
+                                       {0, 1, 2, 0, 2, 3}, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}));
     RaycastResult hit;
     ASSERT_TRUE(Physics::Raycast({1, 1, 0}, {0, 0, 1}, hit, 3.5f));
     EXPECT_EQ(hit.collider, mesh);

@@ -49,7 +49,9 @@ public:
     int Triggers(ColliderId trigger, ColliderId other, ContactPhase phase) const {
         int n = 0;
         for (const TriggerEvent& e : triggers)
-            if (e.phase == phase && ((e.trigger == trigger && e.other == other) || (e.trigger == other && e.other == trigger))) ++n;
+            if (e.phase == phase &&
+                ((e.trigger == trigger && e.other == other) || (e.trigger == other && e.other == trigger)))
+                ++n;
         return n;
     }
     int Collisions(ColliderId a, ColliderId b, ContactPhase phase) const {

@@ -126,14 +126,39 @@ TEST(PhysicsRaycast, MeshHitCarriesTheInterpolatedTextureCoordinate) {
         glm::vec2 uv;
         glm::vec3 normal;
     } cases[] = {
-        {"quad middle", {0, 0, 5}, glm::quat(1, 0, 0, 0), glm::vec3(1), {0, 0, 0}, {0, 0, 1}, {0.5f, 0.5f}, {0, 0, -1}},
-        {"lower right, other triangle", {0, 0, 5}, glm::quat(1, 0, 0, 0), glm::vec3(1), {0.5f, -0.5f, 0}, {0, 0, 1},
-         {0.75f, 0.25f}, {0, 0, -1}},
-        {"from behind", {0, 0, 5}, glm::quat(1, 0, 0, 0), glm::vec3(1), {-0.5f, 0.5f, 10}, {0, 0, -1}, {0.25f, 0.75f},
+        {"quad middle",
+         {0, 0, 5},
+         glm::quat(1, 0, 0, 0),
+         glm::vec3(1),
+         {0, 0, 0},
+         {0, 0, 1},
+         {0.5f, 0.5f},
+         {0, 0, -1}},
+        {"lower right, other triangle",
+         {0, 0, 5},
+         glm::quat(1, 0, 0, 0),
+         glm::vec3(1),
+         {0.5f, -0.5f, 0},
+         {0, 0, 1},
+         {0.75f, 0.25f},
+         {0, 0, -1}},
+        {"from behind",
+         {0, 0, 5},
+         glm::quat(1, 0, 0, 0),
+         glm::vec3(1),
+         {-0.5f, 0.5f, 10},
+         {0, 0, -1},
+         {0.25f, 0.75f},
          {0, 0, 1}},
         // Turned 90 degrees about y the quad faces +x and its u runs along -z; scaled 2 it spans 4 m.
-        {"turned and scaled", {5, 0, 0}, glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)), {2, 2, 1},
-         {0, 1, 0.5f}, {1, 0, 0}, {0.375f, 0.75f}, {-1, 0, 0}},
+        {"turned and scaled",
+         {5, 0, 0},
+         glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)),
+         {2, 2, 1},
+         {0, 1, 0.5f},
+         {1, 0, 0},
+         {0.375f, 0.75f},
+         {-1, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -179,10 +204,30 @@ TEST(PhysicsMesh, BadMeshDataIsRefusedWithItsName) {
         bool built;
     } cases[] = {
         {"empty", {}, {}, {}, "mesh collider 'm': no triangles", false},
-        {"partial triangle", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1}, {}, "2 indices is not a whole number", false},
-        {"index past the end", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 7}, {}, "index 2 of triangle 0 is 7", false},
-        {"nan vertex", {{0, 0, 0}, {NAN, 0, 0}, {0, 1, 0}}, {0, 1, 2}, {}, "vertex 1 is not a finite position", false},
-        {"uv count", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2}, {{0, 0}}, "1 texture coordinates for 3 vertices", true},
+        {"partial triangle",
+         {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
+         {0, 1},
+         {},
+         "2 indices is not a whole number",
+         false},
+        {"index past the end",
+         {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
+         {0, 1, 7},
+         {},
+         "index 2 of triangle 0 is 7",
+         false},
+        {"nan vertex",
+         {{0, 0, 0}, {NAN, 0, 0}, {0, 1, 0}},
+         {0, 1, 2},
+         {},
+         "vertex 1 is not a finite position",
+         false},
+        {"uv count",
+         {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
+         {0, 1, 2},
+         {{0, 0}},
+         "1 texture coordinates for 3 vertices",
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -222,6 +267,7 @@ TEST(PhysicsOverlap, SphereAndBoxFindTouchingColliders) {
     lane.w.OverlapBox({0, 0, 6}, {0.2f, 0.2f, 5}, glm::quat(1, 0, 0, 0), found, {1u << 2, true});
     EXPECT_EQ(found, std::vector<ColliderId>{lane.far});
     // Turned 90 degrees about y the same box lies across the lane and reaches only the near box.
-    lane.w.OverlapBox({0, 0, 5}, {0.2f, 0.2f, 5}, glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)), found);
+    lane.w.OverlapBox({0, 0, 5}, {0.2f, 0.2f, 5}, glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)),
+                      found);
     EXPECT_EQ(found, std::vector<ColliderId>{lane.near});
 }

@@ -79,13 +79,16 @@ TEST(PhysicsTrigger, OverlapEndedByAStateChangeReportsItsExitAtOnce) {
          },
          true, 0},
         {"layer matrix stops the pair", [](Scene& s) { s.w.SetLayersCollide(0, 0, false); }, true, 0},
-        {"visitor made a trigger (triggers see triggers)", [](Scene& s) { s.w.SetColliderTrigger(s.visitor, true); },
-         true, 1},
+        {"visitor made a trigger (triggers see triggers)",
+         [](Scene& s) { s.w.SetColliderTrigger(s.visitor, true); }, true, 1},
         {"trigger made solid (a solid static box against a dynamic ball)",
          [](Scene& s) { s.w.SetColliderTrigger(s.trigger, false); }, true, 0},
-        {"visitor re-layered to a layer that still collides", [](Scene& s) { s.w.SetColliderLayer(s.visitor, 3); },
-         true, 1},
-        {"visitor teleported away", [](Scene& s) { s.w.SetPose(s.visitorBody, {20, 0, 0}, glm::quat(1, 0, 0, 0)); },
+        {"visitor re-layered to a layer that still collides",
+         [](Scene& s) { s.w.SetColliderLayer(s.visitor, 3); }, true, 1},
+        {"visitor teleported away",
+         [](Scene& s) {
+             s.w.SetPose(s.visitorBody, {20, 0, 0}, glm::quat(1, 0, 0, 0));
+         },
          false, 0},
     };
     for (const Case& c : cases) {
@@ -292,36 +295,37 @@ TEST(PhysicsTrigger, LargeShapesOnlyOverlapWhenTheyReallyDo) {
 }
 
 TEST(PhysicsContact, CompoundChildOnAnIgnoredLayerPassesThrough) {
-  for (bool meshGround : {false, true}) {
-    SCOPED_TRACE(meshGround ? "mesh ground" : "box ground");
-    PhysicsWorld w;
-    EventLog log;
-    ColliderId ground;
-    if (meshGround) {
-        auto quad = TriangleMesh::Create("ground", {{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}},
-                                         {0, 1, 2, 0, 2, 3});
-        Body(w, BodyType::Static, {0, 0, 0}, ShapeDesc::Mesh(quad), &ground);
-    } else {
-        Body(w, BodyType::Static, {0, -0.5f, 0}, ShapeDesc::Box({10, 0.5f, 10}), &ground);
+    for (bool meshGround : {false, true}) {
+        SCOPED_TRACE(meshGround ? "mesh ground" : "box ground");
+        PhysicsWorld w;
+        EventLog log;
+        ColliderId ground;
+        if (meshGround) {
+            auto quad = TriangleMesh::Create(
+                "ground", {{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}}, {0, 1, 2, 0, 2, 3});
+            Body(w, BodyType::Static, {0, 0, 0}, ShapeDesc::Mesh(quad), &ground);
+        } else {
+            Body(w, BodyType::Static, {0, -0.5f, 0}, ShapeDesc::Box({10, 0.5f, 10}), &ground);
+        }
+        w.SetLayersCollide(0, 7, false);
+        BodyDesc d;
+        d.type = BodyType::Dynamic;
+        d.position = {0, 2, 0};
+        const BodyId body = w.CreateBody(d);
+        // A ghost part hanging 1 m below the solid one, on a layer the ground ignores.
+        ColliderDesc solid(ShapeDesc::Box(glm::vec3(0.5f)));
+        ColliderDesc ghost(ShapeDesc::Box(glm::vec3(0.25f)));
+        ghost.position = {0, -1.25f, 0};
+        ghost.layer = 7;
+        const ColliderId solidId = w.AddCollider(body, solid);
+        const ColliderId ghostId = w.AddCollider(body, ghost);
+        for (int i = 0; i < 100; ++i) {
+            w.Step(PhysicsWorld::kFixedStep);
+            log.Drain(w);
+        }
+        EXPECT_NEAR(w.GetPosition(body).y, 0.5f, 0.03f)
+            << "rests on its solid part, the ghost sunk in the ground";
+        EXPECT_EQ(log.Collisions(ground, solidId, ContactPhase::Enter), 1);
+        EXPECT_EQ(log.Collisions(ground, ghostId, ContactPhase::Enter), 0);
     }
-    w.SetLayersCollide(0, 7, false);
-    BodyDesc d;
-    d.type = BodyType::Dynamic;
-    d.position = {0, 2, 0};
-    const BodyId body = w.CreateBody(d);
-    // A ghost part hanging 1 m below the solid one, on a layer the ground ignores.
-    ColliderDesc solid(ShapeDesc::Box(glm::vec3(0.5f)));
-    ColliderDesc ghost(ShapeDesc::Box(glm::vec3(0.25f)));
-    ghost.position = {0, -1.25f, 0};
-    ghost.layer = 7;
-    const ColliderId solidId = w.AddCollider(body, solid);
-    const ColliderId ghostId = w.AddCollider(body, ghost);
-    for (int i = 0; i < 100; ++i) {
-        w.Step(PhysicsWorld::kFixedStep);
-        log.Drain(w);
-    }
-    EXPECT_NEAR(w.GetPosition(body).y, 0.5f, 0.03f) << "rests on its solid part, the ghost sunk in the ground";
-    EXPECT_EQ(log.Collisions(ground, solidId, ContactPhase::Enter), 1);
-    EXPECT_EQ(log.Collisions(ground, ghostId, ContactPhase::Enter), 0);
-  }
 }

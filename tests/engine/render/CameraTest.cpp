@@ -36,7 +36,8 @@ TEST(Camera, LeftHandedYUpZForward) {
     const glm::vec3 ahead = turned.WorldToScreenPoint({5, 0, 0}, kScreen);
     EXPECT_NEAR(ahead.x, 400.0f, 1e-3f);
     EXPECT_NEAR(ahead.z, 5.0f, 1e-4f);
-    EXPECT_GT(turned.WorldToScreenPoint({5, 0, -1}, kScreen).x, 400.0f) << "looking along +X, -Z is on the right";
+    EXPECT_GT(turned.WorldToScreenPoint({5, 0, -1}, kScreen).x, 400.0f)
+        << "looking along +X, -Z is on the right";
 }
 
 TEST(Camera, OrthographicSizeIsHalfTheHeight) {
@@ -89,10 +90,12 @@ TEST_P(CameraRoundTrip, ScreenAndWorldAgree) {
 
 INSTANTIATE_TEST_SUITE_P(
     Camera, CameraRoundTrip,
-    ::testing::Values(PoseCase{"Perspective", Posed(Projection::Perspective, {0, 1, -8}, {10, 5, 0}, {0, 0, 1, 1})},
-                      PoseCase{"Rolled", Posed(Projection::Perspective, {2, 3, -6}, {20, -30, 15}, {0, 0, 1, 1})},
-                      PoseCase{"Viewport", Posed(Projection::Perspective, {0, 0, -7}, {0, 0, 0}, {0.5f, 0.25f, 0.5f, 0.5f})},
-                      PoseCase{"Orthographic", Posed(Projection::Orthographic, {1, 5, -5}, {35, 10, 0}, {0, 0, 1, 1})}),
+    ::testing::Values(
+        PoseCase{"Perspective", Posed(Projection::Perspective, {0, 1, -8}, {10, 5, 0}, {0, 0, 1, 1})},
+        PoseCase{"Rolled", Posed(Projection::Perspective, {2, 3, -6}, {20, -30, 15}, {0, 0, 1, 1})},
+        PoseCase{"Viewport",
+                 Posed(Projection::Perspective, {0, 0, -7}, {0, 0, 0}, {0.5f, 0.25f, 0.5f, 0.5f})},
+        PoseCase{"Orthographic", Posed(Projection::Orthographic, {1, 5, -5}, {35, 10, 0}, {0, 0, 1, 1})}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Camera, ViewportPlacesTheImage) {

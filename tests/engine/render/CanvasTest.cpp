@@ -79,13 +79,28 @@ struct FillCase {
 
 const FillCase kFills[] = {
     {"HorizontalLeftHalf", {FillMethod::Horizontal, 0.5f, FillOrigin::Left, true}, 0.5f, {0, 1, 1, 0}},
-    {"HorizontalRightQuarter", {FillMethod::Horizontal, 0.25f, FillOrigin::Right, true}, 0.25f, {0.5f, 0, 0, 0.5f}},
+    {"HorizontalRightQuarter",
+     {FillMethod::Horizontal, 0.25f, FillOrigin::Right, true},
+     0.25f,
+     {0.5f, 0, 0, 0.5f}},
     {"VerticalBottomHalf", {FillMethod::Vertical, 0.5f, FillOrigin::Bottom, true}, 0.5f, {0, 0, 1, 1}},
     {"VerticalTopQuarter", {FillMethod::Vertical, 0.25f, FillOrigin::Top, true}, 0.25f, {0.5f, 0.5f, 0, 0}},
-    {"RadialQuarterClockwiseFromTop", {FillMethod::Radial360, 0.25f, FillOrigin::Top, true}, 0.25f, {1, 0, 0, 0}},
-    {"RadialQuarterAnticlockwiseFromTop", {FillMethod::Radial360, 0.25f, FillOrigin::Top, false}, 0.25f, {0, 1, 0, 0}},
-    {"RadialHalfClockwiseFromLeft", {FillMethod::Radial360, 0.5f, FillOrigin::Left, true}, 0.5f, {1, 1, 0, 0}},
-    {"RadialThreeQuartersFromBottom", {FillMethod::Radial360, 0.75f, FillOrigin::Bottom, true}, 0.75f, {1, 1, 1, 0}},
+    {"RadialQuarterClockwiseFromTop",
+     {FillMethod::Radial360, 0.25f, FillOrigin::Top, true},
+     0.25f,
+     {1, 0, 0, 0}},
+    {"RadialQuarterAnticlockwiseFromTop",
+     {FillMethod::Radial360, 0.25f, FillOrigin::Top, false},
+     0.25f,
+     {0, 1, 0, 0}},
+    {"RadialHalfClockwiseFromLeft",
+     {FillMethod::Radial360, 0.5f, FillOrigin::Left, true},
+     0.5f,
+     {1, 1, 0, 0}},
+    {"RadialThreeQuartersFromBottom",
+     {FillMethod::Radial360, 0.75f, FillOrigin::Bottom, true},
+     0.75f,
+     {1, 1, 1, 0}},
     {"RadialEighth", {FillMethod::Radial360, 0.125f, FillOrigin::Top, true}, 0.125f, {0.5f, 0, 0, 0}},
     {"Empty", {FillMethod::Radial360, 0.0f, FillOrigin::Top, true}, 0.0f, {0, 0, 0, 0}},
     {"Full", {FillMethod::Radial360, 1.0f, FillOrigin::Top, true}, 1.0f, {1, 1, 1, 1}},
@@ -179,8 +194,8 @@ TEST_F(Canvas, TextInksInsideItsMeasuredBox) {
             for (int x = int(s.origin.x) - 12; x < int(s.origin.x + size.x) + 12; ++x) {
                 if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) continue;
                 const bool ink = image.At(x, y).r > 40;
-                const bool inBox = x >= s.origin.x - 2 && x < s.origin.x + size.x + 2 && y >= s.origin.y - 2 &&
-                                   y < s.origin.y + size.y + 2;
+                const bool inBox = x >= s.origin.x - 2 && x < s.origin.x + size.x + 2 &&
+                                   y >= s.origin.y - 2 && y < s.origin.y + size.y + 2;
                 if (ink && inBox) ++inside;
                 if (ink && !inBox) ++outside;
             }
@@ -192,7 +207,6 @@ TEST_F(Canvas, TextInksInsideItsMeasuredBox) {
     EXPECT_NEAR(font->Measure("AB", 18).x, font->Measure("AB\nA", 18).x, 1e-3f);
     EXPECT_GT(font->Measure("WWW", 18).x, font->Measure("iii", 18).x);
 }
-
 
 // Ink coverage of a region: each pixel counts by how much of the ink colour it carries, so the soft
 // edge pixels count by the share the shape covers.
@@ -222,7 +236,8 @@ TEST_F(Canvas, RoundedBoxesCutEachCornerByItsRadiusWithASoftEdge) {
     // The covered area matches the shape's (three corners lose r² (1 - π/4) each): the soft edge sits on
     // the true outline rather than inside or outside it.
     const float expected = box.width * box.height - 3.0f * 30.0f * 30.0f * (1.0f - 3.14159265f / 4.0f);
-    EXPECT_NEAR(InkArea(image, {box.x - 3, box.y - 3, box.width + 6, box.height + 6}), expected, expected * 0.004f);
+    EXPECT_NEAR(InkArea(image, {box.x - 3, box.y - 3, box.width + 6, box.height + 6}), expected,
+                expected * 0.004f);
     // Along a round corner the edge pixels are partly covered: smooth, not stair-stepped.
     int partial = 0;
     for (int y = 130; y < 161; ++y)

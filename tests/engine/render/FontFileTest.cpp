@@ -23,8 +23,12 @@ Bytes Dejavu() {
     std::ifstream in(Font::kDefaultPath, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
-uint32_t U16(const Bytes& b, size_t o) { return uint32_t(b[o]) << 8 | b[o + 1]; }
-uint32_t U32(const Bytes& b, size_t o) { return U16(b, o) << 16 | U16(b, o + 2); }
+uint32_t U16(const Bytes& b, size_t o) {
+    return uint32_t(b[o]) << 8 | b[o + 1];
+}
+uint32_t U32(const Bytes& b, size_t o) {
+    return U16(b, o) << 16 | U16(b, o + 2);
+}
 void Put16(Bytes& b, size_t o, uint32_t v) {
     b[o] = uint8_t(v >> 8);
     b[o + 1] = uint8_t(v);
@@ -40,7 +44,9 @@ size_t Record(const Bytes& b, const char* tag) {
     ADD_FAILURE() << "no table " << tag;
     return 0;
 }
-size_t Offset(const Bytes& b, const char* tag) { return U32(b, Record(b, tag) + 8); }
+size_t Offset(const Bytes& b, const char* tag) {
+    return U32(b, Record(b, tag) + 8);
+}
 // Where the format 4 cmap subtable starts.
 size_t Format4(const Bytes& b) {
     const size_t cmap = Offset(b, "cmap");
@@ -89,21 +95,27 @@ TEST(FontFile, FilesThatWouldBeReadOutOfBoundsAreRefused) {
         {"more tables than bytes", [](Bytes& b) { Put16(b, 4, 0xffff); }, "more than the file holds"},
         {"a table beyond the end", [](Bytes& b) { Put32(b, Record(b, "hmtx") + 8, uint32_t(b.size()) - 4); },
          "'hmtx' runs past the end"},
-        {"no glyph table", [](Bytes& b) { std::memcpy(&b[Record(b, "glyf")], "xxxx", 4); }, "no 'glyf' table"},
+        {"no glyph table", [](Bytes& b) { std::memcpy(&b[Record(b, "glyf")], "xxxx", 4); },
+         "no 'glyf' table"},
         {"CFF outlines", [](Bytes& b) { Put32(b, 0, 0x4F54544F); }, "CFF outlines"},
         {"a collection", [](Bytes& b) { Put32(b, 0, 0x74746366); }, "collection"},
-        {"more glyphs than 'loca'", [](Bytes& b) { Put16(b, Offset(b, "maxp") + 4, 0xffff); }, "'loca' is shorter"},
+        {"more glyphs than 'loca'", [](Bytes& b) { Put16(b, Offset(b, "maxp") + 4, 0xffff); },
+         "'loca' is shorter"},
         {"a glyph past 'glyf'",
          [](Bytes& b) {
              const size_t loca = Offset(b, "loca");
              const bool longLoca = U16(b, Offset(b, "head") + 50) == 1;
-             if (longLoca) Put32(b, loca + 4 * 10, 0x7fffffff);
-             else Put16(b, loca + 2 * 10, 0xffff);
+             if (longLoca)
+                 Put32(b, loca + 4 * 10, 0x7fffffff);
+             else
+                 Put16(b, loca + 2 * 10, 0xffff);
          },
          "outside 'glyf'"},
         {"no units per em", [](Bytes& b) { Put16(b, Offset(b, "head") + 18, 0); }, "units per em"},
-        {"no height", [](Bytes& b) { Put16(b, Offset(b, "hhea") + 6, U16(b, Offset(b, "hhea") + 4)); }, "no height"},
-        {"more metrics than 'hmtx'", [](Bytes& b) { Put16(b, Offset(b, "hhea") + 34, 0); }, "impossible count"},
+        {"no height", [](Bytes& b) { Put16(b, Offset(b, "hhea") + 6, U16(b, Offset(b, "hhea") + 4)); },
+         "no height"},
+        {"more metrics than 'hmtx'", [](Bytes& b) { Put16(b, Offset(b, "hhea") + 34, 0); },
+         "impossible count"},
         {"a cmap search header that reads past the segments",
          [](Bytes& b) { Put16(b, Format4(b) + 12, 0xfffe); }, "wrong search header"},
         {"a cmap segment pointing outside its table",
@@ -122,7 +134,8 @@ TEST(FontFile, FilesThatWouldBeReadOutOfBoundsAreRefused) {
              Put16(b, at + 12, g);
          },
          "made of itself"},
-        // Found by fuzzing: stb_truetype sizes a glyph's bitmap from this box, and a negative size reached memset.
+        // Found by fuzzing: stb_truetype sizes a glyph's bitmap from this box, and a negative size reached
+        // memset.
         {"a glyph box turned inside out",
          [](Bytes& b) {
              const size_t loca = Offset(b, "loca"), glyf = Offset(b, "glyf");
@@ -208,7 +221,8 @@ TEST(FontFile, FuzzFindingsAreRefused) {
     };
     for (const char* hex : found) {
         Bytes font;
-        for (size_t i = 0; hex[i] && hex[i + 1]; i += 2) font.push_back(uint8_t(std::stoi(std::string(hex + i, 2), nullptr, 16)));
+        for (size_t i = 0; hex[i] && hex[i + 1]; i += 2)
+            font.push_back(uint8_t(std::stoi(std::string(hex + i, 2), nullptr, 16)));
         LogCapture log;
         EXPECT_FALSE(Font::FromBytes(font, "found.ttf")->IsValid()) << hex;
         EXPECT_TRUE(log.Contains("font found.ttf: ")) << hex;

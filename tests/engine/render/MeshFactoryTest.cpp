@@ -12,18 +12,32 @@ namespace {
 struct PrimitiveCase {
     const char* name;
     std::function<Mesh()> make;
-    glm::vec3 size;      // expected bounds size
-    float volume;        // expected enclosed volume; 0 for open surfaces
-    glm::vec3 facing;    // open surfaces: the side their front faces look to
+    glm::vec3 size;    // expected bounds size
+    float volume;      // expected enclosed volume; 0 for open surfaces
+    glm::vec3 facing;  // open surfaces: the side their front faces look to
 };
 
 // Faceted round shapes enclose a little less than the smooth ones.
 constexpr float kFacetTolerance = 0.03f;
 
 const PrimitiveCase kPrimitives[] = {
-    {"Box", [] { return MeshFactory::Box({2, 1, 3}); }, {2, 1, 3}, 6.0f, {}},
-    {"Sphere", [] { return MeshFactory::Sphere(0.5f, 32, 24); }, {1, 1, 1}, 4.0f / 3.0f * glm::pi<float>() * 0.125f, {}},
-    {"Cylinder", [] { return MeshFactory::Cylinder(0.5f, 2.0f, 32); }, {1, 2, 1}, glm::pi<float>() * 0.25f * 2.0f, {}},
+    {"Box",
+     [] {
+         return MeshFactory::Box({2, 1, 3});
+     },
+     {2, 1, 3},
+     6.0f,
+     {}},
+    {"Sphere",
+     [] { return MeshFactory::Sphere(0.5f, 32, 24); },
+     {1, 1, 1},
+     4.0f / 3.0f * glm::pi<float>() * 0.125f,
+     {}},
+    {"Cylinder",
+     [] { return MeshFactory::Cylinder(0.5f, 2.0f, 32); },
+     {1, 2, 1},
+     glm::pi<float>() * 0.25f * 2.0f,
+     {}},
     {"Capsule",
      [] { return MeshFactory::Capsule(0.5f, 2.0f, 32, 12); },
      {1, 2, 1},
@@ -74,8 +88,8 @@ TEST_P(PrimitiveTest, IsSizedClosedAndFacesOutward) {
         EXPECT_GE(vert.uv.y, -1e-6f);
         EXPECT_LE(vert.uv.y, 1.0f + 1e-6f);
         const glm::vec3 outward = c.volume > 0.0f ? vert.position : c.facing;
-        EXPECT_GT(glm::dot(vert.normal, outward), 0.0f) << "normal points inwards at " << vert.position.x << ","
-                                                         << vert.position.y << "," << vert.position.z;
+        EXPECT_GT(glm::dot(vert.normal, outward), 0.0f) << "normal points inwards at " << vert.position.x
+                                                        << "," << vert.position.y << "," << vert.position.z;
     }
 }
 

@@ -41,8 +41,8 @@ GltfFile TexturedCube(const std::string& png) {
             nrm.insert(nrm.end(), {n.x, n.y, n.z});
             uv.insert(uv.end(), {uvs[i].x, uvs[i].y});
         }
-        idx.insert(idx.end(), {base, std::uint16_t(base + 1), std::uint16_t(base + 2), base, std::uint16_t(base + 2),
-                               std::uint16_t(base + 3)});
+        idx.insert(idx.end(), {base, std::uint16_t(base + 1), std::uint16_t(base + 2), base,
+                               std::uint16_t(base + 2), std::uint16_t(base + 3)});
     }
     const int p = f.Floats(pos, "VEC3", 3), n = f.Floats(nrm, "VEC3", 3), t = f.Floats(uv, "VEC2", 2);
     const int i = f.Accessor(f.View(idx), 5123, idx.size(), "SCALAR");
@@ -54,7 +54,10 @@ GltfFile TexturedCube(const std::string& png) {
     f.doc["materials"] = {{{"name", "Picture"},
                            {"pbrMetallicRoughness", {{"baseColorTexture", {{"index", 0}}}}},
                            {"extensions", {{"KHR_materials_unlit", nlohmann::json::object()}}}}};
-    f.Mesh({{{"attributes", {{"POSITION", p}, {"NORMAL", n}, {"TEXCOORD_0", t}}}, {"indices", i}, {"material", 0}}}, "Cube");
+    f.Mesh({{{"attributes", {{"POSITION", p}, {"NORMAL", n}, {"TEXCOORD_0", t}}},
+             {"indices", i},
+             {"material", 0}}},
+           "Cube");
     const float s = std::sqrt(0.5f);
     // Left as it is, and turned 90 degrees about the file's +Y so that its -X face looks at the file's +Z.
     f.Node({{"name", "Plain"}, {"mesh", 0}, {"translation", {-1, 0, 0}}});
@@ -105,11 +108,14 @@ TEST_F(ModelPicture, ATexturedCubeShowsItsPictureTheRightWayRound) {
             const auto at = [&](float dx, float dy) {
                 return glm::vec2(camera->WorldToScreenPoint(glm::vec3(x + dx, dy, -0.5f)));
             };
-            EXPECT_TRUE(PixelNear(image, at(-0.25f, 0.25f), {1, 0, 0, 1})) << "red at the top left of cube " << x;
-            EXPECT_TRUE(PixelNear(image, at(0.25f, 0.25f), {0, 1, 0, 1})) << "green at the top right of cube " << x;
+            EXPECT_TRUE(PixelNear(image, at(-0.25f, 0.25f), {1, 0, 0, 1}))
+                << "red at the top left of cube " << x;
+            EXPECT_TRUE(PixelNear(image, at(0.25f, 0.25f), {0, 1, 0, 1}))
+                << "green at the top right of cube " << x;
             EXPECT_TRUE(PixelNear(image, at(0.0f, -0.25f), {0, 0, 1, 1})) << "blue below on cube " << x;
         }
-        EXPECT_TRUE(PixelNear(image, glm::vec2(camera->WorldToScreenPoint(glm::vec3(0, 1.2f, 0))), {0.1f, 0.1f, 0.1f, 1}))
+        EXPECT_TRUE(PixelNear(image, glm::vec2(camera->WorldToScreenPoint(glm::vec3(0, 1.2f, 0))),
+                              {0.1f, 0.1f, 0.1f, 1}))
             << "background above the cubes";
     }
     AssetLoaders::ClearCache();

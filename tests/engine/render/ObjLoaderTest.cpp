@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace slipway {
 namespace {
@@ -15,7 +15,8 @@ namespace {
 glm::vec3 FaceNormal(const Mesh& mesh, std::size_t triangle) {
     const auto v = mesh.Vertices();
     const auto i = mesh.Indices();
-    const glm::vec3 a = v[i[triangle * 3]].position, b = v[i[triangle * 3 + 1]].position, c = v[i[triangle * 3 + 2]].position;
+    const glm::vec3 a = v[i[triangle * 3]].position, b = v[i[triangle * 3 + 1]].position,
+                    c = v[i[triangle * 3 + 2]].position;
     return glm::normalize(glm::cross(b - a, c - a));
 }
 
@@ -33,7 +34,7 @@ TEST(ObjLoader, MirrorsXAndKeepsFrontFacesFront) {
     for (const Vertex& v : mesh.Vertices()) EXPECT_NEAR(v.normal.z, 1.0f, 1e-5f);
     // Texture coordinates stay with their corners.
     for (const Vertex& v : mesh.Vertices()) {
-        const glm::vec2 expected = v.position.x == -2.0f ? glm::vec2(1, 0)
+        const glm::vec2 expected = v.position.x == -2.0f  ? glm::vec2(1, 0)
                                    : v.position.y == 1.0f ? glm::vec2(0, 1)
                                                           : glm::vec2(0, 0);
         EXPECT_EQ(v.uv, expected);
@@ -47,12 +48,12 @@ TEST(ObjLoader, PolygonsMaterialsAndRelativeIndices) {
         "o Square\r\n"
         "v 0 0 0\r\nv 1 0 0\r\nv 1 1 0\r\nv 0 1 0\r\n"
         "usemtl Hull  \r\n"
-        "f 1 2 3 4\r\n"           // quad, no uv or normal: flat normal
+        "f 1 2 3 4\r\n"  // quad, no uv or normal: flat normal
         "usemtl Deck\r\n"
-        "f -4 -3 -2\r\n"          // relative indices: the first three positions
+        "f -4 -3 -2\r\n"  // relative indices: the first three positions
         "s off\r\n"
         "usemtl Hull\r\n"
-        "f 1 3 4\r\n";            // Hull again joins the first sub-mesh
+        "f 1 3 4\r\n";  // Hull again joins the first sub-mesh
     Mesh mesh;
     std::string error;
     ASSERT_TRUE(ObjLoader::Parse(text, "square.obj", mesh, error)) << error;
@@ -76,14 +77,19 @@ struct BadObj {
 };
 
 const BadObj kBadObjs[] = {
-    {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 4\n", "bad.obj:4:", "position index 4 is out of range (3 in the file)"},
-    {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 0 1 2\n", "bad.obj:4:", "face has an index that is zero or not a whole number"},
+    {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 4\n",
+     "bad.obj:4:", "position index 4 is out of range (3 in the file)"},
+    {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 0 1 2\n",
+     "bad.obj:4:", "face has an index that is zero or not a whole number"},
     {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf -4 1 2\n", "bad.obj:4:", "position index is out of range"},
-    {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1/1 2/1 3/1\n", "bad.obj:4:", "texture coordinate index 1 is out of range"},
+    {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1/1 2/1 3/1\n",
+     "bad.obj:4:", "texture coordinate index 1 is out of range"},
     {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1//2 2//2 3//2\n", "bad.obj:4:", "normal index 2 is out of range"},
     {"v 0 0 0\nv 1 0 0\nf 1 2\n", "bad.obj:3:", "face needs at least 3 corners"},
-    {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 x\n", "bad.obj:4:", "face has an index that is zero or not a whole number"},
-    {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1/2/3/4 2 3\n", "bad.obj:4:", "face has an index that is zero or not a whole number"},
+    {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 x\n",
+     "bad.obj:4:", "face has an index that is zero or not a whole number"},
+    {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1/2/3/4 2 3\n",
+     "bad.obj:4:", "face has an index that is zero or not a whole number"},
     {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 99999999999 2 3\n", "bad.obj:4:", "is out of range"},
     {"v 0 0 0\nusemtl\n", "bad.obj:2:", "'usemtl' needs a material name"},
     {"# nothing but vertices\nv 0 0 0\n", "bad.obj:3:", "no faces"},
@@ -108,8 +114,9 @@ INSTANTIATE_TEST_SUITE_P(ObjLoader, BadObjTest, ::testing::ValuesIn(kBadObjs));
 // tinyobjloader reads these leniently (a missing or unreadable number as 0, unknown statements skipped);
 // what matters is that the result is a finite mesh.
 TEST(ObjLoader, LenientlyReadLinesStillGiveAFiniteMesh) {
-    for (const char* text : {"v 0 0 0\nv 1 0\nv 0 1 0\nf 1 2 3\n", "v 0 0 0\nv 1 zero 0\nv 0 1 0\nf 1 2 3\n",
-                             "v 0 0 0\nv nan 0 0\nv 0 1 0\nf 1 2 3\n", "v 0 0 0\nv 1 0 0\nv 0 1 0\ncurv 0 1 1 2\nf 1 2 3\n"}) {
+    for (const char* text :
+         {"v 0 0 0\nv 1 0\nv 0 1 0\nf 1 2 3\n", "v 0 0 0\nv 1 zero 0\nv 0 1 0\nf 1 2 3\n",
+          "v 0 0 0\nv nan 0 0\nv 0 1 0\nf 1 2 3\n", "v 0 0 0\nv 1 0 0\nv 0 1 0\ncurv 0 1 1 2\nf 1 2 3\n"}) {
         Mesh mesh;
         std::string error;
         ASSERT_TRUE(ObjLoader::Parse(text, "odd.obj", mesh, error)) << error;
@@ -120,8 +127,8 @@ TEST(ObjLoader, LenientlyReadLinesStillGiveAFiniteMesh) {
 }
 
 TEST(ObjLoader, LoadLogsAndFallsBackToAnEmptyMesh) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                      ("slipway-render-obj-" + std::to_string(getpid()));
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("slipway-render-obj-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     const std::string corrupt = (dir / "hull.obj").string();
     std::ofstream(corrupt) << "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 7\n";
@@ -151,9 +158,11 @@ TEST(ObjLoader, ReadsAFileFromDisk) {
     for (std::size_t t = 0; t < 12; ++t) {
         const auto v = mesh->Vertices();
         const auto i = mesh->Indices();
-        const glm::vec3 centroid = (v[i[t * 3]].position + v[i[t * 3 + 1]].position + v[i[t * 3 + 2]].position) / 3.0f;
+        const glm::vec3 centroid =
+            (v[i[t * 3]].position + v[i[t * 3 + 1]].position + v[i[t * 3 + 2]].position) / 3.0f;
         EXPECT_GT(glm::dot(FaceNormal(*mesh, t), centroid), 0.0f) << "triangle " << t << " faces inwards";
-        EXPECT_GT(glm::dot(v[i[t * 3]].normal, centroid), 0.0f) << "normal of triangle " << t << " points inwards";
+        EXPECT_GT(glm::dot(v[i[t * 3]].normal, centroid), 0.0f)
+            << "normal of triangle " << t << " points inwards";
     }
 }
 

@@ -152,7 +152,8 @@ TEST(ParticleSystem, SameSeedSameParticles) {
     Simulate(a, 1.0f);
     Simulate(b, 1.0f);
     ASSERT_EQ(a.Particles().size(), b.Particles().size());
-    for (std::size_t i = 0; i < a.Particles().size(); ++i) EXPECT_EQ(a.Particles()[i].position, b.Particles()[i].position);
+    for (std::size_t i = 0; i < a.Particles().size(); ++i)
+        EXPECT_EQ(a.Particles()[i].position, b.Particles()[i].position);
 }
 
 }  // namespace

@@ -8,12 +8,12 @@
 #include "engine/render/RenderTexture.hpp"
 #include "engine/render/Renderer.hpp"
 
-#include <glm/gtc/matrix_transform.hpp>
 #include <stb_image.h>
+#include <glm/gtc/matrix_transform.hpp>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace slipway::test {
 namespace {
@@ -38,7 +38,8 @@ Material Lit(glm::vec4 color) {
 }
 
 glm::mat4 At(glm::vec3 position, float scale = 1.0f, glm::quat rotation = glm::quat(1, 0, 0, 0)) {
-    return glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(rotation) * glm::scale(glm::mat4(1.0f), glm::vec3(scale));
+    return glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(rotation) *
+           glm::scale(glm::mat4(1.0f), glm::vec3(scale));
 }
 
 Camera LookingForward(glm::vec3 position = {0, 0, -8}) {
@@ -110,7 +111,8 @@ TEST_F(Picture, KnownShapesAppearWhereTheCameraPutsThem) {
 
     for (const Shape& s : shapes) {
         EXPECT_TRUE(PixelNear(image, Screen(camera, s.position), s.material->color)) << s.mesh->Name();
-        EXPECT_TRUE(PixelNear(image, Screen(camera, s.position + glm::vec3(0, s.radius + 0.2f, 0)), kBackground))
+        EXPECT_TRUE(
+            PixelNear(image, Screen(camera, s.position + glm::vec3(0, s.radius + 0.2f, 0)), kBackground))
             << "above " << s.mesh->Name();
     }
     // Left-handed: the box at -X is on the left, the capsule at +X on the right.
@@ -193,7 +195,8 @@ TEST_F(Picture, RenderTextureShownOnAQuadBySecondCamera) {
     image.WritePng(OutputPath("render-texture.png"), error);
 
     EXPECT_TRUE(PixelNear(image, Screen(outer, {0, 0, 0}), kRed)) << "the inner camera's box";
-    EXPECT_TRUE(PixelNear(image, Screen(outer, {0.85f, 0.85f, 0}), kBlue)) << "the inner camera's clear color";
+    EXPECT_TRUE(PixelNear(image, Screen(outer, {0.85f, 0.85f, 0}), kBlue))
+        << "the inner camera's clear color";
     EXPECT_TRUE(PixelNear(image, Screen(outer, {1.3f, 0, 0}), kBackground)) << "beside the quad";
     // Only the screen camera's layer reaches the screen directly.
     const Image inside = Screenshot::Capture(monitor);
@@ -231,7 +234,8 @@ TEST_P(CameraOrder, DepthClearViewportAndLayers) {
 
     const glm::vec2 overlayCentre(kWidth * 0.25f, kHeight * 0.25f);
     EXPECT_EQ(Near(PixelAt(image, overlayCentre), kRed), c.overlayVisible) << "overlay content";
-    EXPECT_EQ(Near(PixelAt(image, Screen(base, {-2.0f, -1.5f, 0}) + glm::vec2(-20, -15)), kGreen), c.baseVisible)
+    EXPECT_EQ(Near(PixelAt(image, Screen(base, {-2.0f, -1.5f, 0}) + glm::vec2(-20, -15)), kGreen),
+              c.baseVisible)
         << "base content under the overlay";
     // The red box never shows through the base camera, whose mask leaves out layer 2.
     EXPECT_TRUE(PixelNear(image, Screen(base, {0, 0, 0}), kBackground));
@@ -262,7 +266,8 @@ TEST_F(Picture, TransparentDrawsBlendBackToFrontAfterOpaque) {
     EXPECT_TRUE(PixelNear(image, Screen(camera, {-0.8f, 0, 0}), {1.0f, 0.5f, 0.5f, 1}, 0.04f));
     // Red over background.
     const glm::vec3 bg(kBackground);
-    EXPECT_TRUE(PixelNear(image, Screen(camera, {-0.9f, 0.9f, 0}), glm::vec4(glm::vec3(0.5f, 0, 0) + bg * 0.5f, 1), 0.04f));
+    EXPECT_TRUE(PixelNear(image, Screen(camera, {-0.9f, 0.9f, 0}),
+                          glm::vec4(glm::vec3(0.5f, 0, 0) + bg * 0.5f, 1), 0.04f));
 }
 
 TEST_F(Picture, ATransparentMeshDrawnAgainAfterASpriteKeepsItsShape) {
@@ -365,9 +370,12 @@ TEST_F(Picture, ShadowsTouchTheirCasterAndLeaveLitFacesCleanWithEachFilter) {
 
         const auto at = [&](const Image& i, glm::vec3 p) { return Luminance(PixelAt(i, Screen(camera, p))); };
         for (float z : {-0.3f, 0.0f, 0.3f}) {
-            EXPECT_NEAR(at(image, {0.6f, 0, z}), at(ambientOnly, {0.6f, 0, z}), 0.04f) << "a tenth beyond the foot, z " << z;
-            EXPECT_NEAR(at(image, {1.0f, 0, z}), at(ambientOnly, {1.0f, 0, z}), 0.04f) << "inside the shadow, z " << z;
-            EXPECT_NEAR(at(image, {2.0f, 0, z}), at(sunOnly, {2.0f, 0, z}), 0.04f) << "past the shadow's end, z " << z;
+            EXPECT_NEAR(at(image, {0.6f, 0, z}), at(ambientOnly, {0.6f, 0, z}), 0.04f)
+                << "a tenth beyond the foot, z " << z;
+            EXPECT_NEAR(at(image, {1.0f, 0, z}), at(ambientOnly, {1.0f, 0, z}), 0.04f)
+                << "inside the shadow, z " << z;
+            EXPECT_NEAR(at(image, {2.0f, 0, z}), at(sunOnly, {2.0f, 0, z}), 0.04f)
+                << "past the shadow's end, z " << z;
         }
         int speckled = 0;
         for (float x = -3.0f; x <= -0.8f; x += 0.2f)
@@ -375,8 +383,10 @@ TEST_F(Picture, ShadowsTouchTheirCasterAndLeaveLitFacesCleanWithEachFilter) {
                 if (std::abs(at(image, {x, 0, z}) - at(sunOnly, {x, 0, z})) > 0.04f) ++speckled;
         EXPECT_EQ(speckled, 0) << "open ground on the sun's side";
         EXPECT_NEAR(at(image, {0, 1, 0}), at(sunOnly, {0, 1, 0}), 0.04f) << "box top";
-        EXPECT_NEAR(at(image, {-0.5f, 0.5f, 0}), at(sunOnly, {-0.5f, 0.5f, 0}), 0.04f) << "box side facing the sun";
-        EXPECT_GT(at(sunOnly, {1.0f, 0, 0}), at(ambientOnly, {1.0f, 0, 0}) + 0.15f) << "the shadow is visible at all";
+        EXPECT_NEAR(at(image, {-0.5f, 0.5f, 0}), at(sunOnly, {-0.5f, 0.5f, 0}), 0.04f)
+            << "box side facing the sun";
+        EXPECT_GT(at(sunOnly, {1.0f, 0, 0}), at(ambientOnly, {1.0f, 0, 0}) + 0.15f)
+            << "the shadow is visible at all";
     }
 }
 
@@ -403,7 +413,8 @@ TEST_F(Picture, PointLightFadesToItsRange) {
     const glm::u8vec4 mid = PixelAt(image, Screen(camera, {1.5f, 0, 0}));
     const glm::u8vec4 beyond = PixelAt(image, Screen(camera, {4.5f, 0, 0}));
     EXPECT_GT(Luminance(under), Luminance(mid) + 0.1f);
-    EXPECT_GT(Luminance(mid), Luminance(PixelAt(dark, Screen(camera, {1.5f, 0, 0}))) + 0.05f) << "within range";
+    EXPECT_GT(Luminance(mid), Luminance(PixelAt(dark, Screen(camera, {1.5f, 0, 0}))) + 0.05f)
+        << "within range";
     EXPECT_GT(under.r, under.b + 80) << "the lamp's color";
     EXPECT_NEAR(Luminance(beyond), Luminance(PixelAt(dark, Screen(camera, {4.5f, 0, 0}))), 0.02f)
         << "out of range: ambient only";
@@ -457,7 +468,8 @@ TEST_F(Picture, FastSparksDrawAsBrightStreaksAlongTheirVelocity) {
     settings.coneAngle = 0.0f;
     settings.lifetime = 10.0f;
     settings.startSize = settings.endSize = 0.12f;
-    settings.color.keys = {{{0.0f, glm::vec4(1.0f, 0.9f, 0.6f, 1.0f)}, {1.0f, glm::vec4(1.0f, 0.9f, 0.6f, 1.0f)}}};
+    settings.color.keys = {
+        {{0.0f, glm::vec4(1.0f, 0.9f, 0.6f, 1.0f)}, {1.0f, glm::vec4(1.0f, 0.9f, 0.6f, 1.0f)}}};
     settings.streak = 0.1f;
     ParticleSystem streaked(settings, 5);
     streaked.SetPose({-1, 1, 0}, glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
@@ -478,15 +490,18 @@ TEST_F(Picture, FastSparksDrawAsBrightStreaksAlongTheirVelocity) {
     image.WritePng(OutputPath("spark-streaks.png"), error);
     EXPECT_GT(Luminance(PixelAt(image, Screen(camera, {-1.0f, 1, 0}))), 0.5f) << "the middle of the streak";
     EXPECT_GT(Luminance(PixelAt(image, Screen(camera, {-0.6f, 1, 0}))), 0.2f) << "near its head";
-    EXPECT_TRUE(PixelNear(image, Screen(camera, {-1.0f, 1.25f, 0}), kBackground, 0.05f)) << "no wider than the spark";
-    EXPECT_TRUE(PixelNear(image, Screen(camera, {0.0f, 1, 0}), kBackground, 0.05f)) << "nothing ahead of the spark";
+    EXPECT_TRUE(PixelNear(image, Screen(camera, {-1.0f, 1.25f, 0}), kBackground, 0.05f))
+        << "no wider than the spark";
+    EXPECT_TRUE(PixelNear(image, Screen(camera, {0.0f, 1, 0}), kBackground, 0.05f))
+        << "nothing ahead of the spark";
     EXPECT_GT(Luminance(PixelAt(image, Screen(camera, {-0.5f, -1, 0}))), 0.5f) << "the round spark";
-    EXPECT_TRUE(PixelNear(image, Screen(camera, {-1.0f, -1, 0}), kBackground, 0.05f)) << "no trail behind a round spark";
+    EXPECT_TRUE(PixelNear(image, Screen(camera, {-1.0f, -1, 0}), kBackground, 0.05f))
+        << "no trail behind a round spark";
 }
 
 TEST_F(Picture, MissingTextureShowsMagentaAndImageFilesKeepTheirTopUp) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                      ("slipway-render-textures-" + std::to_string(getpid()));
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("slipway-render-textures-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     // Top half red, bottom half blue, as the file stores it.
     Image picture(8, 8, {0, 0, 255, 255});
@@ -508,7 +523,8 @@ TEST_F(Picture, MissingTextureShowsMagentaAndImageFilesKeepTheirTopUp) {
 
     const Camera camera = LookingForward({0, 0, -4});
     queue.Add(camera);
-    Material flagged = Unlit(glm::vec4(1.0f)), magenta = Unlit(glm::vec4(1.0f)), topHalf = Unlit(glm::vec4(1.0f));
+    Material flagged = Unlit(glm::vec4(1.0f)), magenta = Unlit(glm::vec4(1.0f)),
+             topHalf = Unlit(glm::vec4(1.0f));
     flagged.mainTexture = topHalf.mainTexture = flag;
     magenta.mainTexture = broken;
     // Offset and scale pick the texture's top half for the whole quad.
@@ -560,7 +576,8 @@ TEST_F(Picture, ScreenshotPngRoundTripsTopRowFirst) {
     const unsigned char* firstRowMiddle = raw + (w / 2) * 4;
     EXPECT_GT(firstRowMiddle[0], 200);
     EXPECT_LT(firstRowMiddle[2], 60);
-    EXPECT_EQ(raw[(std::size_t(h - 1) * std::size_t(w) + std::size_t(w / 2)) * 4 + 0], captured.At(kWidth / 2, 0).r);
+    EXPECT_EQ(raw[(std::size_t(h - 1) * std::size_t(w) + std::size_t(w / 2)) * 4 + 0],
+              captured.At(kWidth / 2, 0).r);
     stbi_image_free(raw);
 }
 

@@ -360,7 +360,9 @@ TEST(RenderScene, EmittersRestartWithTheirObjectAndLightsFlicker) {
         EXPECT_GE(l, 1.0f);
         EXPECT_LE(l, 3.0f);
     }
-    EXPECT_GT(*std::max_element(levels.begin(), levels.end()) - *std::min_element(levels.begin(), levels.end()), 0.5f);
+    EXPECT_GT(
+        *std::max_element(levels.begin(), levels.end()) - *std::min_element(levels.begin(), levels.end()),
+        0.5f);
 
     EXPECT_EQ(emitter->System().Particles().size(), 12u);
     torch.SetActive(false);

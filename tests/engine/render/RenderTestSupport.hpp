@@ -6,8 +6,8 @@
 #include "engine/render/Image.hpp"
 #include "engine/render/Screenshot.hpp"
 
-#include <gtest/gtest.h>
 #include <epoxy/gl.h>
+#include <gtest/gtest.h>
 
 #include <dlfcn.h>
 #include <link.h>
@@ -121,7 +121,8 @@ protected:
 
     // Writes the picture next to the build for a look when a test fails or is being developed.
     static std::string OutputPath(const std::string& name) {
-        const std::filesystem::path dir = std::filesystem::path(SLIPWAY_BINARY_DIR) / "test-output" / "render";
+        const std::filesystem::path dir =
+            std::filesystem::path(SLIPWAY_BINARY_DIR) / "test-output" / "render";
         std::filesystem::create_directories(dir);
         return (dir / name).string();
     }
@@ -131,7 +132,9 @@ private:
     std::unique_ptr<LogCapture> m_log;
 };
 
-inline glm::vec4 ToFloat(glm::u8vec4 p) { return glm::vec4(p) / 255.0f; }
+inline glm::vec4 ToFloat(glm::u8vec4 p) {
+    return glm::vec4(p) / 255.0f;
+}
 
 inline bool Near(glm::u8vec4 pixel, glm::vec4 expected, float tolerance = 0.08f) {
     const glm::vec4 d = glm::abs(ToFloat(pixel) - expected);
@@ -149,11 +152,14 @@ inline ::testing::AssertionResult PixelNear(const Image& image, glm::vec2 screen
                                             float tolerance = 0.08f) {
     const glm::u8vec4 p = PixelAt(image, screen);
     if (Near(p, expected, tolerance)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "pixel at (" << screen.x << ", " << screen.y << ") is (" << int(p.r) << ", "
-                                         << int(p.g) << ", " << int(p.b) << "), expected about (" << expected.r * 255
-                                         << ", " << expected.g * 255 << ", " << expected.b * 255 << ")";
+    return ::testing::AssertionFailure()
+           << "pixel at (" << screen.x << ", " << screen.y << ") is (" << int(p.r) << ", " << int(p.g) << ", "
+           << int(p.b) << "), expected about (" << expected.r * 255 << ", " << expected.g * 255 << ", "
+           << expected.b * 255 << ")";
 }
 
-inline float Luminance(glm::u8vec4 p) { return (0.299f * p.r + 0.587f * p.g + 0.114f * p.b) / 255.0f; }
+inline float Luminance(glm::u8vec4 p) {
+    return (0.299f * p.r + 0.587f * p.g + 0.114f * p.b) / 255.0f;
+}
 
 }  // namespace slipway::test

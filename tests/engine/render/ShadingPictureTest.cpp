@@ -11,8 +11,10 @@
 namespace slipway::test {
 namespace {
 
-glm::mat4 At(glm::vec3 position, glm::vec3 scale = glm::vec3(1.0f), glm::quat rotation = glm::quat(1, 0, 0, 0)) {
-    return glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(rotation) * glm::scale(glm::mat4(1.0f), scale);
+glm::mat4 At(glm::vec3 position, glm::vec3 scale = glm::vec3(1.0f),
+             glm::quat rotation = glm::quat(1, 0, 0, 0)) {
+    return glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(rotation) *
+           glm::scale(glm::mat4(1.0f), scale);
 }
 
 float Brightest(const Image& image, glm::ivec4 rect, glm::ivec2* where = nullptr) {
@@ -109,10 +111,12 @@ TEST_F(Shading, SmoothSphereShowsTheSunsHighlightAndARoughOneDoesNot) {
 TEST_F(Shading, NormalMapTiltsTheLightAndNeedsTangents) {
     Image tilt(16, 16);
     for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x) tilt.Set(x, y, x < 8 ? glm::u8vec4(38, 128, 218, 255) : glm::u8vec4(218, 128, 218, 255));
+        for (int x = 0; x < 16; ++x)
+            tilt.Set(x, y, x < 8 ? glm::u8vec4(38, 128, 218, 255) : glm::u8vec4(218, 128, 218, 255));
     Material m("bumped");
     m.color = {0.7f, 0.7f, 0.7f, 1.0f};
-    m.normalTexture = Texture::FromImage(std::move(tilt), "tilt", {TextureFilter::Nearest, TextureWrap::Clamp, ColorSpace::Linear});
+    m.normalTexture = Texture::FromImage(std::move(tilt), "tilt",
+                                         {TextureFilter::Nearest, TextureWrap::Clamp, ColorSpace::Linear});
     m.roughness = 1.0f;
     const Camera camera = Looking({0, 0, -4});
     Light sun;
@@ -152,8 +156,10 @@ TEST_F(Shading, SkyRunsFromZenithToAPaleHorizonWithTheSunsDisc) {
     queue.Add(sun);
     const Image image = Draw("sky.png");
 
-    const glm::u8vec4 high = PixelAt(image, Screen(camera, camera.position + glm::vec3(-0.6f, 1.2f, 1.0f) * 50.0f));
-    const glm::u8vec4 horizon = PixelAt(image, Screen(camera, camera.position + glm::vec3(-0.6f, 0.02f, 1.0f) * 400.0f));
+    const glm::u8vec4 high =
+        PixelAt(image, Screen(camera, camera.position + glm::vec3(-0.6f, 1.2f, 1.0f) * 50.0f));
+    const glm::u8vec4 horizon =
+        PixelAt(image, Screen(camera, camera.position + glm::vec3(-0.6f, 0.02f, 1.0f) * 400.0f));
     EXPECT_GT(int(high.b), int(high.r) + 60) << "clear blue above";
     EXPECT_GT(Luminance(horizon), Luminance(high) + 0.1f) << "paler towards the horizon";
     EXPECT_LT(int(horizon.b) - int(horizon.r), int(high.b) - int(high.r)) << "less saturated at the horizon";
@@ -164,8 +170,10 @@ TEST_F(Shading, SkyRunsFromZenithToAPaleHorizonWithTheSunsDisc) {
     EXPECT_GT(int(disc.g), 235);
     EXPECT_GT(Luminance(disc), Luminance(PixelAt(image, sunAt + glm::vec2(60, 0))) + 0.1f);
 
-    const glm::u8vec4 sea = PixelAt(image, Screen(camera, camera.position + glm::vec3(0, -1.0f, 1.2f) * 10.0f));
-    EXPECT_LT(Luminance(sea), Luminance(horizon) - 0.1f) << "the sea below the horizon is darker than the haze";
+    const glm::u8vec4 sea =
+        PixelAt(image, Screen(camera, camera.position + glm::vec3(0, -1.0f, 1.2f) * 10.0f));
+    EXPECT_LT(Luminance(sea), Luminance(horizon) - 0.1f)
+        << "the sea below the horizon is darker than the haze";
 }
 
 // Two equal boxes, one near and one far: fog draws the far one towards the horizon's colour, the near
@@ -193,7 +201,9 @@ TEST_F(Shading, FogFadesDistantThingsToTheHorizonColour) {
     const glm::u8vec4 haze = PixelAt(fog, Screen(camera, {90, 2.5f, 400}));
     EXPECT_GT(int(nearBox.r), int(nearBox.b) + 100) << "the near box keeps its red";
     EXPECT_LT(int(farBox.r) - int(farBox.b), 60) << "the far box has faded";
-    EXPECT_TRUE(Near(farBox, ToFloat(haze), 0.15f)) << "towards the horizon's colour: far box " << int(farBox.r) << "," << int(farBox.g) << "," << int(farBox.b) << " haze " << int(haze.r) << "," << int(haze.g) << "," << int(haze.b);
+    EXPECT_TRUE(Near(farBox, ToFloat(haze), 0.15f))
+        << "towards the horizon's colour: far box " << int(farBox.r) << "," << int(farBox.g) << ","
+        << int(farBox.b) << " haze " << int(haze.r) << "," << int(haze.g) << "," << int(haze.b);
 
     const Image clear = draw(false, "no-fog.png");
     const glm::u8vec4 farClear = PixelAt(clear, Screen(camera, {12.0f, 2, 190}));
@@ -220,7 +230,9 @@ TEST_F(Shading, FxaaMultisamplingAndRenderScaleSoftenAnEdge) {
         s.renderScale = c.scale;
         Use(s);
         Begin(camera);
-        queue.Add(DrawItem{&quad, 0, &white, At({0.3f, -0.2f, 0}, glm::vec3(2.0f), glm::angleAxis(glm::radians(12.0f), glm::vec3(0, 0, 1)))});
+        queue.Add(DrawItem{
+            &quad, 0, &white,
+            At({0.3f, -0.2f, 0}, glm::vec3(2.0f), glm::angleAxis(glm::radians(12.0f), glm::vec3(0, 0, 1)))});
         return Draw(name);
     };
     const auto between = [](const Image& image) {
@@ -231,7 +243,8 @@ TEST_F(Shading, FxaaMultisamplingAndRenderScaleSoftenAnEdge) {
         return n;
     };
     const Image plain = draw({"plain", false, 0, 1.0f}, "edge-plain.png");
-    for (const Case& c : {Case{"fxaa", true, 0, 1.0f}, Case{"msaa", false, 4, 1.0f}, Case{"scale", false, 0, 0.5f}}) {
+    for (const Case& c :
+         {Case{"fxaa", true, 0, 1.0f}, Case{"msaa", false, 4, 1.0f}, Case{"scale", false, 0, 0.5f}}) {
         SCOPED_TRACE(c.name);
         const Image smoothed = draw(c, (std::string("edge-") + c.name + ".png").c_str());
         EXPECT_GT(between(smoothed), between(plain) + 100);
@@ -265,7 +278,8 @@ TEST_F(Shading, BloomSpillsBrightEmissionPastItsEdge) {
     const glm::vec2 besideBall = Screen(camera, {1.5f, 0.75f, 0});
     EXPECT_GT(Luminance(PixelAt(glowing, besideLamp)), Luminance(PixelAt(plain, besideLamp)) + 0.05f);
     EXPECT_NEAR(Luminance(PixelAt(glowing, besideBall)), Luminance(PixelAt(plain, besideBall)), 0.02f);
-    EXPECT_GT(Luminance(PixelAt(plain, Screen(camera, {-1.5f, 0, -0.5f}))), 0.8f) << "the lamp burns near white";
+    EXPECT_GT(Luminance(PixelAt(plain, Screen(camera, {-1.5f, 0, -0.5f}))), 0.8f)
+        << "the lamp burns near white";
 }
 
 // A small inset view beside the main one reuses the main view's shadow map (the casters are drawn once)
@@ -309,7 +323,8 @@ TEST_F(Shading, CutoutDropsTexelsBelowTheCutoff) {
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x) half.Set(x, y, {40, 200, 60, std::uint8_t(x < 4 ? 255 : 0)});
     Material leaf("leaf");
-    leaf.mainTexture = Texture::FromImage(std::move(half), "half", {TextureFilter::Nearest, TextureWrap::Clamp});
+    leaf.mainTexture =
+        Texture::FromImage(std::move(half), "half", {TextureFilter::Nearest, TextureWrap::Clamp});
     leaf.renderMode = RenderMode::Cutout;
     const Camera camera = Looking({0, 0, -4});
     const auto draw = [&](RenderMode mode, const char* name) {
@@ -322,7 +337,8 @@ TEST_F(Shading, CutoutDropsTexelsBelowTheCutoff) {
     const Image cut = draw(RenderMode::Cutout, "cutout.png");
     const glm::u8vec4 kept = PixelAt(cut, Screen(camera, {-0.5f, 0, 0}));
     EXPECT_GT(int(kept.g), int(kept.r) + 60) << "the opaque half";
-    EXPECT_TRUE(PixelNear(cut, Screen(camera, {0.5f, 0, 0}), {0.1f, 0.1f, 0.1f, 1}, 0.03f)) << "background through the cut";
+    EXPECT_TRUE(PixelNear(cut, Screen(camera, {0.5f, 0, 0}), {0.1f, 0.1f, 0.1f, 1}, 0.03f))
+        << "background through the cut";
     const Image solid = draw(RenderMode::Opaque, "cutout-opaque.png");
     EXPECT_GT(int(PixelAt(solid, Screen(camera, {0.5f, 0, 0})).g), 100);
 }

@@ -32,14 +32,30 @@ void* operator new(std::size_t size) {
     if (void* p = operator new(size, std::nothrow)) return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return operator new(size, std::nothrow); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return operator new(size, std::nothrow);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
 #pragma GCC diagnostic pop
 
 namespace slipway::test {
@@ -80,7 +96,8 @@ TEST_F(SteadyFrame, AllocatesNothing) {
         queue.Add(lamp);
         queue.Add(DrawItem{&plane, 0, &a, glm::mat4(1.0f)});
         for (int i = 0; i < 50; ++i) {
-            const glm::mat4 m = glm::translate(glm::mat4(1.0f), glm::vec3(float(i % 10) - 5.0f, 0.5f, float(i / 10)));
+            const glm::mat4 m =
+                glm::translate(glm::mat4(1.0f), glm::vec3(float(i % 10) - 5.0f, 0.5f, float(i / 10)));
             queue.Add(DrawItem{i % 3 ? &box : &sphere, 0, i % 2 ? &a : &b, m});
         }
         queue.Add(DrawItem{&box, 0, &glass, glm::translate(glm::mat4(1.0f), glm::vec3(0, 1, -2))});

@@ -76,16 +76,21 @@ TEST_F(SceneLoaderTest, ErrorsNameFileAndPointerAndKeepDefaults) {
     const Case cases[] = {
         {R"([{ "type": "Nope" }])", "/objects/0/components/0/type", "unknown component type 'Nope'"},
         {R"([{ "type": "Probe", "cuont": 1 }])", "/objects/0/components/0/cuont", "no field 'cuont'"},
-        {R"([{ "type": "Probe", "count": "ten" }])", "/objects/0/components/0/count", "expected a whole number"},
+        {R"([{ "type": "Probe", "count": "ten" }])", "/objects/0/components/0/count",
+         "expected a whole number"},
         {R"([{ "type": "Probe", "count": 4294967297 }])", "/objects/0/components/0/count",
          "expected a whole number from -2147483648 to 2147483647"},
         {R"([{ "type": "Probe", "count": 1e400 }])", "/objects/0/components/0/count", "out of range"},
-        {R"([{ "type": "Probe", "speed": 1e300 }])", "/objects/0/components/0/speed", "within a float's range"},
+        {R"([{ "type": "Probe", "speed": 1e300 }])", "/objects/0/components/0/speed",
+         "within a float's range"},
         {R"([{ "type": "Probe", "limits": [600, 1e30] }])", "/objects/0/components/0/limits/1",
          "expected a number from 1 to 86400"},
-        {R"([{ "type": "Probe", "mode": "Warp" }])", "/objects/0/components/0/mode", "one of Off, Slow, Fast"},
-        {R"([{ "type": "Probe", "buddy": { "ref": "ghost" } }])", "/objects/0/components/0/buddy", "dangling reference"},
-        {R"([{ "type": "Probe", "route": [ { "at": [1, 2] } ] }])", "/objects/0/components/0/route/0/at", "expected [x, y, z]"},
+        {R"([{ "type": "Probe", "mode": "Warp" }])", "/objects/0/components/0/mode",
+         "one of Off, Slow, Fast"},
+        {R"([{ "type": "Probe", "buddy": { "ref": "ghost" } }])", "/objects/0/components/0/buddy",
+         "dangling reference"},
+        {R"([{ "type": "Probe", "route": [ { "at": [1, 2] } ] }])", "/objects/0/components/0/route/0/at",
+         "expected [x, y, z]"},
         {R"([{ "type": "Probe", "onDone": [ { "target": { "ref": "o" }, "component": "Probe", "method": "Fly" } ] }])",
          "/objects/0/components/0/onDone/0/method", "no bindable method 'Fly'"},
     };
@@ -111,7 +116,8 @@ TEST_F(SceneLoaderTest, ErrorsNameFileAndPointerAndKeepDefaults) {
         LoadReport r;
         r.logErrors = false;
         auto roots = SceneLoader::LoadFromString(
-            world, R"({ "objects": [ { "name": "L", "layer": 4294967297, "position": [1, 1e400, 2] } ] })", "bad.json", r);
+            world, R"({ "objects": [ { "name": "L", "layer": 4294967297, "position": [1, 1e400, 2] } ] })",
+            "bad.json", r);
         ASSERT_EQ(roots.size(), 1u);
         EXPECT_EQ(roots[0]->layer(), 0);
         ASSERT_EQ(r.Errors().size(), 3u);  // the number, the position it left short, the layer
@@ -128,13 +134,15 @@ TEST_F(SceneLoaderTest, ErrorsNameFileAndPointerAndKeepDefaults) {
         r.logErrors = false;
         EXPECT_TRUE(SceneLoader::LoadFromString(world, text, "deep.json", r).empty()) << depth;
         ASSERT_EQ(r.Errors().size(), 1u) << depth;
-        EXPECT_NE(r.Errors()[0].message.find("deeper than 256 levels"), std::string::npos) << r.Errors()[0].ToString();
+        EXPECT_NE(r.Errors()[0].message.find("deeper than 256 levels"), std::string::npos)
+            << r.Errors()[0].ToString();
     }
     LoadReport syntax;
     syntax.logErrors = false;
     SceneLoader::LoadFromString(world, "{ \"objects\": [ {,] }", "broken.json", syntax);
     ASSERT_FALSE(syntax.Ok());
-    EXPECT_NE(syntax.Errors()[0].ToString().find("broken.json:/objects/0: not valid JSON at line 1"), std::string::npos);
+    EXPECT_NE(syntax.Errors()[0].ToString().find("broken.json:/objects/0: not valid JSON at line 1"),
+              std::string::npos);
 }
 
 TEST_F(SceneLoaderTest, PrefabInstancesKeepInnerReferencesAndTakeOverrides) {
@@ -246,8 +254,11 @@ TEST_F(SceneLoaderTest, ValueEventsMayBindOneArgumentMethodsWithoutAFixedArgumen
         LoadReport r;
         r.logErrors = false;
         World w;
-        const std::string text = std::string(R"({ "objects": [ { "id": "p", "components": [ { "type": "Probe" },
-            { "type": "Knob", ")") + field + R"(": [ { "target": { "ref": "p" }, "component": "Probe", "method": "Receive" } ] } ] } ] })";
+        const std::string text =
+            std::string(R"({ "objects": [ { "id": "p", "components": [ { "type": "Probe" },
+            { "type": "Knob", ")") +
+            field +
+            R"(": [ { "target": { "ref": "p" }, "component": "Probe", "method": "Receive" } ] } ] } ] })";
         SceneLoader::LoadFromString(w, text, "knob.json", r);
         return r.Ok();
     };

@@ -97,9 +97,15 @@ TEST(Services, OnlyWebAddressesReachTheOpener) {
         opened.push_back(url);
         return true;
     });
-    const char* refused[] = {"file:///etc/passwd", "javascript:alert(1)", "https://", "http:///path",
-                             "https://example.org/a b", "https://example.org/\n--help", "ftp://example.org",
-                             "-https://x", ""};
+    const char* refused[] = {"file:///etc/passwd",
+                             "javascript:alert(1)",
+                             "https://",
+                             "http:///path",
+                             "https://example.org/a b",
+                             "https://example.org/\n--help",
+                             "ftp://example.org",
+                             "-https://x",
+                             ""};
     LogCapture log;
     for (const char* url : refused) EXPECT_FALSE(UrlOpener::Open(url)) << url;
     EXPECT_TRUE(opened.empty());
@@ -126,7 +132,8 @@ TEST(Services, TheOpenerIsNotWaitedForAndIsReapedLater) {
     world.RunFrame(1.0f / 60.0f);  // the frame reaps without waiting either
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
     EXPECT_EQ(UrlOpener::ReapFinished(), 1u);
-    while (UrlOpener::ReapFinished() > 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
+    while (UrlOpener::ReapFinished() > 0 &&
+           std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
         world.RunFrame(1.0f / 60.0f);
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
@@ -299,7 +306,8 @@ TEST(Services, ByDefaultTheDesktopFillsNoInterstitialAndAnAcceptedRewardShowsASh
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->name(), DesktopAdCards::kBonusName);
     EXPECT_EQ(card->Find("Panel/Title")->GetComponent<ui::Text>()->text, "BONUS");
-    EXPECT_NE(card->Find("Panel/Message")->GetComponent<ui::Text>()->text.find("No video"), std::string::npos);
+    EXPECT_NE(card->Find("Panel/Message")->GetComponent<ui::Text>()->text.find("No video"),
+              std::string::npos);
     frames(desk.bonusSeconds);
     EXPECT_EQ(rewards, 1);
     EXPECT_EQ(services.AdCards().Shown(), nullptr);

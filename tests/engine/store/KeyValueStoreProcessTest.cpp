@@ -14,8 +14,8 @@
 #include <array>
 #include <atomic>
 #include <chrono>
-#include <csignal>
 #include <cmath>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <thread>
@@ -315,7 +315,8 @@ TEST(KeyValueStoreProcessTest, WritesALockStillHoldsAtExitAreKeptBesideTheStoreA
     // The holder may even have its own pending ideas; it lets go without writing.
     WriteByte(release.Write(), 'R');
     EXPECT_EQ(Reap(holder), 0);
-    EXPECT_EQ(RawQuery(dir.Db(), "SELECT value FROM settings WHERE key = 'x'"), std::vector<std::string>{"1"});
+    EXPECT_EQ(RawQuery(dir.Db(), "SELECT value FROM settings WHERE key = 'x'"),
+              std::vector<std::string>{"1"});
     ASSERT_TRUE(std::filesystem::exists(pending));
     {
         LogCapture log;
@@ -325,7 +326,8 @@ TEST(KeyValueStoreProcessTest, WritesALockStillHoldsAtExitAreKeptBesideTheStoreA
         EXPECT_TRUE(std::signbit(store->GetFloat("Volume", 1.0f)));
         EXPECT_EQ(store->PendingCount(), 0u);
         EXPECT_FALSE(std::filesystem::exists(pending)) << "applied, so gone";
-        EXPECT_EQ(RawQuery(dir.Db(), "SELECT value FROM settings WHERE key = 'x'"), std::vector<std::string>{"7"});
+        EXPECT_EQ(RawQuery(dir.Db(), "SELECT value FROM settings WHERE key = 'x'"),
+                  std::vector<std::string>{"7"});
     }
     // Applied once only: a later value is not overwritten by a stale copy.
     KeyValueStore::Open(dir.Path())->SetInt("x", 8);

@@ -236,8 +236,10 @@ TEST(KeyValueStoreRecoveryTest, WhatIsNotAFileInItsPlaceIsLeftAloneWithoutBlocki
     // A FIFO would hang a plain open until some writer came; a directory cannot be a database.
     for (const char* kind : {"directory", "fifo"}) {
         TempDir dir;
-        if (std::string(kind) == "directory") std::filesystem::create_directory(dir.Db());
-        else ASSERT_EQ(::mkfifo(dir.Db().c_str(), 0600), 0);
+        if (std::string(kind) == "directory")
+            std::filesystem::create_directory(dir.Db());
+        else
+            ASSERT_EQ(::mkfifo(dir.Db().c_str(), 0600), 0);
         LogCapture log;
         const auto start = std::chrono::steady_clock::now();
         auto store = KeyValueStore::Open(dir.Path());

@@ -29,7 +29,9 @@ std::string ReadFile(const std::string& path) {
     return s.str();
 }
 
-void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+void WriteFile(const std::string& path, const std::string& text) {
+    std::ofstream(path) << text;
+}
 
 TEST(UserPreferences, ChoicesRoundTripAndUnknownKeysAreKept) {
     TempDir dir;
@@ -69,7 +71,8 @@ TEST(UserPreferences, ABadValueIsNamedWithFileAndKeyAndOnlyItFallsBack) {
         {R"({"frameCap": 45.5, "fullscreen": true})", "/frameCap: expected a whole number from 30 to 60"},
         {R"({"fullscreen": true, "keys": {"CraneHoist": "W"}})", "/keys: expected an object of action"},
         // Read by the content reader: one number out of range costs its key, not the file.
-        {R"({"renderScale": 1e400, "fullscreen": true})", "/renderScale: expected a number a double can hold"},
+        {R"({"renderScale": 1e400, "fullscreen": true})",
+         "/renderScale: expected a number a double can hold"},
     };
     for (const auto& c : cases) {
         TempDir dir;

@@ -22,7 +22,7 @@ namespace {
 TEST(HitTest, TopMostActiveTargetWins) {
     UiScene ui;
     Object& back = ui.Panel("Back", {500, 500}, {400, 400});
-    ui.Panel("BackChild", {30, 200}, {40, 40}, &back);  // at canvas (330, 500)
+    ui.Panel("BackChild", {30, 200}, {40, 40}, &back);    // at canvas (330, 500)
     ui.Panel("BackCorner", {380, 200}, {40, 40}, &back);  // at (680, 500): under Front
     ui.Panel("Front", {700, 500}, {400, 400});
     ui.Panel("Under", {1500, 500}, {200, 200});
@@ -47,10 +47,9 @@ TEST(HitTest, TopMostActiveTargetWins) {
         const char* want;
     };
     const Case cases[] = {
-        {{400, 500}, "Back"},       {{330, 500}, "BackChild"},  {{650, 500}, "Front"},
-        {{680, 500}, "Front"},      {{1500, 500}, "Under"},     {{1500, 800}, "Under2"},
-        {{1200, 200}, "Floor"},     {{100, 100}, ""},           {{300, 950}, "Low"},
-        {{1000, 1000}, ""},
+        {{400, 500}, "Back"},   {{330, 500}, "BackChild"}, {{650, 500}, "Front"},  {{680, 500}, "Front"},
+        {{1500, 500}, "Under"}, {{1500, 800}, "Under2"},   {{1200, 200}, "Floor"}, {{100, 100}, ""},
+        {{300, 950}, "Low"},    {{1000, 1000}, ""},
     };
     for (const Case& c : cases) EXPECT_EQ(ui.HitName(c.at), c.want) << "at " << c.at.x << ", " << c.at.y;
 
@@ -235,7 +234,7 @@ TEST(ClickHelper, PressesTheRealButtonAndSaysWhenItCannot) {
 }
 
 TEST(ClickHelper, ScriptedPointerTargetsResolveToScreenPositions) {
-    UiScene ui({960, 540});  // half size: screen positions are half the canvas ones
+    UiScene ui({960, 540});                          // half size: screen positions are half the canvas ones
     Object& other = ui.world.CreateObject("Pause");  // a 3D object of the same name, found first by the world
     Object& hudCanvas = ui.world.CreateObject("HudCanvas");
     hudCanvas.AddComponent<Canvas>();

@@ -53,7 +53,9 @@ struct KeyScene : UiScene {
         h->OnEnable();
         return o.GetComponent<Text>()->text;
     }
-    void Hold(Key k, bool down) { Frame(1.0f / 60.0f, [=](InputState& s) { s.OnKey(k, down); }); }
+    void Hold(Key k, bool down) {
+        Frame(1.0f / 60.0f, [=](InputState& s) { s.OnKey(k, down); });
+    }
 };
 
 TEST(KeyControls, HintsNameTheBoundKeys) {
@@ -100,13 +102,13 @@ TEST(KeyControls, TheKnobAndTheWheelFollowTheKeysThatDriveTheirAxes) {
     EXPECT_NEAR(RectTransform::CanvasRectOf(knob)->min.y, track->min.y, 0.5f) << "X at the bottom end";
     ui.Hold(Key::X, false);
     ui.Frame();
-    EXPECT_NEAR(RectTransform::CanvasRectOf(knob)->Center().y, track->Center().y, 0.5f) << "back in the middle";
+    EXPECT_NEAR(RectTransform::CanvasRectOf(knob)->Center().y, track->Center().y, 0.5f)
+        << "back in the middle";
 
     ui.Hold(Key::D, true);
     ui.Frame();
     EXPECT_NEAR(math::Fold180(math::ToEuler(wheelObject.transform().localRotation()).z),
-                math::Fold180(-wheel->maximumSteeringAngle),
-                0.5f)
+                math::Fold180(-wheel->maximumSteeringAngle), 0.5f)
         << "D turns the wheel full right on screen";
     EXPECT_EQ(wheel->Angle(), 0.0f) << "the finger's angle is untouched";
     ui.Hold(Key::D, false);

@@ -29,15 +29,46 @@ TEST(RectLayout, AnchorsAndPivotsFollowTheCanvasAtTwoScreenShapes) {
         UiRect narrow;  // 960 x 720, matching height: canvas 1440 x 1080
     };
     const Case cases[] = {
-        {"bottom-left corner", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}, {{10, 20}, {110, 70}}, {{10, 20}, {110, 70}}},
-        {"top-right corner, pivot at its own corner", {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {200, 100},
-         {{1710, 970}, {1910, 1070}}, {{1230, 970}, {1430, 1070}}},
-        {"stretched with a 20 unit border", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -40},
-         {{20, 20}, {1900, 1060}}, {{20, 20}, {1420, 1060}}},
-        {"bar across the bottom", {0, 0}, {1, 0}, {0.5f, 0}, {0, 30}, {-100, 80}, {{50, 30}, {1870, 110}},
+        {"bottom-left corner",
+         {0, 0},
+         {0, 0},
+         {0, 0},
+         {10, 20},
+         {100, 50},
+         {{10, 20}, {110, 70}},
+         {{10, 20}, {110, 70}}},
+        {"top-right corner, pivot at its own corner",
+         {1, 1},
+         {1, 1},
+         {1, 1},
+         {-10, -10},
+         {200, 100},
+         {{1710, 970}, {1910, 1070}},
+         {{1230, 970}, {1430, 1070}}},
+        {"stretched with a 20 unit border",
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {0, 0},
+         {-40, -40},
+         {{20, 20}, {1900, 1060}},
+         {{20, 20}, {1420, 1060}}},
+        {"bar across the bottom",
+         {0, 0},
+         {1, 0},
+         {0.5f, 0},
+         {0, 30},
+         {-100, 80},
+         {{50, 30}, {1870, 110}},
          {{50, 30}, {1390, 110}}},
-        {"centred, nudged right", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 0}, {300, 200},
-         {{910, 440}, {1210, 640}}, {{670, 440}, {970, 640}}},
+        {"centred, nudged right",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {100, 0},
+         {300, 200},
+         {{910, 440}, {1210, 640}},
+         {{670, 440}, {970, 640}}},
     };
     for (const Case& c : cases) {
         UiScene ui;
@@ -52,7 +83,8 @@ TEST(RectLayout, AnchorsAndPivotsFollowTheCanvasAtTwoScreenShapes) {
         Canvas::SetScreenSize({960, 720});
         ExpectRect(rt->CanvasRect(), c.narrow, std::string(c.what) + " @960x720");
         const float s = 720.0f / 1080.0f;
-        ExpectRect(rt->ScreenRect(), {c.narrow.min * s, c.narrow.max * s}, std::string(c.what) + " screen @960x720");
+        ExpectRect(rt->ScreenRect(), {c.narrow.min * s, c.narrow.max * s},
+                   std::string(c.what) + " screen @960x720");
     }
 }
 

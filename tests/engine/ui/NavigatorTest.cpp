@@ -30,18 +30,37 @@ TEST(UiNavigator, PicksTheNearestControlInADirection) {
         {"a row: right", At(500, 500), NavDirection::Right, {At(300, 500), At(700, 500), At(900, 500)}, 1},
         {"a row: left", At(500, 500), NavDirection::Left, {At(300, 500), At(700, 500), At(100, 500)}, 0},
         {"a row: nothing above", At(500, 500), NavDirection::Up, {At(300, 500), At(700, 500)}, -1},
-        {"a column: down to the next, not the one after", At(500, 800), NavDirection::Down,
-         {At(500, 400), At(500, 600), At(500, 1000)}, 1},
-        {"a grid: down stays in the column", At(300, 700), NavDirection::Down, {At(600, 300), At(300, 300)}, 1},
-        {"aligned and far beats near and off to the side", At(200, 500), NavDirection::Right,
-         {At(450, 750), At(900, 500)}, 1},
-        {"off to the side is still reached when nothing is aligned", At(200, 500), NavDirection::Right,
-         {At(450, 750), At(100, 500)}, 0},
+        {"a column: down to the next, not the one after",
+         At(500, 800),
+         NavDirection::Down,
+         {At(500, 400), At(500, 600), At(500, 1000)},
+         1},
+        {"a grid: down stays in the column",
+         At(300, 700),
+         NavDirection::Down,
+         {At(600, 300), At(300, 300)},
+         1},
+        {"aligned and far beats near and off to the side",
+         At(200, 500),
+         NavDirection::Right,
+         {At(450, 750), At(900, 500)},
+         1},
+        {"off to the side is still reached when nothing is aligned",
+         At(200, 500),
+         NavDirection::Right,
+         {At(450, 750), At(100, 500)},
+         0},
         {"behind never counts", At(500, 500), NavDirection::Right, {At(499, 200), At(200, 500)}, -1},
-        {"a wide button below two narrow ones: the one above the middle is nearer", At(500, 300, 600, 100),
-         NavDirection::Up, {At(250, 600), At(560, 600)}, 1},
-        {"a dialog's two buttons side by side under its message", At(720, 300, 380, 110), NavDirection::Left,
-         {At(1200, 300, 380, 110), At(960, 600, 1000, 60)}, -1},
+        {"a wide button below two narrow ones: the one above the middle is nearer",
+         At(500, 300, 600, 100),
+         NavDirection::Up,
+         {At(250, 600), At(560, 600)},
+         1},
+        {"a dialog's two buttons side by side under its message",
+         At(720, 300, 380, 110),
+         NavDirection::Left,
+         {At(1200, 300, 380, 110), At(960, 600, 1000, 60)},
+         -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -51,8 +70,8 @@ TEST(UiNavigator, PicksTheNearestControlInADirection) {
 
 TEST(UiNavigator, TabFollowsReadingOrderRowByRow) {
     // Two rows whose buttons sit a little higher and lower, then one at the bottom; listed out of order.
-    const std::vector<UiRect> rects = {At(700, 300), At(300, 805), At(500, 795), At(900, 800), At(100, 500),
-                                       At(600, 510)};
+    const std::vector<UiRect> rects = {At(700, 300), At(300, 805), At(500, 795),
+                                       At(900, 800), At(100, 500), At(600, 510)};
     EXPECT_EQ(UiNavigator::ReadingOrder(rects), (std::vector<int>{1, 2, 3, 4, 5, 0}));
 }
 

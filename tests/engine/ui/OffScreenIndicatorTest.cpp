@@ -33,7 +33,11 @@ TEST(OffScreenArrows, SitOnTheInnerBorderPointingAtTheTarget) {
         {"in view", {100, 100, 5}, false, {}, 0},
         {"right", {3000, 540, 5}, true, {1880, 540}, 0},
         {"above", {960, 5000, 5}, true, {960, 1040}, 90},
-        {"up and left, meets the top first", {-1000, 2000, 5}, true, {960 - 1960 * 500.0f / 1460, 1040}, 143.3174f},
+        {"up and left, meets the top first",
+         {-1000, 2000, 5},
+         true,
+         {960 - 1960 * 500.0f / 1460, 1040},
+         143.3174f},
         {"behind, seen right of centre: turn left", {1160, 540, -5}, true, {40, 540}, 180},
         {"straight behind", {960, 540, -1}, true, {960, 40}, -90},
     };
@@ -60,8 +64,8 @@ TEST(OffScreenArrows, SitOnTheInnerBorderPointingAtTheTarget) {
 TEST(OffScreenArrows, KeepOutOfTheShownPanelsAndGoWithTheirScreen) {
     UiScene ui;
     Object& screen = ui.Box("Screen", {960, 540}, {1920, 1080});
-    Object& topBar = ui.Panel("TopBar", {960, 1030}, {1920, 100}, &screen);     // y 980 … 1080
-    Object& panel = ui.Panel("Panel", {1420, 150}, {1000, 300}, &screen);       // x 920 …, y 0 … 300
+    Object& topBar = ui.Panel("TopBar", {960, 1030}, {1920, 100}, &screen);  // y 980 … 1080
+    Object& panel = ui.Panel("Panel", {1420, 150}, {1000, 300}, &screen);    // x 920 …, y 0 … 300
     Object& hidden = ui.Panel("Hidden", {200, 540}, {400, 1080}, &screen);
     hidden.SetActive(false);
     Object& holder = ui.world.CreateObject("Arrows", &ui.canvasObject);

@@ -20,9 +20,9 @@ namespace {
 TEST(UiContent, EveryComponentIsRegisteredUnderItsClassName) {
     slipway::ui::test::ResetGlobals reset({1920, 1080});
     World world;
-    for (const char* name : {"RectTransform", "Canvas", "CanvasGroup", "Text", "Image", "Button", "Slider", "Toggle",
-                             "PointerEvents", "AxisSlider", "AxisStick", "AxisButton", "VirtualButton",
-                             "SteeringWheel", "OffScreenIndicator"}) {
+    for (const char* name : {"RectTransform", "Canvas", "CanvasGroup", "Text", "Image", "Button", "Slider",
+                             "Toggle", "PointerEvents", "AxisSlider", "AxisStick", "AxisButton",
+                             "VirtualButton", "SteeringWheel", "OffScreenIndicator"}) {
         const ComponentType* t = ComponentRegistry::Find(name);
         ASSERT_NE(t, nullptr) << name;
         EXPECT_NE(t->create, nullptr) << name;

@@ -134,7 +134,8 @@ TEST(ImageFill, AmountStaysWithinZeroAndOne) {
     struct Case {
         float in, want;
     };
-    const Case cases[] = {{0.5f, 0.5f}, {1.7f, 1.0f}, {-0.2f, 0.0f}, {std::numeric_limits<float>::quiet_NaN(), 0.0f}};
+    const Case cases[] = {
+        {0.5f, 0.5f}, {1.7f, 1.0f}, {-0.2f, 0.0f}, {std::numeric_limits<float>::quiet_NaN(), 0.0f}};
     for (const Case& c : cases) {
         image->SetFillAmount(c.in);
         EXPECT_FLOAT_EQ(image->fillAmount(), c.want) << c.in;
