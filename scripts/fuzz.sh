@@ -66,7 +66,10 @@ max_len() {
 failed=()
 for t in "${targets[@]}"; do
   echo "== $t: ${seconds} s"
-  if ! "$build/tests/fuzz/$t" -max_total_time="$seconds" -max_len="$(max_len "$t")" -timeout=10 -rss_limit_mb=2048 \
+  # A fixed seed (SLIPWAY_FUZZ_SEED, default 1; 0 picks one at random) makes a run repeatable: the same
+  # binary and seeds try the same inputs in the same order, so a finding can be reproduced and CI's answer
+  # does not change from one run to the next.
+  if ! "$build/tests/fuzz/$t" -seed="${SLIPWAY_FUZZ_SEED:-1}" -max_total_time="$seconds" -max_len="$(max_len "$t")" -timeout=10 -rss_limit_mb=2048 \
       -print_final_stats=1 -artifact_prefix="$artifacts/$t-" "$work/$t" 2> "$work/$t.log"; then
     failed+=("$t")
     tail -60 "$work/$t.log"

@@ -88,7 +88,11 @@ struct Font::Impl {
     }
     float Advance(int size, char32_t c) const {
         int advance = 0, bearing = 0;
-        stbtt_GetCodepointHMetrics(&info, int(Drawable(c)), &advance, &bearing);
+        // A character map may name a glyph past the font's last one; stb_truetype would read its metrics
+        // from beyond the metrics table, so such a character takes the missing glyph's (glyph 0).
+        int glyph = stbtt_FindGlyphIndex(&info, int(Drawable(c)));
+        if (glyph < 0 || glyph >= info.numGlyphs) glyph = 0;
+        stbtt_GetGlyphHMetrics(&info, glyph, &advance, &bearing);
         return float(advance) * Scale(size);
     }
 };

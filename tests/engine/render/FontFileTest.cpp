@@ -2,6 +2,7 @@
 // make it read outside the file. The real UI font is the base; each case breaks one thing in a copy.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -227,4 +228,27 @@ TEST(FontFile, FuzzFindingsAreRefused) {
         EXPECT_FALSE(Font::FromBytes(font, "found.ttf")->IsValid()) << hex;
         EXPECT_TRUE(log.Contains("font found.ttf: ")) << hex;
     }
+}
+
+// A character map may name a glyph past the font's last one in a way the file check lets through (the
+// fuzzer found this file): stb_truetype would read that glyph's metrics from beyond the metrics table, so
+// such characters measure as the missing glyph (glyph 0) does. AddressSanitizer sees the read.
+TEST(FontFile, ACharacterMappedPastTheLastGlyphIsMeasuredWithoutReadingOutside) {
+    const char* hex =
+        "000100000008004000030040636d6170000000000000008c0000002c676c796600000000000000b800000038686561640000"
+        "0000000000f00000003668686561000000000000012800000024686d7478000000000000014c0000000c6b65726e00000000"
+        "00000158000000186c6f63610000000000000170000000086d61787000000000000001780000000600000001000300010000"
+        "000c000cffdfffffffc000010000000000010000000001f40244fffdfffffefef8000000fa00fa00000257fd440000000101"
+        "01000000fa00fa000002bcfd44000000ffff0000000003e802bc0022000100000003000101f4000000010000000100000000"
+        "00005f0f3cf5000003e8000000000000000000000000000000000000000003e802bc00000008000200000000000000010000"
+        "0320ff32000003e80000000003e800010000000000000000000000000000000301f4000001f4000003e80000000000010000"
+        "00140001000100060000000000010002ffb0000000000010001c0000500000030000";
+    Bytes font;
+    for (size_t i = 0; hex[i] && hex[i + 1]; i += 2)
+        font.push_back(uint8_t(std::stoi(std::string(hex + i, 2), nullptr, 16)));
+    LogCapture log;
+    const auto loaded = Font::FromBytes(font, "found.ttf");
+    ASSERT_TRUE(loaded->IsValid());
+    const glm::vec2 size = loaded->Measure("AVAW To\n\xc3\x84\xc3\xa9\xe2\x82\xac\xe2\x86\x92?", 13.0f);
+    EXPECT_TRUE(std::isfinite(size.x) && std::isfinite(size.y));
 }
