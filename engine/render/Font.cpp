@@ -163,11 +163,13 @@ std::shared_ptr<Font> Font::FromBytes(std::vector<unsigned char> bytes, const st
         return font;
     }
     if (!notes.empty()) Log::Error("font {}: {}", path, notes);
-    // The characters the atlases hold must map to glyphs the font has: beyond its count the metrics
-    // would be read from past the end of their table.
+    // The characters the atlases hold must map to glyphs the font has: beyond its count (or below 0, where
+    // a 32-bit glyph id of a format 12 map lands) the metrics and outlines would be read from outside their
+    // tables.
     for (const Range& r : kRanges)
         for (int c = r.first; c < r.first + r.count; ++c)
-            if (const int g = stbtt_FindGlyphIndex(&font->m->info, c); g >= font->m->info.numGlyphs) {
+            if (const int g = stbtt_FindGlyphIndex(&font->m->info, c);
+                g < 0 || g >= font->m->info.numGlyphs) {
                 Log::Error(
                     "font {}: 'cmap' maps U+{:04X} to glyph {}, beyond the font's {} glyphs; text in it will "
                     "not be drawn",

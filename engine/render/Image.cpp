@@ -80,6 +80,24 @@ bool Image::Decode(std::span<const unsigned char> bytes, std::string_view name, 
         error = std::string(name) + ": file is too large for an image";
         return false;
     }
+    // A PNG chunk whose length runs past the end of the file makes stb_image reserve that much memory
+    // (gigabytes from a few bytes) before it finds the data missing: refuse it first.
+    static constexpr unsigned char kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() >= 8 && std::memcmp(bytes.data(), kPng, 8) == 0) {
+        size_t at = 8;
+        while (at + 12 <= bytes.size()) {
+            const uint32_t length = uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 |
+                                    uint32_t(bytes[at + 2]) << 8 | uint32_t(bytes[at + 3]);
+            if (length > bytes.size() - at - 12) {
+                error = fmt::format("{}: a PNG chunk at byte {} claims {} bytes, more than the file holds",
+                                    name, at, length);
+                return false;
+            }
+            const bool end = std::memcmp(&bytes[at + 4], "IEND", 4) == 0;
+            at += 12 + size_t(length);
+            if (end) break;
+        }
+    }
     if (stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels) &&
         (w > kMaxSide || h > kMaxSide)) {
         error = fmt::format("{}: the image is {}x{} pixels, more than the {}x{} allowed", name, w, h,

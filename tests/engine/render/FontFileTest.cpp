@@ -192,7 +192,8 @@ TEST(FontFile, BrokenKerningIsSwitchedOffAndTheFontStillDraws) {
 }
 
 // Inputs the font fuzz target found, each of which made stb_truetype read or write out of bounds (an
-// infinite scale, a negative bitmap size, a look past the last point); all are refused now.
+// infinite scale, a negative bitmap size, a look past the last point, a character mapped to a negative
+// glyph id); all are refused now.
 TEST(FontFile, FuzzFindingsAreRefused) {
     const char* const found[] = {
         "000100000008004000030040636d6170000000000000008c0000002c676c796600000000000000b800000038686561640021"
@@ -219,6 +220,14 @@ TEST(FontFile, FuzzFindingsAreRefused) {
         "000600000000000100000000100010001c00000000005f0f3cf5000003e80000000000000000000000000000000000000000"
         "03e802bc000000e80000000003e800010000000000000000000000000000000300f4000001f4000003e80000000000010000"
         "00140001000100060000000000010002ffb0000000100010001c0000500000030000",
+        "000100000008004000030040636d6170000000000000008c0000002c676c796600000000000000b800000038686561640000"
+        "0000000000f00000003668686561000000000000012800000024686d7478000000000000014c0000000c6b65726e00000000"
+        "00000158000000186c6f63610000000000000123000000086d617870000000000000017800000006000c00050003003f0010"
+        "8b000000000100000000000200ddacd7014061000000000000000000000000000000000000000003e802bc00000008000200"
+        "00000000000001000003200100000014000100010006b500000000ff39000003e80000000003e80001000000000000008000"
+        "00005f0f3cf5000003e800000000000000000000000000000000030000f8e80002bc00000008000200000000000000010000"
+        "03200100000014000100010006b50000000004cbfffffc17ffff000003e800010000000000000000000000000000000301f4"
+        "000001f4000003e8000000000001000000140001000100060000000000560002ffb000000000",
     };
     for (const char* hex : found) {
         Bytes font;
@@ -230,9 +239,9 @@ TEST(FontFile, FuzzFindingsAreRefused) {
     }
 }
 
-// A character map may name a glyph past the font's last one in a way the file check lets through (the
-// fuzzer found this file): stb_truetype would read that glyph's metrics from beyond the metrics table, so
-// such characters measure as the missing glyph (glyph 0) does. AddressSanitizer sees the read.
+// A character map may name a glyph past the font's last one, or a negative glyph id through a format 12
+// map (the fuzzer found this file): stb_truetype would read that glyph's metrics from outside the metrics
+// table. Such a font is refused, and measuring with it reads nothing. AddressSanitizer sees the read.
 TEST(FontFile, ACharacterMappedPastTheLastGlyphIsMeasuredWithoutReadingOutside) {
     const char* hex =
         "000100000008004000030040636d6170000000000000008c0000002c676c796600000000000000b800000038686561640000"
@@ -248,7 +257,7 @@ TEST(FontFile, ACharacterMappedPastTheLastGlyphIsMeasuredWithoutReadingOutside) 
         font.push_back(uint8_t(std::stoi(std::string(hex + i, 2), nullptr, 16)));
     LogCapture log;
     const auto loaded = Font::FromBytes(font, "found.ttf");
-    ASSERT_TRUE(loaded->IsValid());
+    EXPECT_FALSE(loaded->IsValid()) << "its map sends a character to a negative glyph id";
     const glm::vec2 size = loaded->Measure("AVAW To\n\xc3\x84\xc3\xa9\xe2\x82\xac\xe2\x86\x92?", 13.0f);
     EXPECT_TRUE(std::isfinite(size.x) && std::isfinite(size.y));
 }

@@ -3,7 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 namespace slipway::test {
 namespace {
@@ -42,6 +48,28 @@ TEST(ImageFile, JpegsReadBackCloseToWhatWasWritten) {
     }
     EXPECT_FALSE(image.WriteJpg("/no/such/folder/x.jpg", 90, error));
     EXPECT_NE(error.find("/no/such/folder/x.jpg"), std::string::npos);
+}
+
+// A PNG chunk that claims more bytes than the file holds is refused before stb_image reserves that much
+// memory (the image fuzz target found a 266-byte file that asked for 2 GiB).
+TEST(ImageFile, APngChunkLongerThanTheFileIsRefusedBeforeDecoding) {
+    const std::string path = "/tmp/slipway-image-chunk-" + std::to_string(::getpid()) + ".png";
+    Image image(4, 4, {9, 9, 9, 255});
+    std::string error;
+    ASSERT_TRUE(image.WritePng(path, error)) << error;
+    std::ifstream in(path, std::ios::binary);
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::remove(path.c_str());
+    Image back;
+    ASSERT_TRUE(Image::Decode(bytes, "whole.png", back, error)) << error;
+    // The first chunk after the signature is IHDR; the next is the picture's data: claim 2 GiB for it.
+    const size_t idat = 8 + 12 + 13;
+    bytes[idat] = 0x7f;
+    bytes[idat + 1] = bytes[idat + 2] = bytes[idat + 3] = 0xff;
+    EXPECT_FALSE(Image::Decode(bytes, "claims.png", back, error));
+    EXPECT_NE(error.find("claims.png: a PNG chunk at byte 33 claims 2147483647 bytes"), std::string::npos)
+        << error;
+    EXPECT_TRUE(back.Empty());
 }
 
 }  // namespace
