@@ -104,11 +104,25 @@ const Font::Impl::Atlas* Font::Impl::Get(int size, const std::string& path) {
     atlas.size = size;
     atlas.glyphs.resize(GlyphCount());
     std::array<stbtt_pack_range, kRanges.size()> ranges{};
+    // stb_truetype's own packer places a glyph wider than the atlas at the row's start anyway and then
+    // draws past the pixels: find the largest glyph first and use only atlases that hold it.
+    const int oversample = size < 40 ? 2 : 1;
+    const float scale = stbtt_ScaleForMappingEmToPixels(&info, float(size));
+    int widest = 0, tallest = 0;
+    for (const Range& r : kRanges)
+        for (int c = r.first; c < r.first + r.count; ++c) {
+            int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+            stbtt_GetGlyphBitmapBoxSubpixel(&info, stbtt_FindGlyphIndex(&info, c), scale * float(oversample),
+                                            scale, 0.0f, 0.0f, &x0, &y0, &x1, &y1);
+            widest = std::max(widest, x1 - x0 + oversample);
+            tallest = std::max(tallest, y1 - y0 + 1);
+        }
     for (int dim = 128; dim <= 4096; dim *= 2) {
+        if (widest >= dim || tallest >= dim) continue;
         std::vector<unsigned char> pixels(std::size_t(dim) * std::size_t(dim));
         stbtt_pack_context pack;
         if (!stbtt_PackBegin(&pack, pixels.data(), dim, dim, 0, 1, nullptr)) break;
-        stbtt_PackSetOversampling(&pack, size < 40 ? 2 : 1, 1);
+        stbtt_PackSetOversampling(&pack, oversample, 1);
         int base = 0;
         for (std::size_t r = 0; r < kRanges.size(); ++r) {
             ranges[r] = {};

@@ -261,3 +261,25 @@ TEST(FontFile, ACharacterMappedPastTheLastGlyphIsMeasuredWithoutReadingOutside) 
     const glm::vec2 size = loaded->Measure("AVAW To\n\xc3\x84\xc3\xa9\xe2\x82\xac\xe2\x86\x92?", 13.0f);
     EXPECT_TRUE(std::isfinite(size.x) && std::isfinite(size.y));
 }
+
+// A glyph wider than the largest atlas (found by the font fuzz target) is not packed past the atlas's
+// pixels: stb_truetype's own packer would place it at a row's start anyway and draw beyond the buffer.
+TEST(FontFile, AGlyphWiderThanEveryAtlasIsNotDrawnPastItsPixels) {
+    const char* hex =
+        "000100000008004000030040636d6170000000000000008c0000002c676c796600000000000000b800000038686561640000"
+        "0000000000f00000003668686561000000000000012800000024686d7478000000000000014c0000000c6b65726e00000000"
+        "0000013d000000186c6f63610400000500000170000000086d61787000000080000001780000000600000001000001060000"
+        "000001000001060000000000010002000200000002000000020042ffff00000041ffffffc0000100000002bc000200010001"
+        "0100003afa005700fd0044bc00020000ffff0000000003e802bc0022000100000003000101f4000000010000000100000000"
+        "00005f0f3cf500000014ffffff000000000000000000000000000000000003e802c600000008000200000000000000010000"
+        "0320ff37000003e80000000003e800010000000000000000000000000000000301f4000001f4000003e8000000000001ff00"
+        "00000000f00000003537000000010002ffb0000000100010001c0000500000030000";
+    Bytes font;
+    for (size_t i = 0; hex[i] && hex[i + 1]; i += 2)
+        font.push_back(uint8_t(std::stoi(std::string(hex + i, 2), nullptr, 16)));
+    LogCapture log;
+    const auto loaded = Font::FromBytes(font, "wide.ttf");
+    std::vector<GlyphQuad> quads;
+    (void)loaded->Layout("AVAW To 0123", 11.0f, {0.0f, 0.0f}, quads);
+    for (const GlyphQuad& q : quads) EXPECT_TRUE(std::isfinite(q.min.x) && std::isfinite(q.max.y));
+}
