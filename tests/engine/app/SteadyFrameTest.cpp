@@ -2,6 +2,7 @@
 // text, controls, the off-screen arrows), the ImGui pass and the frame profiler all reuse their storage.
 // Counts operator new on this thread while the frames run (the GL driver's threads are not counted).
 #include "engine/render/RenderTestSupport.hpp"
+#include "tests/support/AllocationCounter.hpp"
 
 #include "engine/app/FrameProfiler.hpp"
 #include "engine/app/ImGuiSystem.hpp"
@@ -15,52 +16,6 @@
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/OffScreenIndicator.hpp"
 #include "engine/ui/UiComponents.hpp"
-
-#include <cstdlib>
-#include <new>
-
-namespace {
-thread_local bool t_counting = false;
-thread_local long t_allocations = 0;
-}  // namespace
-
-// Every plain and nothrow form is replaced, so memory from any of them comes back through the matching
-// free. g++ takes free() behind operator delete for a mismatch.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    if (t_counting) ++t_allocations;
-    return std::malloc(size ? size : 1);
-}
-void* operator new(std::size_t size) {
-    if (void* p = operator new(size, std::nothrow)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return operator new(size, std::nothrow);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace slipway::test {
 namespace {
@@ -118,11 +73,12 @@ TEST_F(SteadyDrawnFrame, AllocatesNothing) {
     };
     for (int n = 0; n < 120; ++n) frame();  // working lists sized, font baked, particles at full count
     ASSERT_GT(painter.DrawCalls(), 0u);
-    t_allocations = 0;
-    t_counting = true;
-    for (int n = 0; n < 3; ++n) frame();
-    t_counting = false;
-    EXPECT_EQ(t_allocations, 0);
+    {
+        AllocationWindow window;
+        for (int n = 0; n < 3; ++n) frame();
+        window.Close();
+        EXPECT_EQ(window.Count(), 0);
+    }
     ui::Canvas::SetScreenSize(ui::Canvas::kDefaultReferenceResolution);
     render::RenderSystem::SetScreenSize({1920, 1080});
 }

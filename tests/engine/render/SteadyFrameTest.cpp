@@ -2,6 +2,7 @@
 // operator new on this thread while the frame runs (the GL driver's own threads are not counted).
 #include "engine/render/RenderSceneSupport.hpp"
 #include "engine/render/RenderTestSupport.hpp"
+#include "tests/support/AllocationCounter.hpp"
 
 #include "engine/render/Canvas2D.hpp"
 #include "engine/render/LensFlare.hpp"
@@ -11,52 +12,6 @@
 #include "engine/render/Renderer.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>
-
-#include <cstdlib>
-#include <new>
-
-namespace {
-thread_local bool t_counting = false;
-thread_local long t_allocations = 0;
-}  // namespace
-
-// Every plain and nothrow form is replaced, so memory from any of them (the GL driver uses nothrow)
-// comes back through the matching free. g++ takes free() behind operator delete for a mismatch.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    if (t_counting) ++t_allocations;
-    return std::malloc(size ? size : 1);
-}
-void* operator new(std::size_t size) {
-    if (void* p = operator new(size, std::nothrow)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return operator new(size, std::nothrow);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace slipway::test {
 namespace {
@@ -128,11 +83,12 @@ TEST_F(SteadyFrame, AllocatesNothing) {
     // Warm-up frames size the working lists, bake the font atlas and reach a full particle count.
     for (int n = 0; n < 150; ++n) frame(n);
     ASSERT_GT(renderer.Stats().drawCalls, 50u);
-    t_allocations = 0;
-    t_counting = true;
-    for (int n = 150; n < 153; ++n) frame(n);
-    t_counting = false;
-    EXPECT_EQ(t_allocations, 0);
+    {
+        AllocationWindow window;
+        for (int n = 150; n < 153; ++n) frame(n);
+        window.Close();
+        EXPECT_EQ(window.Count(), 0);
+    }
 }
 
 // The same for whole frames of a scene: the render system refills its queue from the components in place.
@@ -147,11 +103,12 @@ TEST_F(SteadyFrame, SceneFramesThroughTheRenderSystemAllocateNothing) {
     };
     for (int n = 0; n < 5; ++n) frame();
     ASSERT_EQ(renderer.Stats().cameras, 2u);
-    t_allocations = 0;
-    t_counting = true;
-    for (int n = 0; n < 3; ++n) frame();
-    t_counting = false;
-    EXPECT_EQ(t_allocations, 0);
+    {
+        AllocationWindow window;
+        for (int n = 0; n < 3; ++n) frame();
+        window.Close();
+        EXPECT_EQ(window.Count(), 0);
+    }
 }
 
 }  // namespace
