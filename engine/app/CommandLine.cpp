@@ -1,9 +1,48 @@
 #include "engine/app/CommandLine.hpp"
 
+#include <CLI/CLI.hpp>
 #include <cmath>
 #include <cstdio>
 
 namespace slipway {
+
+CommandLineOptions::Option& CommandLineOptions::Option::OneOf(std::vector<std::string> choices) {
+    m_choices = std::move(choices);
+    return *this;
+}
+
+CommandLineOptions::Option& CommandLineOptions::Option::Within(int lo, int hi) {
+    m_range = {lo, hi};
+    return *this;
+}
+
+CommandLineOptions::Option& CommandLineOptions::Option::ValueOptional() {
+    m_valueOptional = true;
+    return *this;
+}
+
+CommandLineOptions::Option& CommandLineOptions::Option::Given(bool& given) {
+    m_given = &given;
+    return *this;
+}
+
+CommandLineOptions::Option& CommandLineOptions::Flag(std::string name, bool& value, std::string help) {
+    Option& o = m_options.emplace_back(Option(Option::Kind::Flag, std::move(name), std::move(help)));
+    o.m_flag = &value;
+    return o;
+}
+
+CommandLineOptions::Option& CommandLineOptions::Text(std::string name, std::string& value, std::string help) {
+    Option& o = m_options.emplace_back(Option(Option::Kind::Text, std::move(name), std::move(help)));
+    o.m_text = &value;
+    return o;
+}
+
+CommandLineOptions::Option& CommandLineOptions::Integer(std::string name, int& value, std::string help) {
+    Option& o = m_options.emplace_back(Option(Option::Kind::Integer, std::move(name), std::move(help)));
+    o.m_integer = &value;
+    return o;
+}
 
 ParseOutcome CommandLine::Parse(int argc, const char* const* argv, AppOptions& out, const Extend& extend) {
     CLI::App app{"Slipway: a shipyard of cranes, arm machines and vehicles, nine levels against the clock.",
@@ -45,7 +84,28 @@ ParseOutcome CommandLine::Parse(int argc, const char* const* argv, AppOptions& o
     app.add_option("--render-scale", renderScale,
                    "Draw the 3D view at this fraction of the window's size (0.5 to 1)")
         ->check(CLI::Range(0.5f, 1.0f));
-    if (extend) extend(app);
+    // The game's options, after the engine's (the order --help lists them in).
+    CommandLineOptions extra;
+    if (extend) extend(extra);
+    std::vector<std::pair<const CommandLineOptions::Option*, CLI::Option*>> added;
+    for (const CommandLineOptions::Option& o : extra.m_options) {
+        CLI::Option* option = nullptr;
+        switch (o.m_kind) {
+            case CommandLineOptions::Option::Kind::Flag:
+                option = app.add_flag(o.m_name, *o.m_flag, o.m_help);
+                break;
+            case CommandLineOptions::Option::Kind::Text:
+                option = app.add_option(o.m_name, *o.m_text, o.m_help);
+                break;
+            case CommandLineOptions::Option::Kind::Integer:
+                option = app.add_option(o.m_name, *o.m_integer, o.m_help);
+                break;
+        }
+        if (o.m_valueOptional) option->expected(0, 1);
+        if (!o.m_choices.empty()) option->check(CLI::IsMember(o.m_choices));
+        if (o.m_range) option->check(CLI::Range(o.m_range->first, o.m_range->second));
+        added.emplace_back(&o, option);
+    }
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -58,6 +118,8 @@ ParseOutcome CommandLine::Parse(int argc, const char* const* argv, AppOptions& o
         std::fprintf(stderr, "slipway: %s\nRun 'slipway --help' for the options.\n", e.what());
         return {false, 2};
     }
+    for (const auto& [o, option] : added)
+        if (o->m_given) *o->m_given = option->count() > 0;
     // CLI11's range check lets NaN through (every comparison with it is false).
     if (!std::isfinite(out.dt) || out.dt < 0.0001f || out.dt > 1.0f) {
         std::fprintf(stderr,

@@ -22,20 +22,20 @@ void InstallBot(GameHooks& hooks) {
     auto options = std::make_shared<BotOptions>();
 
     CommandLine::Extend extend = hooks.extendCommandLine;
-    hooks.extendCommandLine = [extend, options](CLI::App& app) {
-        if (extend) extend(app);
-        // Filled in after parsing: --autoplay may come with or without its pace.
-        app.parse_complete_callback([options, &app] { options->autoplay = app.count("--autoplay") > 0; });
-        app.add_option("--autoplay", options->pace,
-                       "let the bot play (fast, the default, or human: a careful person's pace, reading each "
-                       "task and reacting late): without --level from the splash through the menus, level "
-                       "after level (exit 0 after the game-complete screen, 1 on a failed level)")
-            ->expected(0, 1)
-            ->check(CLI::IsMember({"", "fast", "human"}));
-        app.add_option("--level", options->level,
-                       "go straight to this level; with --autoplay the run ends when its end screen shows "
-                       "(exit 0 completed, 1 failed or out of frames)")
-            ->check(CLI::Range(1, 99));
+    hooks.extendCommandLine = [extend, options](CommandLineOptions& line) {
+        if (extend) extend(line);
+        // --autoplay may come with or without its pace, so whether it was given is asked separately.
+        line.Text("--autoplay", options->pace,
+                  "let the bot play (fast, the default, or human: a careful person's pace, reading each "
+                  "task and reacting late): without --level from the splash through the menus, level "
+                  "after level (exit 0 after the game-complete screen, 1 on a failed level)")
+            .ValueOptional()
+            .OneOf({"", "fast", "human"})
+            .Given(options->autoplay);
+        line.Integer("--level", options->level,
+                     "go straight to this level; with --autoplay the run ends when its end screen shows "
+                     "(exit 0 completed, 1 failed or out of frames)")
+            .Within(1, 99);
     };
 
     auto ready = hooks.onWorldReady;

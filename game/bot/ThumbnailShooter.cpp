@@ -79,12 +79,11 @@ void InstallThumbnails(GameHooks& hooks) {
     auto directory = std::make_shared<std::string>();
 
     CommandLine::Extend extend = hooks.extendCommandLine;
-    hooks.extendCommandLine = [extend, directory](CLI::App& app) {
-        if (extend) extend(app);
-        app.add_option(
-            "--thumbnails", *directory,
-            "save each level's opening view without the UI as DIR/level_N.jpg (and DIR/yard.jpg), then "
-            "exit; --size sets the view's size");
+    hooks.extendCommandLine = [extend, directory](CommandLineOptions& line) {
+        if (extend) extend(line);
+        line.Text("--thumbnails", *directory,
+                  "save each level's opening view without the UI as DIR/level_N.jpg (and DIR/yard.jpg), then "
+                  "exit; --size sets the view's size");
     };
     auto adjust = hooks.adjustOptions;
     hooks.adjustOptions = [adjust, directory](AppOptions& options) {

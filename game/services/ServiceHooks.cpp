@@ -14,15 +14,14 @@ void InstallServiceHooks(GameHooks& hooks) {
     auto adsMode = std::make_shared<std::string>("nofill");
 
     CommandLine::Extend extend = hooks.extendCommandLine;
-    hooks.extendCommandLine = [extend, noRewardedVideo, adsMode](CLI::App& app) {
-        if (extend) extend(app);
-        app.add_flag("--no-rewarded-video", *noRewardedVideo,
-                     "the desktop ad stand-in has no rewarded video to offer, as when offline");
-        app.add_option(
-               "--ads", *adsMode,
-               "desktop ads: nofill (default; interstitials are not filled, an accepted reward shows a "
-               "short BONUS card) or cards (stand-in ad cards, for trying the ad moments)")
-            ->check(CLI::IsMember({"nofill", "cards"}));
+    hooks.extendCommandLine = [extend, noRewardedVideo, adsMode](CommandLineOptions& line) {
+        if (extend) extend(line);
+        line.Flag("--no-rewarded-video", *noRewardedVideo,
+                  "the desktop ad stand-in has no rewarded video to offer, as when offline");
+        line.Text("--ads", *adsMode,
+                  "desktop ads: nofill (default; interstitials are not filled, an accepted reward shows a "
+                  "short BONUS card) or cards (stand-in ad cards, for trying the ad moments)")
+            .OneOf({"nofill", "cards"});
     };
 
     auto ready = hooks.onWorldReady;

@@ -115,3 +115,74 @@ TEST(CommandLine, RefusesBadInputWithExitCodeTwo) {
     EXPECT_FALSE(help.proceed);
     EXPECT_EQ(help.exitCode, 0);
 }
+
+TEST(CommandLine, TakesTheGamesOwnOptions) {
+    struct Extra {
+        bool flag = false;
+        std::string text = "a";
+        std::string pace;
+        bool paceGiven = false;
+        int number = 0;
+    };
+    const auto extend = [](Extra& e) {
+        return [&e](CommandLineOptions& line) {
+            line.Flag("--flag", e.flag, "a switch");
+            line.Text("--text", e.text, "a or b").OneOf({"a", "b"});
+            line.Text("--pace", e.pace, "with or without a value")
+                .ValueOptional()
+                .OneOf({"", "slow"})
+                .Given(e.paceGiven);
+            line.Integer("--number", e.number, "1 to 9").Within(1, 9);
+        };
+    };
+    const struct {
+        std::vector<const char*> args;
+        int exitCode;  // -1: the run goes on
+        bool flag;
+        const char* text;
+        bool paceGiven;
+        int number;
+    } cases[] = {
+        {{}, -1, false, "a", false, 0},
+        {{"--flag", "--text", "b", "--number", "9"}, -1, true, "b", false, 9},
+        {{"--pace"}, -1, false, "a", true, 0},
+        {{"--pace", "slow", "--headless"}, -1, false, "a", true, 0},
+        {{"--text", "c"}, 2, false, "a", false, 0},
+        {{"--number", "10"}, 2, false, "a", false, 0},
+        {{"--number", "two"}, 2, false, "a", false, 0},
+        {{"--pace", "fast"}, 2, false, "a", false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.empty() ? "(none)" : c.args[0]);
+        Extra e;
+        AppOptions o;
+        std::vector<const char*> args = c.args;
+        args.insert(args.begin(), "slipway");
+        testing::internal::CaptureStderr();
+        const ParseOutcome r = CommandLine::Parse(int(args.size()), args.data(), o, extend(e));
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(r.proceed, c.exitCode < 0);
+        if (c.exitCode >= 0) {
+            EXPECT_EQ(r.exitCode, c.exitCode);
+            EXPECT_NE(err.find("slipway: --"), std::string::npos) << err;
+            continue;
+        }
+        EXPECT_EQ(e.flag, c.flag);
+        EXPECT_EQ(e.text, c.text);
+        EXPECT_EQ(e.paceGiven, c.paceGiven);
+        EXPECT_EQ(e.number, c.number);
+    }
+    // --help lists them after the engine's own, in the order they were added, with their choices.
+    Extra e;
+    AppOptions o;
+    std::vector<const char*> args = {"slipway", "--help"};
+    testing::internal::CaptureStdout();
+    CommandLine::Parse(int(args.size()), args.data(), o, extend(e));
+    const std::string help = testing::internal::GetCapturedStdout();
+    const size_t flag = help.find("--flag"), text = help.find("--text TEXT:{a,b}"),
+                 number = help.find("--number INT:INT in [1 - 9]");
+    ASSERT_NE(number, std::string::npos) << help;
+    EXPECT_LT(help.find("--render-scale"), flag);
+    EXPECT_LT(flag, text);
+    EXPECT_LT(text, number);
+}
