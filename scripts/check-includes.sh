@@ -2,6 +2,8 @@
 # Keeps the heavy third-party headers where they belong (a second or so; fails before anything is built):
 # - CLI11 is the command-line parser behind engine/app/CommandLine.cpp only; games describe their options
 #   with CommandLineOptions.
+# - nlohmann/json.hpp (the full JSON library, the heaviest header the project uses) is included by the .cpp
+#   files that read JSON, never by an engine or game header: headers take <nlohmann/json_fwd.hpp>.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 status=0
@@ -9,6 +11,12 @@ cli=$(git grep -n -E '#include\s*[<"]CLI/' -- '*.cpp' '*.hpp' ':!engine/app/Comm
 if [ -n "$cli" ]; then
   echo "check-includes: CLI11 is included outside engine/app/CommandLine.cpp (add options through CommandLineOptions):" >&2
   echo "$cli" | sed 's/^/  /' >&2
+  status=1
+fi
+json=$(git grep -n -E '#include\s*[<"]nlohmann/json\.hpp' -- 'engine/*.hpp' 'game/*.hpp' || true)
+if [ -n "$json" ]; then
+  echo "check-includes: a header includes nlohmann/json.hpp (include <nlohmann/json_fwd.hpp> there, the full header in the .cpp):" >&2
+  echo "$json" | sed 's/^/  /' >&2
   status=1
 fi
 [ "$status" -eq 0 ] && echo "check-includes: third-party headers stay where they belong"

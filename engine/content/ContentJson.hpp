@@ -12,7 +12,7 @@
 //   (1e-400) reads as 0. Whole numbers beyond 64 bits read as doubles.
 // - A key given twice keeps its last value.
 // Readers turn the values into their own types with the helpers below, which check range and kind.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
 #include <optional>

@@ -4,6 +4,7 @@
 #include "engine/core/Log.hpp"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 namespace slipway {
 

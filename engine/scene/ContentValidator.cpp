@@ -6,6 +6,7 @@
 #include <set>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Asset.hpp"
 #include "engine/core/Log.hpp"
@@ -113,7 +114,7 @@ int ContentValidator::ValidateAll(LoadReport& report, const std::vector<Check>& 
             if (!doc) continue;
             SceneLoader::Check(scratch, *doc, report);
             std::vector<std::pair<std::string, std::string>> refs;
-            FindModelPaths(doc->json, "", refs);
+            FindModelPaths(doc->Root(), "", refs);
             for (const auto& [pointer, path] : refs) {
                 const auto [file, node] = ModelSource::Split(path);
                 auto it = models.find(std::string(file));

@@ -3,10 +3,12 @@
 #include "engine/content/ContentJson.hpp"
 
 #include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/Event.hpp"
@@ -68,6 +70,28 @@ const char* const kObjectKeys[] = {"id",       "name",     "tag",       "layer",
                                    "children", "prefab",   "overrides", "model"};
 }  // namespace
 
+struct SceneBuilder::Fixup {
+    void* address;
+    const ValueType* type;
+    json value;
+    std::string file, pointer;
+    Scope* scope;
+    Object* context;
+    Component* component;  // the field's owner, whose object is the context for relative paths
+};
+
+struct SceneBuilder::EventFixup {
+    EventCall* call;
+    bool dynamicArgument;
+    json target, arg;
+    std::string file, pointer;
+    Scope* scope;
+    Object* context;
+    Component* component;
+};
+
+SceneBuilder::~SceneBuilder() = default;
+
 SceneBuilder::SceneBuilder(World& world, const SceneDocument& doc, LoadReport& report)
     : m_world(world), m_doc(doc), m_report(report) {}
 
@@ -79,7 +103,7 @@ std::vector<std::unique_ptr<Object>> SceneBuilder::BuildRoots() {
     std::vector<std::unique_ptr<Object>> roots;
     Scope& scope = m_scopes.emplace_back();
     scope.file = m_doc.path;
-    const json& j = m_doc.json;
+    const json& j = m_doc.Root();
     if (j.contains("objects")) {
         const json& list = j["objects"];
         if (!list.is_array()) {
@@ -718,8 +742,8 @@ std::unique_ptr<Object> SceneBuilder::BuildInstance(const json& j, const std::st
         return nullptr;
     }
     const std::string prefabPath = pj.get<std::string>();
-    auto it = m_doc.prefabs.find(prefabPath);
-    if (it == m_doc.prefabs.end() || it->second.is_null()) {
+    const json* prefab = m_doc.Prefab(prefabPath);
+    if (!prefab) {
         Error(outer.file, pointer + "/prefab", fmt::format("prefab '{}' is not available", prefabPath));
         return nullptr;
     }
@@ -739,7 +763,7 @@ std::unique_ptr<Object> SceneBuilder::BuildInstance(const json& j, const std::st
     inner.outer = &outer;
     inner.prefix = instanceId;
     m_prefabStack.push_back(prefabPath);
-    auto obj = BuildObject(it->second["root"], "/root", inner);
+    auto obj = BuildObject((*prefab)["root"], "/root", inner);
     m_prefabStack.pop_back();
     if (!obj) return nullptr;
 

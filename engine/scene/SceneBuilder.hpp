@@ -3,7 +3,7 @@
 // instance), the pending references and the detached trees being built.
 #include <deque>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -20,6 +20,7 @@ namespace slipway {
 class SceneBuilder {
 public:
     SceneBuilder(World& world, const SceneDocument& doc, LoadReport& report);
+    ~SceneBuilder();
 
     // Builds the document's roots (scene "objects" or prefab "root") detached.
     std::vector<std::unique_ptr<Object>> BuildRoots();
@@ -35,24 +36,9 @@ private:
         std::unordered_map<std::string, Object*> objects;
         std::unordered_map<std::string, Component*> components;
     };
-    struct Fixup {
-        void* address;
-        const ValueType* type;
-        nlohmann::json value;
-        std::string file, pointer;
-        Scope* scope;
-        Object* context;
-        Component* component;  // the field's owner, whose object is the context for relative paths
-    };
-    struct EventFixup {
-        EventCall* call;
-        bool dynamicArgument;
-        nlohmann::json target, arg;
-        std::string file, pointer;
-        Scope* scope;
-        Object* context;
-        Component* component;
-    };
+    // References waiting for the whole document (SceneBuilder.cpp: they hold JSON values).
+    struct Fixup;
+    struct EventFixup;
 
     std::unique_ptr<Object> BuildObject(const nlohmann::json& j, const std::string& pointer, Scope& scope);
     std::unique_ptr<Object> BuildInstance(const nlohmann::json& j, const std::string& pointer, Scope& scope);

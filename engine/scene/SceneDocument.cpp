@@ -2,10 +2,31 @@
 
 #include <fmt/format.h>
 
+#include <map>
+#include <nlohmann/json.hpp>
+
 #include "engine/content/ContentJson.hpp"
 #include "engine/scene/Content.hpp"
 
 namespace slipway {
+
+struct SceneDocument::Parsed {
+    nlohmann::json json;
+    // Parsed prefab files by content path; a null json marks a prefab that failed to load.
+    std::map<std::string, nlohmann::json> prefabs;
+};
+
+SceneDocument::SceneDocument() : m_parsed(std::make_unique<Parsed>()) {}
+SceneDocument::~SceneDocument() = default;
+
+const nlohmann::json& SceneDocument::Root() const {
+    return m_parsed->json;
+}
+
+const nlohmann::json* SceneDocument::Prefab(const std::string& contentPath) const {
+    auto it = m_parsed->prefabs.find(contentPath);
+    return it == m_parsed->prefabs.end() || it->second.is_null() ? nullptr : &it->second;
+}
 
 nlohmann::json ParseJsonWithComments(const std::string& text, const std::string& file, LoadReport& report) {
     auto parsed = ContentJson::Parse<nlohmann::json>(text, file, report);
@@ -30,13 +51,13 @@ std::shared_ptr<SceneDocument> SceneDocument::FromString(const std::string& text
                                                          LoadReport& report) {
     auto doc = std::make_shared<SceneDocument>();
     doc->path = label;
-    doc->json = ParseJsonWithComments(text, label, report);
-    if (doc->json.is_discarded()) return nullptr;
-    if (!doc->json.is_object()) {
+    doc->m_parsed->json = ParseJsonWithComments(text, label, report);
+    if (doc->m_parsed->json.is_discarded()) return nullptr;
+    if (!doc->m_parsed->json.is_object()) {
         report.Add(label, "", "expected an object with \"objects\" (scene) or \"root\" (prefab)");
         return nullptr;
     }
-    doc->LoadPrefabsOf(doc->json, label, "", report, 0);
+    doc->LoadPrefabsOf(doc->m_parsed->json, label, "", report, 0);
     return doc;
 }
 
@@ -46,13 +67,13 @@ void SceneDocument::LoadPrefabsOf(const nlohmann::json& node, const std::string&
         auto it = node.find("prefab");
         if (it != node.end() && it->is_string()) {
             const std::string prefabPath = it->get<std::string>();
-            if (!prefabs.count(prefabPath)) {
+            if (!m_parsed->prefabs.count(prefabPath)) {
                 if (depth > 16) {
                     report.Add(file, pointer + "/prefab",
                                "prefabs nest deeper than 16 levels (a prefab that contains itself?)");
-                    prefabs[prefabPath] = nullptr;
+                    m_parsed->prefabs[prefabPath] = nullptr;
                 } else {
-                    prefabs[prefabPath] = nullptr;  // marks it in progress, which also stops cycles
+                    m_parsed->prefabs[prefabPath] = nullptr;  // marks it in progress, which also stops cycles
                     std::string why;
                     auto text = Content::ReadText(prefabPath, &why);
                     if (!text) {
@@ -66,7 +87,7 @@ void SceneDocument::LoadPrefabsOf(const nlohmann::json& node, const std::string&
                                 report.Add(prefabPath, "", "expected an object with a \"root\" object");
                             } else {
                                 LoadPrefabsOf(parsed, prefabPath, "", report, depth + 1);
-                                prefabs[prefabPath] = std::move(parsed);
+                                m_parsed->prefabs[prefabPath] = std::move(parsed);
                             }
                         }
                     }

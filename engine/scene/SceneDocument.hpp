@@ -1,9 +1,9 @@
 #pragma once
 // SceneDocument: a scene or prefab file read and parsed, with every prefab it uses (recursively).
 // Parsing touches no engine state, so it can run on a worker thread.
-#include <map>
+#include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "engine/content/LoadReport.hpp"
@@ -20,12 +20,23 @@ public:
     static std::shared_ptr<SceneDocument> FromString(const std::string& text, const std::string& label,
                                                      LoadReport& report);
 
+    SceneDocument();
+    ~SceneDocument();
+    SceneDocument(const SceneDocument&) = delete;
+    SceneDocument& operator=(const SceneDocument&) = delete;
+
     std::string path;
-    nlohmann::json json;
-    // Parsed prefab files by content path; a null json marks a prefab that failed to load.
-    std::map<std::string, nlohmann::json> prefabs;
+    // The file's root object.
+    const nlohmann::json& Root() const;
+    // A prefab file this one uses (directly or through other prefabs), by content path; null when it
+    // could not be loaded (unreadable, broken, or nested too deep).
+    const nlohmann::json* Prefab(const std::string& contentPath) const;
 
 private:
+    // The parsed JSON lives in SceneDocument.cpp, so this header needs only nlohmann's declarations.
+    struct Parsed;
+    std::unique_ptr<Parsed> m_parsed;
+
     void LoadPrefabsOf(const nlohmann::json& node, const std::string& file, const std::string& pointer,
                        LoadReport& report, int depth);
 };

@@ -1,6 +1,7 @@
 #include "engine/scene/SceneManager.hpp"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.hpp"
 #include "engine/core/Time.hpp"

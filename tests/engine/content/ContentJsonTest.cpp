@@ -1,6 +1,7 @@
 // The one content JSON reader: what loses a file, what loses only a value, and the pointer each error names.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/content/ContentJson.hpp"
