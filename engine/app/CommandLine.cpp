@@ -85,10 +85,10 @@ ParseOutcome CommandLine::Parse(int argc, const char* const* argv, AppOptions& o
                    "Draw the 3D view at this fraction of the window's size (0.5 to 1)")
         ->check(CLI::Range(0.5f, 1.0f));
     // The game's options, after the engine's (the order --help lists them in).
-    CommandLineOptions extra;
-    if (extend) extend(extra);
+    CommandLineOptions gameOptions;
+    if (extend) extend(gameOptions);
     std::vector<std::pair<const CommandLineOptions::Option*, CLI::Option*>> added;
-    for (const CommandLineOptions::Option& o : extra.m_options) {
+    for (const CommandLineOptions::Option& o : gameOptions.m_options) {
         CLI::Option* option = nullptr;
         switch (o.m_kind) {
             case CommandLineOptions::Option::Kind::Flag:

@@ -123,16 +123,16 @@ void DebugOverlay::DrawValue(const char* label, const ValueType& type, void* val
         case ValueKind::String:
             ImGui::InputText(label, static_cast<std::string*>(value));
             break;
-        case ValueKind::Vec2:
+        case ValueKind::Vector2:
             ImGui::DragFloat2(label, &static_cast<Vec2*>(value)->x, 0.01f);
             break;
-        case ValueKind::Vec3:
+        case ValueKind::Vector3:
             ImGui::DragFloat3(label, &static_cast<Vec3*>(value)->x, 0.01f);
             break;
-        case ValueKind::Vec4:
+        case ValueKind::Vector4:
             ImGui::DragFloat4(label, &static_cast<Vec4*>(value)->x, 0.01f);
             break;
-        case ValueKind::Quat: {
+        case ValueKind::Quaternion: {
             auto* q = static_cast<Quat*>(value);
             Vec3 e = math::ToEuler(*q);
             if (ImGui::DragFloat3(label, &e.x, 0.5f)) *q = math::FromEuler(e);

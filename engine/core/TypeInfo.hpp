@@ -27,10 +27,10 @@ enum class ValueKind {
     Int,
     Float,
     String,
-    Vec2,
-    Vec3,
-    Vec4,
-    Quat,
+    Vector2,
+    Vector3,
+    Vector4,
+    Quaternion,
     Color,
     Enum,
     ObjectRef,
@@ -191,13 +191,13 @@ const ValueType* TypeOf() {
         else if constexpr (std::is_same_v<T, std::string>)
             return MakeBasic<T>(ValueKind::String, "string");
         else if constexpr (std::is_same_v<T, Vec2>)
-            return MakeBasic<T>(ValueKind::Vec2, "vec2");
+            return MakeBasic<T>(ValueKind::Vector2, "vec2");
         else if constexpr (std::is_same_v<T, Vec3>)
-            return MakeBasic<T>(ValueKind::Vec3, "vec3");
+            return MakeBasic<T>(ValueKind::Vector3, "vec3");
         else if constexpr (std::is_same_v<T, Vec4>)
-            return MakeBasic<T>(ValueKind::Vec4, "vec4");
+            return MakeBasic<T>(ValueKind::Vector4, "vec4");
         else if constexpr (std::is_same_v<T, Quat>)
-            return MakeBasic<T>(ValueKind::Quat, "quat");
+            return MakeBasic<T>(ValueKind::Quaternion, "quat");
         else if constexpr (std::is_same_v<T, Color>)
             return MakeBasic<T>(ValueKind::Color, "color");
         else if constexpr (std::is_enum_v<T>) {

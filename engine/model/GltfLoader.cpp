@@ -854,10 +854,10 @@ std::shared_ptr<Model> GltfLoader::Load(const std::string& contentPath, std::vec
         ok = false;
     }
     if (!ok) {
-        std::string why = FirstLine(err.empty() ? warn : err);
+        std::string problem = FirstLine(err.empty() ? warn : err);
         for (const std::string& uri : files.rejected)
-            why += fmt::format("; '{}' is not a plain relative file inside the content folder", uri);
-        errors.push_back(fmt::format("{}: not a readable glTF 2.0 file: {}", contentPath, why));
+            problem += fmt::format("; '{}' is not a plain relative file inside the content folder", uri);
+        errors.push_back(fmt::format("{}: not a readable glTF 2.0 file: {}", contentPath, problem));
         return nullptr;
     }
     Reader reader(m, contentPath, errors, images, files);

@@ -749,7 +749,7 @@ void Renderer::Impl::DrawParticles(const ParticleItem& p, const Camera& camera) 
     for (const Particle& particle : p.system->Particles()) {
         const float h = p.system->SizeOf(particle) * 0.5f;
         const glm::vec3 c = particle.position;
-        const glm::u8vec4 color = SpriteBatch::Pack(p.system->ColorOf(particle) * p.tint);
+        const glm::u8vec4 particleColor = SpriteBatch::Pack(p.system->ColorOf(particle) * p.tint);
         // A streak runs from where the particle was `streak` seconds ago to where it is, as wide as the
         // particle, turned about its own axis to face the camera; too short to see, it stays round.
         const glm::vec3 trail = particle.velocity * streak;
@@ -763,9 +763,9 @@ void Renderer::Impl::DrawParticles(const ParticleItem& p, const Camera& camera) 
             side *= h / sideLength;
             const glm::vec3 along = glm::normalize(trail) * h;
             const glm::vec3 stations[4] = {c - trail - along, c - trail, c, c + along};
-            glm::u8vec4 faded = color;
-            faded.a = std::uint8_t(color.a / 4);
-            const glm::u8vec4 shades[4] = {faded, faded, color, color};
+            glm::u8vec4 faded = particleColor;
+            faded.a = std::uint8_t(particleColor.a / 4);
+            const glm::u8vec4 shades[4] = {faded, faded, particleColor, particleColor};
             const float us[4] = {0.0f, 0.5f, 0.5f, 1.0f};
             for (int part = 0; part < 3; ++part) {
                 BatchVertex* v = batch.Reserve(6);
@@ -781,7 +781,7 @@ void Renderer::Impl::DrawParticles(const ParticleItem& p, const Camera& camera) 
         }
         const glm::vec3 r = right * h, u = up * h;
         const glm::vec3 corners[4] = {c - r - u, c + r - u, c + r + u, c - r + u};
-        batch.Quad(corners, {0, 0}, {1, 1}, color);
+        batch.Quad(corners, {0, 0}, {1, 1}, particleColor);
     }
 }
 
@@ -1127,10 +1127,10 @@ void Renderer::Render(const RenderQueue& q, const RenderTarget& screen) {
     const bool casting = r.directional && r.directional->shadows && r.directional->shadowStrength > 0.0f;
     const Material* warmed = nullptr;
     for (const DrawItem& item : items) {
-        const Material* m = item.material ? item.material : &r.errorMaterial;
-        if (m == warmed) continue;
-        warmed = m;
-        std::uint32_t bits = MaterialBits(*m, r.settings.surfaceMaps);
+        const Material* material = item.material ? item.material : &r.errorMaterial;
+        if (material == warmed) continue;
+        warmed = material;
+        std::uint32_t bits = MaterialBits(*material, r.settings.surfaceMaps);
         if (!(bits & kUnlit)) {
             if (r.fogOn) bits |= kFog;
             if (casting) r.VariantFor(bits | (std::uint32_t(r.tapsIndex) << kTapsShift));

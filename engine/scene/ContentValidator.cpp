@@ -127,8 +127,8 @@ int ContentValidator::ValidateAll(LoadReport& report, const std::vector<Check>& 
                 if (node.empty() || !it->second || !nodesChecked.insert(path).second) continue;
                 bool found = false;
                 const std::string_view wanted = node;  // a structured binding cannot be captured (clang 14)
-                auto find = [&](auto& self, const std::vector<ModelNodeInfo>& list) -> void {
-                    for (const auto& n : list) {
+                auto find = [&](auto& self, const std::vector<ModelNodeInfo>& nodes) -> void {
+                    for (const auto& n : nodes) {
                         found = found || (n.name == wanted && n.hasMesh);
                         self(self, n.children);
                     }

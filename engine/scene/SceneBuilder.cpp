@@ -423,8 +423,8 @@ void SceneBuilder::ParseValue(const ValueType& type, void* address, const json& 
                 int64_t(m_range ? std::ceil(std::max(m_range->min, double(INT32_MIN))) : INT32_MIN);
             const auto hi =
                 int64_t(m_range ? std::floor(std::min(m_range->max, double(INT32_MAX))) : INT32_MAX);
-            if (const auto v = ContentJson::Integer(j, lo, hi))
-                *static_cast<int*>(address) = int(*v);
+            if (const auto number = ContentJson::Integer(j, lo, hi))
+                *static_cast<int*>(address) = int(*number);
             else
                 expected(fmt::format("a whole number from {} to {}", lo, hi).c_str());
             break;
@@ -432,8 +432,8 @@ void SceneBuilder::ParseValue(const ValueType& type, void* address, const json& 
         case ValueKind::Float: {
             const double lo = m_range ? std::max(m_range->min, -kFloatMax) : -kFloatMax;
             const double hi = m_range ? std::min(m_range->max, kFloatMax) : kFloatMax;
-            if (const auto v = ContentJson::Number(j, lo, hi))
-                *static_cast<float*>(address) = float(*v);
+            if (const auto number = ContentJson::Number(j, lo, hi))
+                *static_cast<float*>(address) = float(*number);
             else if (m_range)
                 expected(fmt::format("a number from {:g} to {:g}", lo, hi).c_str());
             else
@@ -446,25 +446,25 @@ void SceneBuilder::ParseValue(const ValueType& type, void* address, const json& 
             else
                 expected("a string");
             break;
-        case ValueKind::Vec2:
+        case ValueKind::Vector2:
             if (ReadFloats(j, v, 2))
                 *static_cast<Vec2*>(address) = {v[0], v[1]};
             else
                 expected("[x, y]");
             break;
-        case ValueKind::Vec3:
+        case ValueKind::Vector3:
             if (ReadFloats(j, v, 3))
                 *static_cast<Vec3*>(address) = {v[0], v[1], v[2]};
             else
                 expected("[x, y, z]");
             break;
-        case ValueKind::Vec4:
+        case ValueKind::Vector4:
             if (ReadFloats(j, v, 4))
                 *static_cast<Vec4*>(address) = {v[0], v[1], v[2], v[3]};
             else
                 expected("[x, y, z, w]");
             break;
-        case ValueKind::Quat:
+        case ValueKind::Quaternion:
             if (ReadFloats(j, v, 3))
                 *static_cast<Quat*>(address) = math::FromEuler({v[0], v[1], v[2]});
             else if (ReadFloats(j, v, 4))

@@ -310,12 +310,12 @@ void UiNavigator::Step(int by) {
     if (m_candidates.empty()) return;
     m_rects.clear();
     for (const Candidate& c : m_candidates) m_rects.push_back(c.rect);
-    const std::vector<int> order = ReadingOrder(m_rects);
+    const std::vector<int> reading = ReadingOrder(m_rects);
     const int current = IndexOf(m_focus.Get());
-    const auto at = std::find(order.begin(), order.end(), current);
-    const int n = int(order.size());
-    const int pos = at == order.end() ? (by > 0 ? -1 : 0) : int(at - order.begin());
-    SetFocus(m_candidates[size_t(order[size_t(((pos + by) % n + n) % n)])].object);
+    const auto at = std::find(reading.begin(), reading.end(), current);
+    const int n = int(reading.size());
+    const int pos = at == reading.end() ? (by > 0 ? -1 : 0) : int(at - reading.begin());
+    SetFocus(m_candidates[size_t(reading[size_t(((pos + by) % n + n) % n)])].object);
 }
 
 void UiNavigator::BeginFrame() {

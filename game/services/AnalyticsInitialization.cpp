@@ -25,7 +25,7 @@ void AnalyticsInitialization::Awake() {
     // The answer comes on the main thread at a later frame; this component may be gone by then.
     Ref<AnalyticsInitialization> me(this);
     Analytics::CheckAndFixDependencies([me](DependencyStatus status) {
-        if (AnalyticsInitialization* self = me.Get()) self->OnDependencyAnswer(status);
+        if (AnalyticsInitialization* alive = me.Get()) alive->OnDependencyAnswer(status);
     });
 }
 

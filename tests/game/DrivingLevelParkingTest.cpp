@@ -31,7 +31,7 @@ TEST_F(DrivingTest, LevelOnesCraneTaskEndsWhenTheHookEntersThePlateStoreTarget) 
     SceneManager& scenes = SceneManager::For(world);
     ASSERT_TRUE(scenes.LoadBuildList());
     ASSERT_TRUE(scenes.LoadSceneNow(4));
-    LevelsController* levels = GameController::instance->m_levelController.Get();
+    levels = GameController::instance->m_levelController.Get();
     const std::string task =
         "GameController/LevelMode/Levels/Level1/PlayerMoveTask RoofCrane to the plate store";
     Object& target = Find(task + "/ObjectsDuringTask/Target");
@@ -77,9 +77,9 @@ TEST_F(DrivingTest, TheScenesTargetsGlowWithItsGlowMaterialAndStepThroughItsText
 
     // Level 1's first target, the plate store's patch: the glow in every slot, one texture after
     // another a second apart.
-    const std::string levels = "GameController/LevelMode/Levels";
+    const std::string levelsPath = "GameController/LevelMode/Levels";
     Object& target =
-        Find(levels + "/Level1/PlayerMoveTask RoofCrane to the plate store/ObjectsDuringTask/Target");
+        Find(levelsPath + "/Level1/PlayerMoveTask RoofCrane to the plate store/ObjectsDuringTask/Target");
     auto* renderer = target.GetComponent<render::MeshRenderer>();
     ASSERT_NE(renderer, nullptr);
     ASSERT_NE(target.GetComponent<ParkingAnim>(), nullptr);
@@ -92,7 +92,7 @@ TEST_F(DrivingTest, TheScenesTargetsGlowWithItsGlowMaterialAndStepThroughItsText
     EXPECT_EQ(shown(), (first + 1) % int(game->parkingGlowTextures.size()));
 
     // Every target of a pick, drop or weld task, in every level, can glow and have its glow ended.
-    Object& container = Find(levels);
+    Object& container = Find(levelsPath);
     int checked = 0;
     std::function<void(Object&, const std::string&)> visit = [&](Object& o, const std::string& task) {
         if (o.CompareTag("Parking")) {

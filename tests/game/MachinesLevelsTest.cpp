@@ -104,7 +104,7 @@ TEST_P(MachinesLevelTest, AtAHumanPaceTheLevelTakesAboutHalfItsTimeLimit) {
 // journey, then the roof crane; 7: claw, welder and paint crane; 8: the truck's drive to the plate store,
 // then claw and welder, two seams; 9: roof crane, claw, welder, paint crane and the launch down the rails.
 INSTANTIATE_TEST_SUITE_P(Levels, MachinesLevelTest, ::testing::Values(1, 2, 3, 4, 5, 6, 7, 8, 9),
-                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+                         [](const auto& testInfo) { return "Level" + std::to_string(testInfo.param); });
 
 TEST_F(MachinesLevelTest, AClawLoweredOntoTheYardStopsAtTheGroundAndBacksOutAgain) {
     LogCapture log;

@@ -93,6 +93,6 @@ TEST_P(PaintLevelsTest, EachPaintTargetIsPaintedWhereTheNozzlePoints) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, PaintLevelsTest, ::testing::Values(5, 7, 9),
-                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+                         [](const auto& testInfo) { return "Level" + std::to_string(testInfo.param); });
 
 }  // namespace

@@ -90,7 +90,7 @@ TEST(GameplayPicture, FirstLevelShowsTheMachineTheTimerAndTheControlPanel) {
         open.pop_back();
         if (!o->activeInHierarchy()) continue;
         // Screens are full-window images with nothing to see; only what shows counts.
-        if (const auto* image = o->GetComponent<ui::Image>(); image && image->color.a > 0.05f)
+        if (const auto* widget = o->GetComponent<ui::Image>(); widget && widget->color.a > 0.05f)
             if (auto r = ui::RectTransform::ScreenRectOf(*o)) hud.push_back(*r);
         for (size_t i = 0; i < o->childCount(); ++i) open.push_back(o->GetChild(i));
     }

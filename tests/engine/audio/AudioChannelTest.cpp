@@ -263,8 +263,8 @@ TEST_P(AudioChannelTest, TimeCanBeSet) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Outputs, AudioChannelTest, testing::Values(Output::None, Output::NullBackend),
-                         [](const auto& info) {
-                             return info.param == Output::None ? "NoDevice" : "NullBackend";
+                         [](const auto& testInfo) {
+                             return testInfo.param == Output::None ? "NoDevice" : "NullBackend";
                          });
 
 }  // namespace

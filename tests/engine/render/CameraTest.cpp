@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
         PoseCase{"Viewport",
                  Posed(Projection::Perspective, {0, 0, -7}, {0, 0, 0}, {0.5f, 0.25f, 0.5f, 0.5f})},
         PoseCase{"Orthographic", Posed(Projection::Orthographic, {1, 5, -5}, {35, 10, 0}, {0, 0, 1, 1})}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(Camera, ViewportPlacesTheImage) {
     Camera c = Perspective();

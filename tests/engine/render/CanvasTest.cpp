@@ -121,7 +121,7 @@ TEST_P(CanvasFill, CoversTheFilledShare) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Canvas, CanvasFill, ::testing::ValuesIn(kFills),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(Canvas, ImagesSampleTheirUvRectAndSliceKeepsCorners) {
     // 8x8: a 2-pixel red frame around blue.

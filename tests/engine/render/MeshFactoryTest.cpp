@@ -94,7 +94,7 @@ TEST_P(PrimitiveTest, IsSizedClosedAndFacesOutward) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MeshFactory, PrimitiveTest, ::testing::ValuesIn(kPrimitives),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(MeshFactory, CapsuleNeverShorterThanItsWidth) {
     const Mesh mesh = MeshFactory::Capsule(0.5f, 0.2f);

@@ -247,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(OrderCase{"OverlayAfterKeepsBase", 1.0f, ClearMode::DepthOnly, true, true},
                       OrderCase{"OverlayAfterClearsItsViewport", 1.0f, ClearMode::Color, true, false},
                       OrderCase{"OverlayFirstIsPaintedOver", -1.0f, ClearMode::Color, false, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(Picture, TransparentDrawsBlendBackToFrontAfterOpaque) {
     const Camera camera = LookingForward({0, 0, -5});
