@@ -1,4 +1,5 @@
 #include "engine/app/Application.hpp"
+#include "engine/core/FixedLog.hpp"
 
 #include <atomic>
 #include <chrono>
@@ -265,7 +266,7 @@ int Application::Run(const GameHooks& hooks) {
         m_display->SaveScreenshot(m_options.screenshot);
     if (m_world->QuitRequested()) exitCode = m_world->ExitCode();
     if (g_stopSignal) Log::Info("stopped by a signal after {} frames", frame);
-    Log::Info("run ended after {} frames ({:.2f} s of game time)", frame, Time::time());
+    FixedLog::Info("run ended after {} frames ({:.2f} s of game time)", frame, Time::time());
     return exitCode;
 }
 

@@ -1,4 +1,5 @@
 #include "engine/scene/SceneManager.hpp"
+#include "engine/core/FixedLog.hpp"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -102,7 +103,8 @@ bool SceneManager::Activate(int buildIndex, const std::shared_ptr<SceneDocument>
         SceneLoader::Instantiate(world, *doc, report);
         ok = report.Ok();
     }
-    Log::Info("scene {} loaded: {}{}", buildIndex, m_scenes[size_t(buildIndex)], ok ? "" : " (with errors)");
+    FixedLog::Info("scene {} loaded: {}{}", buildIndex, m_scenes[size_t(buildIndex)],
+                   ok ? "" : " (with errors)");
     const auto callbacks = sceneLoaded;
     for (auto& cb : callbacks) cb(buildIndex);
     return ok;

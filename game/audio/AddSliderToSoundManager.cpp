@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/Log.hpp"
+#include "engine/core/FixedLog.hpp"
 #include "engine/ui/Slider.hpp"
 #include "game/audio/SoundManager.hpp"
 
@@ -36,13 +36,13 @@ void AddSliderToSoundManager::SetValue(float value) {
     Object* sliderObject = (isMusic ? manager->MusicSlider : manager->SoundsSlider).Get();
     if (ui::Slider* slider = sliderObject ? sliderObject->GetComponent<ui::Slider>() : nullptr)
         slider->SetValue(value);
-    Log::Info("setting sound value");
+    FixedLog::Info("setting sound value");
     OnValueChanged();
     ShowIndicators();
 }
 
 void AddSliderToSoundManager::OnValueChanged() {
-    Log::Info("on sound value changedd");
+    FixedLog::Info("on sound value changedd");
     SoundManager* manager = SoundManager::instance.Get();
     if (!manager) return;
     if (isMusic)

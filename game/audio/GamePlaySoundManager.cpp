@@ -3,6 +3,7 @@
 #include <random>
 #include <string>
 
+#include "engine/core/FixedLog.hpp"
 #include "engine/core/Log.hpp"
 #include "game/audio/SoundManager.hpp"
 
@@ -116,7 +117,7 @@ void GamePlaySoundManager::SetLevelCompleteSound() {
 }
 
 void GamePlaySoundManager::SetLevelFailSound() {
-    Log::Info("More no: {}", LevelFailClip ? LevelFailClip->Name() : std::string());
+    FixedLog::Info("More no: {}", LevelFailClip ? LevelFailClip->Name() : std::string());
     LevelEndJingle(LevelFailClip, "LevelFailClip");
 }
 

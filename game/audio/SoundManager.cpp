@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/FixedLog.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/store/Prefs.hpp"
 #include "engine/ui/Slider.hpp"
@@ -73,7 +74,7 @@ const SoundConfig* FindEntry(const std::vector<SoundConfig>& list, const AudioSo
 Routine RepeatOneShot(Ref<AudioSource> src, bool shouldPlay, Asset<AudioClip> clip) {
     if (!shouldPlay) co_return;
     for (;;) {
-        Log::Info("SSSS");
+        FixedLog::Info("SSSS");
         if (AudioSource* s = src.Get()) s->PlayOneShot(clip);
         co_await WaitSeconds{1.0f};
     }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Log.hpp"
+#include "engine/core/FixedLog.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
@@ -134,16 +134,16 @@ Object* AutoPlayer::FindPatch(Object& root) {
 void AutoPlayer::NoteTask(Object* task, bool ended) {
     if (task != m_task.Get()) {
         if (Object* previous = m_task.Get(); previous && !m_taskEnded)
-            Log::Info("autoplay: task '{}' finished", previous->name());
+            FixedLog::Info("autoplay: task '{}' finished", previous->name());
         m_task = task;
         m_taskEnded = false;
         m_descending = false;
         m_readUntil = Time::timeSinceLevelLoad() + BotPace::Current().readSeconds;
-        if (task) Log::Info("autoplay: task '{}' started", task->name());
+        if (task) FixedLog::Info("autoplay: task '{}' started", task->name());
     }
     if (task && ended && !m_taskEnded) {
         m_taskEnded = true;
-        Log::Info("autoplay: task '{}' finished", task->name());
+        FixedLog::Info("autoplay: task '{}' finished", task->name());
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/core/Log.hpp"
+#include "engine/core/FixedLog.hpp"
 #include "game/bot/BotPace.hpp"
 #include "game/bot/BotSystem.hpp"
 
@@ -61,14 +61,14 @@ void InstallBot(GameHooks& hooks) {
         if (options->level == 0) {
             // Through the menus --frames bounds the run like any other: it ends there, as it would.
             if (options->frames && options->framesRun >= *options->frames)
-                Log::Info("autoplay: {} frames run (--frames); the bot was at: {}", options->framesRun,
-                          bot && bot->Menus() ? bot->Menus()->Status() : std::string("nothing"));
+                FixedLog::Info("autoplay: {} frames run (--frames); the bot was at: {}", options->framesRun,
+                               bot && bot->Menus() ? bot->Menus()->Status() : std::string("nothing"));
             return std::nullopt;
         }
         if (options->frames && options->framesRun >= *options->frames) {
-            Log::Error("autoplay: level {} not finished after {} frames ({})", options->level,
-                       options->framesRun,
-                       bot && bot->Player() ? bot->Player()->Status() : std::string("no player"));
+            FixedLog::Error("autoplay: level {} not finished after {} frames ({})", options->level,
+                            options->framesRun,
+                            bot && bot->Player() ? bot->Player()->Status() : std::string("no player"));
             return 1;
         }
         return std::nullopt;

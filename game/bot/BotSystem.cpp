@@ -1,5 +1,6 @@
 #include "game/bot/BotSystem.hpp"
 
+#include "engine/core/FixedLog.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "game/flow/SceneController.hpp"
@@ -90,7 +91,7 @@ void BotSystem::EnterLevel() {
     }
     sc->currentLevel = *level;
     m_levelSet = true;
-    Log::Info("autoplay: level {}", *level);
+    FixedLog::Info("autoplay: level {}", *level);
 }
 
 void BotSystem::WatchOutcome() {
@@ -99,11 +100,11 @@ void BotSystem::WatchOutcome() {
     if (!dm) return;
     if (ScreenShown(*dm, ScreenName::LevelComplete) || ScreenShown(*dm, ScreenName::GameComplete)) {
         m_outcome = 0;
-        Log::Info("autoplay: level {} completed", *level);
+        FixedLog::Info("autoplay: level {} completed", *level);
     } else if (ScreenShown(*dm, ScreenName::LevelFail) || ScreenShown(*dm, ScreenName::TimesUp) ||
                ScreenShown(*dm, ScreenName::TimesUpRewardedVideo)) {
         m_outcome = 1;
-        Log::Info("autoplay: level {} failed", *level);
+        FixedLog::Info("autoplay: level {} failed", *level);
     }
 }
 

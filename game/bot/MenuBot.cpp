@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/Log.hpp"
+#include "engine/core/FixedLog.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
 #include "engine/scene/SceneManager.hpp"
@@ -44,7 +44,7 @@ bool MenuBot::HandleAdCard(World& world, float& shownSince) {
     const float now = Time::unscaledTime();
     if (shownSince < 0.0f) {
         shownSince = now;
-        Log::Info("autoplay: an ad card covers the screen ({})", card->name());
+        FixedLog::Info("autoplay: an ad card covers the screen ({})", card->name());
         return true;
     }
     if (now - shownSince < kReadSeconds) return true;
@@ -52,10 +52,10 @@ bool MenuBot::HandleAdCard(World& world, float& shownSince) {
     shownSince = now;
     Object* close = card->Find(std::string("Panel/") + DesktopAdCards::kCloseButtonName);
     if (!close) {
-        Log::Error("autoplay: the ad card '{}' has no close button", card->name());
+        FixedLog::Error("autoplay: the ad card '{}' has no close button", card->name());
         return true;
     }
-    Log::Info("autoplay: closing the ad card");
+    FixedLog::Info("autoplay: closing the ad card");
     ui::EventSystem::For(world).Click(*close);
     return true;
 }
@@ -167,20 +167,20 @@ void MenuBot::InGameplay() {
         Wait(kReadSeconds);
         switch (*screen) {
             case ScreenName::LevelComplete:
-                Log::Info("autoplay: level {} completed", m_level);
+                FixedLog::Info("autoplay: level {} completed", m_level);
                 break;
             case ScreenName::GameComplete:
-                Log::Info("autoplay: level {} completed; the game is complete", m_level);
+                FixedLog::Info("autoplay: level {} completed; the game is complete", m_level);
                 break;
             case ScreenName::TimesUpRewardedVideo:
-                Log::Info("autoplay: level {}: the time is up", m_level);
+                FixedLog::Info("autoplay: level {}: the time is up", m_level);
                 break;
             case ScreenName::TimesUp:
             case ScreenName::LevelFail:
-                Log::Info("autoplay: level {} failed", m_level);
+                FixedLog::Info("autoplay: level {} failed", m_level);
                 break;
             case ScreenName::Gameplay:
-                Log::Info("autoplay: playing level {}", m_level);
+                FixedLog::Info("autoplay: playing level {}", m_level);
                 break;
             default:
                 break;
@@ -234,7 +234,7 @@ bool MenuBot::Press(Object* widget, const std::string& what) {
         return false;
     }
     Note(what);
-    Log::Info("autoplay: {}", what);
+    FixedLog::Info("autoplay: {}", what);
     const bool reached = ui::EventSystem::For(m_world).Click(*widget);
     Wait(kReadSeconds);
     return reached;
@@ -254,9 +254,9 @@ void MenuBot::End(int code, const std::string& why) {
     m_outcome = code;
     m_playing = false;
     if (code == 0)
-        Log::Info("autoplay: run over: {}", why);
+        FixedLog::Info("autoplay: run over: {}", why);
     else
-        Log::Error("autoplay: run over: {}", why);
+        FixedLog::Error("autoplay: run over: {}", why);
 }
 
 }  // namespace slipway::game

@@ -1,5 +1,6 @@
 #include "game/levels/PlayerConfig.hpp"
 
+#include "engine/core/FixedLog.hpp"
 #include "engine/core/Log.hpp"
 #include "game/levels/GameController.hpp"
 #include "game/levels/LevelsController.hpp"
@@ -13,7 +14,7 @@ void PlayerConfig::OnEnable() {
 
 Routine PlayerConfig::SetUpTask() {
     Object& task = gameObject();
-    Log::Info("this:{}", task.name());
+    FixedLog::Info("this:{}", task.name());
     // Assign, then wait: even when the controller is already there, the first set-up waits a frame so
     // the machines and HUD of the freshly loaded scene have woken.
     while (!m_gameController) {
@@ -43,7 +44,7 @@ Routine PlayerConfig::SetUpTask() {
     LockObjects(false);
 
     if (hasPlayerStartingPoint) {
-        Log::Info("playerTransform:{}", task.name());
+        FixedLog::Info("playerTransform:{}", task.name());
         pc->SetPlayerStartingPoint(start);
     }
     pc->SetVehicle(name);
@@ -53,8 +54,8 @@ Routine PlayerConfig::SetUpTask() {
         Object* at = other.vehicleTransform.Get();
         if (!at) continue;
         Object* vehicle = pc->getVehicle(other.m_vehicleName);
-        Log::Info("otherVehicleTransform:{}",
-                  vehicle ? vehicle->name() : PlayerNameText(other.m_vehicleName));
+        FixedLog::Info("otherVehicleTransform:{}",
+                       vehicle ? vehicle->name() : PlayerNameText(other.m_vehicleName));
         if (vehicle)
             vehicle->transform().SetPositionAndRotation(at->transform().position(),
                                                         at->transform().rotation());
@@ -68,7 +69,7 @@ Routine PlayerConfig::SetUpTask() {
         co_return;
     }
     if (player != prevPlayer.Get()) {
-        Log::Info("ResetUI");
+        FixedLog::Info("ResetUI");
         GameController* gc = GameController::instance.Get();
         if (Component* angles = gc ? gc->m_multipleCameraAngles.Get() : nullptr)
             angles->HandleMessage("ResetCamera");

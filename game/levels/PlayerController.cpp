@@ -1,6 +1,6 @@
 #include "game/levels/PlayerController.hpp"
 
-#include "engine/core/Log.hpp"
+#include "engine/core/FixedLog.hpp"
 
 namespace slipway::game {
 
@@ -45,7 +45,7 @@ void PlayerController::SetActiveVehicle(PlayerName _playerName) {
 
 void PlayerController::SetPlayerStartingPoint(Object* newPlayerTransform) {
     newTransform = newPlayerTransform;
-    Log::Info("currentVehicleNo:{}", currentVehicleNo);
+    FixedLog::Info("currentVehicleNo:{}", currentVehicleNo);
     Object* player = m_player();
     if (!player || !newPlayerTransform) return;
     const Transform& to = newPlayerTransform->transform();

@@ -1,5 +1,6 @@
 #include "game/scoring/StarController.hpp"
 
+#include "engine/core/FixedLog.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/store/Prefs.hpp"
@@ -55,7 +56,7 @@ void StarController::Update() {
 void StarController::SaveStars() {
     const int level = SceneController::instance ? SceneController::instance->currentLevel : levelNumber;
     Prefs::SetInt(PrefKeys::StarLevel(level), StarCount);
-    Log::Info("StarCount:{}", StarCount);
+    FixedLog::Info("StarCount:{}", StarCount);
     GameController* gc = GameController::instance.Get();
     LevelsController* levels =
         gc ? gc->m_levelController.Get() : gameObject().GetComponent<LevelsController>();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/FixedLog.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/store/Prefs.hpp"
@@ -73,7 +74,7 @@ void Timer::SetTime(ui::Text* timeText, int _time) {
 }
 
 void Timer::SetLevelCompleteTime() {
-    Log::Info("WHY YOU DOING THIS");
+    FixedLog::Info("WHY YOU DOING THIS");
     const int elapsed = int(Time::timeSinceLevelLoad());
     const std::string key = PrefKeys::levelTimeValue(CurrentLevel());
     const int recorded = Prefs::GetInt(key);

@@ -1,5 +1,6 @@
 #include "game/services/AnalyticsInitialization.hpp"
 
+#include "engine/core/FixedLog.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
 
@@ -35,7 +36,7 @@ void AnalyticsInitialization::OnDependencyAnswer(DependencyStatus status) {
         InitializeAnalytics();
         return;
     }
-    Log::Error("Could not resolve all analytics dependencies: {}", DependencyStatusName(status));
+    FixedLog::Error("Could not resolve all analytics dependencies: {}", DependencyStatusName(status));
 }
 
 void AnalyticsInitialization::InitializeAnalytics() {
@@ -46,7 +47,8 @@ void AnalyticsInitialization::InitializeAnalytics() {
 void AnalyticsInitialization::LogEvent(const std::string& info) {
     if (!analyticsInitialized) return;
     Analytics::LogEvent(info);
-    Log::Error("{}", info);
+    // The event's name alone on an error line: part of the game's output, as FixedLog says.
+    FixedLog::Error("{}", info);
 }
 
 }  // namespace slipway::game

@@ -1,6 +1,6 @@
 #include "game/ui/GenericUIFunctions.hpp"
 
-#include "engine/core/Log.hpp"
+#include "engine/core/FixedLog.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/services/AdService.hpp"
 #include "game/flow/GameConstants.hpp"
@@ -30,7 +30,7 @@ void GenericUIFunctions::Pause() {
 }
 
 void GenericUIFunctions::Resume() {
-    Log::Info("Resume");
+    FixedLog::Info("Resume");
     Time::SetTimeScale(1.0f);
     MenuSingletons::MuteAllSounds(false);
 }

@@ -4,6 +4,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/FixedLog.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/services/AdService.hpp"
 #include "engine/store/Prefs.hpp"
@@ -118,7 +119,7 @@ void LevelMenuController::LockView() {
 
 void LevelMenuController::LockLevels() {
     if (IsRoutineRunning(moveToCenterRoutine)) {
-        Log::Info("Stopping moveToCenterRoutine");
+        FixedLog::Info("Stopping moveToCenterRoutine");
         StopRoutine(moveToCenterRoutine);
     }
     moveToCenterRoutine = StartRoutine(MoveToCenter());
@@ -132,7 +133,7 @@ void LevelMenuController::LockLevels() {
 }
 
 Routine LevelMenuController::MoveToCenter() {
-    Log::Info("selected:{}", selected);
+    FixedLog::Info("selected:{}", selected);
     Object* row = content.Get();
     if (!row) co_return;
     while (true) {
@@ -231,7 +232,7 @@ void LevelMenuController::LockWatchVideoScreen(bool shouldOpen) {
 }
 
 void LevelMenuController::WatchVideo() {
-    Log::Info("WatchVideo");
+    FixedLog::Info("WatchVideo");
     // The answer may come after the player has left the menu; then nothing is unlocked.
     Ref<LevelMenuController> self(this);
     const bool offered = Ads::ShowRewardedVideo([self] {
@@ -242,7 +243,7 @@ void LevelMenuController::WatchVideo() {
 }
 
 void LevelMenuController::onRewardedVideoCompleted() {
-    Log::Info("onRewardedVideoCompleted-LS-ISS");
+    FixedLog::Info("onRewardedVideoCompleted-LS-ISS");
     GetReward();
 }
 
@@ -282,7 +283,7 @@ std::string LevelMenuController::FormatTime(int _time) {
 void LevelMenuController::SetTime(ui::Text* timeText, int _time) {
     if (!timeText) return;
     timeText->SetText(FormatTime(_time));
-    Log::Info("timeText:{}", timeText->GetObject().name());
+    FixedLog::Info("timeText:{}", timeText->GetObject().name());
 }
 
 void LevelMenuController::ShowCardRecords() {

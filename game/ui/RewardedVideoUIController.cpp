@@ -1,5 +1,6 @@
 #include "game/ui/RewardedVideoUIController.hpp"
 
+#include "engine/core/FixedLog.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/services/AdService.hpp"
 #include "engine/ui/Text.hpp"
@@ -45,7 +46,7 @@ void RewardedVideoUIController::WatchTimeVideo() {
 }
 
 void RewardedVideoUIController::onRewardedVideoCompleted() {
-    Log::Info("onRewardedVideoCompleted-LS-ISS");
+    FixedLog::Info("onRewardedVideoCompleted-LS-ISS");
     GetReward();
 }
 

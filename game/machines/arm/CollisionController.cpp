@@ -1,5 +1,6 @@
 #include "game/machines/arm/CollisionController.hpp"
 
+#include "engine/core/FixedLog.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
@@ -131,7 +132,7 @@ void CollisionController::TriggerDetected(Component& collision) {
         }
         // The claw finishes in its routine, once the player has worked the jaw.
         if (!claw) {
-            Log::Info("XXXX");
+            FixedLog::Info("XXXX");
             ResetShipPart();
             EndCurrentTask();
         }
@@ -158,7 +159,7 @@ void CollisionController::TriggerAway(Component& collision) {
 
 void CollisionController::PickObject(Object& _object) {
     shipPart = &_object;
-    Log::Info("shipPart:{}", _object.name());
+    FixedLog::Info("shipPart:{}", _object.name());
     Object* attach = pickObjectParent.Get();
     if (!attach) {
         Log::Error("CollisionController on '{}': pickObjectParent is not set; '{}' stays where it is",
@@ -185,7 +186,8 @@ void CollisionController::ResetShipPart() {
         return;
     }
     Component* anim = FindParkingAnim(*part);
-    Log::Info("parkingAnim:{}", anim ? fmt::format("{} (ParkingAnim)", part->name()) : std::string("null"));
+    FixedLog::Info("parkingAnim:{}",
+                   anim ? fmt::format("{} (ParkingAnim)", part->name()) : std::string("null"));
     // A build without the glow has nothing to end: the tag alone keeps the target from triggering again.
     if (anim)
         anim->HandleMessage("ResetAnim");
@@ -227,21 +229,21 @@ Routine CollisionController::Claw(Ref<Object> target) {
             Notify("RELEASE OBJECT FROM CLAW");
         else if (a >= kClawClosed && task && task->isPickTask)
             Notify("GRAB OBJECT WITH CLAW");
-        Log::Info("0000000000000");
+        FixedLog::Info("0000000000000");
     }
     while (isWaitingForClaw) {
-        Log::Info("111111111111111");
+        FixedLog::Info("111111111111111");
         const float a = jawAngle();
         PickDropTask1* task = PickDropTaskScriptInstance();
         Object* part = target.Get();
         if (task && part && !task->isPickTask && a > kClawOpen) {
-            Log::Info("222222222222222");
+            FixedLog::Info("222222222222222");
             DropObject(*part);
             ResetShipPart();
             EndCurrentTask();
             isWaitingForClaw = false;
         } else if (task && part && task->isPickTask && a < kClawClosed) {
-            Log::Info("33333333333333");
+            FixedLog::Info("33333333333333");
             PickObject(*part);
             ResetShipPart();
             EndCurrentTask();

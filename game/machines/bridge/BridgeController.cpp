@@ -1,5 +1,6 @@
 #include "game/machines/bridge/BridgeController.hpp"
 
+#include "engine/core/FixedLog.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/components/MeshRenderer.hpp"
@@ -81,11 +82,11 @@ void BridgeController::BuildBridge() {
 
     switch (e.m_RoadTextureType) {
         case RoadTextureType::Road:
-            Log::Info("Road");
+            FixedLog::Info("Road");
             SetDeckMaterial(roadMaterial, "roadMaterial");
             break;
         case RoadTextureType::none:
-            Log::Info("None");
+            FixedLog::Info("None");
             SetDeckMaterial(cementMaterial, "cementMaterial");
             break;
         case RoadTextureType::Asphalt:

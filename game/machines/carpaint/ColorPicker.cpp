@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Event.hpp"
+#include "engine/core/FixedLog.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Time.hpp"
@@ -52,7 +53,7 @@ void ColorPicker::Update() {
     ApplyShowFade();
     if (FullyShown()) {
         // Logged once per showing rather than every frame it stays up.
-        Log::Info("mState");
+        FixedLog::Info("mState");
         c_flag = true;
     }
 }
@@ -76,7 +77,7 @@ void ColorPicker::ApplyColor() {
     task->playerColor = SelectedColor;
     task->CarPaintActivate();
     if (c_flag) DisableGUI();
-    Log::Info("Apply Color ");
+    FixedLog::Info("Apply Color ");
     // Each application ends on its own, kApplySeconds after it began.
     Invoke("ApplyNewColor", kApplySeconds, [this] { ApplyNewColor(); });
 }

@@ -1,5 +1,6 @@
 #include "game/machines/carpaint/ObjectColor.hpp"
 
+#include "engine/core/FixedLog.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/render/components/MeshRenderer.hpp"
@@ -19,7 +20,7 @@ void ObjectColor::Reflect(ComponentBuilder<ObjectColor>& b) {
 }
 
 void ObjectColor::OnSetColor(Color color) {
-    Log::Info("color");
+    FixedLog::Info("color");
     if (!m_material) {
         auto* renderer = gameObject().GetComponent<render::MeshRenderer>();
         if (!renderer) {

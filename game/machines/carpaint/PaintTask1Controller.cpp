@@ -1,5 +1,6 @@
 #include "game/machines/carpaint/PaintTask1Controller.hpp"
 
+#include "engine/core/FixedLog.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Object.hpp"
 
@@ -26,13 +27,13 @@ bool PaintTask1Controller::SameColor(const Color& a, const Color& b) {
 }
 
 void PaintTask1Controller::ActivateTask() {
-    Log::Info("WER");
+    FixedLog::Info("WER");
     if (Object* o = CarPaintObj.Get()) o->SetActive(true);
     if (Object* o = CarPaintButton.Get()) o->SetActive(true);
 }
 
 void PaintTask1Controller::CarPaintActivate() {
-    Log::Info("CarPaintActivate");
+    FixedLog::Info("CarPaintActivate");
     if (Object* o = CarPaintButton.Get()) o->SetActive(false);
     for (const Ref<Animator>& arm : PaintAnimatedArms)
         if (Animator* a = arm.Get()) a->SetEnabled(true);
@@ -77,7 +78,7 @@ Routine PaintTask1Controller::ColorFade() {
         co_await NextFrame{};
     }
     SetPlayerColor(playerColor);
-    Log::Info("color changed");
+    FixedLog::Info("color changed");
 }
 
 }  // namespace slipway::game

@@ -1,5 +1,6 @@
 #include "game/machines/lifter/LifterController.hpp"
 
+#include "engine/core/FixedLog.hpp"
 #include "engine/core/Log.hpp"
 #include "game/levels/GameController.hpp"
 #include "game/levels/LevelsController.hpp"
@@ -37,7 +38,7 @@ void LifterController::OnTriggerEnter(Component& other) {
         for (const Ref<Object>& load : childDropObjects)
             if (Object* o = load.Get()) o->SetActive(false);
         if (Object* placed = dropAlias.Get()) placed->SetActive(true);
-        Log::Info("aaaaaaaaaaaaaaaa");
+        FixedLog::Info("aaaaaaaaaaaaaaaa");
         CompleteTask();
     }
 }

@@ -2,6 +2,7 @@
 
 #include "game/machines/paint/PaintCanvasTarget.hpp"
 
+#include "engine/core/FixedLog.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
 #include "engine/physics/MeshCollider.hpp"
@@ -128,7 +129,7 @@ bool TexturePainter::HitTestUVPosition(Vec3& uvWorldPosition) {
     RaycastResult hit;
     const Transform& spray = nozzle->transform();
     if (!Physics::Raycast(spray.position(), spray.forward(), hit, kSprayReach)) {
-        Log::Info("didnt hit");
+        FixedLog::Info("didnt hit");
         return false;
     }
     // The nozzle's spot as the scene camera sees it, mirrored across the screen (vertically with a
@@ -138,10 +139,10 @@ bool TexturePainter::HitTestUVPosition(Vec3& uvWorldPosition) {
     const Vec2 mirrored(float(size.x) - screen.x, float(size.y) - 0.95f * screen.y);
     const Ray ray = camera->ScreenPointToRay(mirrored);
     if (!Physics::Raycast(ray.origin, ray.direction, hit)) {
-        Log::Info("nothing");
+        FixedLog::Info("nothing");
         return false;
     }
-    Log::Info("painting");
+    FixedLog::Info("painting");
     const auto* meshCollider = dynamic_cast<const MeshCollider*>(hit.collider);
     if (!meshCollider || !meshCollider->mesh()) return false;
     const float s = canvasCam ? canvasCam->orthographicSize : 0.0f;
@@ -177,7 +178,7 @@ void TexturePainter::Paint() {
         m_taskEnded = false;
     }
     ++brushCounter;
-    Log::Info("brushCounter:{}", brushCounter);
+    FixedLog::Info("brushCounter:{}", brushCounter);
     GamplayUIController* hud = gamplayUIController.Get();
     if (hud) hud->DoPainting(float(brushCounter), float(MAX_BRUSH_COUNT));
     if (brushCounter >= MAX_BRUSH_COUNT) {

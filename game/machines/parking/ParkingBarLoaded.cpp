@@ -1,5 +1,6 @@
 #include "game/machines/parking/ParkingBarLoaded.hpp"
 
+#include "engine/core/FixedLog.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/ui/Image.hpp"
 #include "game/levels/GameController.hpp"
@@ -24,7 +25,7 @@ void ParkingBarLoaded::Awake() {
 }
 
 void ParkingBarLoaded::OnEnable() {
-    Log::Info("ParkingBarLoaded OnEnble");
+    FixedLog::Info("ParkingBarLoaded OnEnble");
     SetFillAmount(0.0f);
     StartRoutine(Fill());
 }
@@ -40,13 +41,13 @@ void ParkingBarLoaded::SetFillAmount(float amount) {
 }
 
 Routine ParkingBarLoaded::Fill() {
-    Log::Info("BB");
+    FixedLog::Info("BB");
     while (FillAmount() < 0.7f) {
-        Log::Info("CC");
+        FixedLog::Info("CC");
         SetFillAmount(FillAmount() + 0.05f);
         co_await NextFrame{};
     }
-    Log::Info("AA");
+    FixedLog::Info("AA");
     while (true) {
         if (LevelsController* levels = _levelController.Get()) {
             levels->ChangeTask();
