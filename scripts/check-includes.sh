@@ -7,16 +7,16 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 status=0
-cli=$(git grep -n -E '#include\s*[<"]CLI/' -- '*.cpp' '*.hpp' ':!engine/app/CommandLine.cpp' || true)
-if [ -n "$cli" ]; then
+cli=(-E '#include\s*[<"]CLI/' -- '*.cpp' '*.hpp' ':!engine/app/CommandLine.cpp')
+if git grep -q "${cli[@]}"; then
   echo "check-includes: CLI11 is included outside engine/app/CommandLine.cpp (add options through CommandLineOptions):" >&2
-  echo "$cli" | sed 's/^/  /' >&2
+  git grep -n "${cli[@]}" | sed 's/^/  /' >&2
   status=1
 fi
-json=$(git grep -n -E '#include\s*[<"]nlohmann/json\.hpp' -- 'engine/*.hpp' 'game/*.hpp' || true)
-if [ -n "$json" ]; then
+json=(-E '#include\s*[<"]nlohmann/json\.hpp' -- 'engine/*.hpp' 'game/*.hpp')
+if git grep -q "${json[@]}"; then
   echo "check-includes: a header includes nlohmann/json.hpp (include <nlohmann/json_fwd.hpp> there, the full header in the .cpp):" >&2
-  echo "$json" | sed 's/^/  /' >&2
+  git grep -n "${json[@]}" | sed 's/^/  /' >&2
   status=1
 fi
 [ "$status" -eq 0 ] && echo "check-includes: third-party headers stay where they belong"

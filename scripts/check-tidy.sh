@@ -54,7 +54,7 @@ else
     elif [ -f "${f%.hpp}.cpp" ]; then
       pick["${f%.hpp}.cpp"]=1
     else
-      user=$(git grep -l -F "#include \"$f\"" -- '*.cpp' ':!tests/fuzz/*' | head -n 1 || true)
+      user=$(git grep -l -E "#include \"(.*/)?$(basename "$f")\"" -- '*.cpp' ':!tests/fuzz/*' | head -n 1 || true)
       [ -n "$user" ] && pick["$user"]=1
     fi
   done
@@ -71,13 +71,15 @@ jobs="${SLIPWAY_TIDY_JOBS:-$(nproc)}"
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 start=$SECONDS
-# g++'s own warning options (-Wno-error=restrict) are unknown to clang; they are not the checks' concern.
+# Compiler warnings are g++'s to give (-Werror in the build); -w keeps clang's own out of the findings,
+# which are the checks' alone.
 printf '%s\n' "${files[@]}" |
-  xargs -P "$jobs" -n 4 "$tidy" -p "$build" --quiet --warnings-as-errors='*' \
-        --extra-arg=-Wno-unknown-warning-option > "$log" 2>&1 || true
-findings=$(grep -cE '^/.*: (warning|error): ' "$log" || true)
+  xargs -P "$jobs" -n 4 "$tidy" -p "$build" --quiet --warnings-as-errors='*' --extra-arg=-w > "$log" 2>&1 || true
+# A header's finding comes once from every file that includes it: each is listed once.
+findings=$({ grep -E '^/.*: (warning|error): ' "$log" || true; } | sort -u | wc -l)
 if [ "$findings" -gt 0 ]; then
-  grep -E -A3 '^/.*: (warning|error): ' "$log" | sed "s|$PWD/||" >&2
+  grep -E -A3 '^/.*: (warning|error): ' "$log" | sed "s|$PWD/||" |
+    awk '/^[^ ].*: (warning|error): / { shown = seen[$0]++ ? 0 : 1 } shown' >&2
   echo "check-tidy: $findings findings in ${#files[@]} files ($((SECONDS - start)) s); fix them or, for a false" \
        "positive, add NOLINT(check-name) with the reason on that line" >&2
   exit 1

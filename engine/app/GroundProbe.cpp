@@ -23,7 +23,7 @@ std::shared_ptr<Texture> RadialTexture(const char* name, float (*alphaAt)(float 
             const float dx = (float(x) + 0.5f) / size * 2.0f - 1.0f,
                         dy = (float(y) + 0.5f) / size * 2.0f - 1.0f;
             const float a = std::clamp(alphaAt(std::sqrt(dx * dx + dy * dy)), 0.0f, 1.0f);
-            image.Set(x, y, {255, 255, 255, std::uint8_t(a * 255.0f + 0.5f)});
+            image.Set(x, y, {255, 255, 255, std::uint8_t(std::lround(a * 255.0f))});
         }
     return Texture::FromImage(std::move(image), name, {TextureFilter::Bilinear, TextureWrap::Clamp});
 }

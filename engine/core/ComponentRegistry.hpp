@@ -118,7 +118,7 @@ private:
 };
 
 #define SLIPWAY_METHOD(builder, method) \
-    (builder).template Method<&std::remove_reference_t<decltype(builder)>::Owner::method>(#method)
+    ((builder).template Method<&std::remove_reference_t<decltype(builder)>::Owner::method>(#method))
 
 class ComponentRegistry {
 public:

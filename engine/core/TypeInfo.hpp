@@ -176,7 +176,7 @@ private:
 };
 
 #define SLIPWAY_FIELD(builder, member) \
-    (builder).template Field<&std::remove_reference_t<decltype(builder)>::Owner::member>(#member)
+    ((builder).template Field<&std::remove_reference_t<decltype(builder)>::Owner::member>(#member))
 
 template <typename T>
 const ValueType* TypeOf() {

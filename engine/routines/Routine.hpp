@@ -35,14 +35,16 @@ constexpr void CheckAwaitableCondition() {
 }  // namespace detail
 
 struct WaitUntil {
-    template <typename F>
+    // Any callable but another WaitUntil, whose copy and move stay the implicit ones.
+    template <typename F, typename = std::enable_if_t<!std::is_same_v<std::remove_cvref_t<F>, WaitUntil>>>
     WaitUntil(F&& f) : condition(std::forward<F>(f)) {
         detail::CheckAwaitableCondition<F>();
     }
     std::function<bool()> condition;
 };
 struct WaitWhile {
-    template <typename F>
+    // Any callable but another WaitWhile, whose copy and move stay the implicit ones.
+    template <typename F, typename = std::enable_if_t<!std::is_same_v<std::remove_cvref_t<F>, WaitWhile>>>
     WaitWhile(F&& f) : condition(std::forward<F>(f)) {
         detail::CheckAwaitableCondition<F>();
     }

@@ -10,7 +10,9 @@
 
 namespace slipway {
 
-struct SceneDocument::Parsed {
+// The exception-escape check: nlohmann's destructor may reserve memory to free a deep tree, and running
+// out of memory there ends the run either way.
+struct SceneDocument::Parsed {  // NOLINT(bugprone-exception-escape)
     nlohmann::json json;
     // Parsed prefab files by content path; a null json marks a prefab that failed to load.
     std::map<std::string, nlohmann::json> prefabs;

@@ -56,7 +56,7 @@ std::string FromXdg(const char* variable, const char* homeRelative) {
         if (home.empty()) {
             std::error_code ec;
             const std::filesystem::path cwd = std::filesystem::current_path(ec);
-            const std::string fallback = (ec ? std::string(".") : cwd.string()) + "/slipway-data";
+            std::string fallback = (ec ? std::string(".") : cwd.string()) + "/slipway-data";
             Log::Error("data directory: neither ${} nor $HOME is usable; using {}", variable, fallback);
             return fallback;
         }

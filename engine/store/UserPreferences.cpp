@@ -110,8 +110,8 @@ bool UserPreferences::Load(const std::string& path) {
         return false;
     }
     for (auto& item : doc.items()) {
-        // Named copies: clang cannot capture a structured binding in the lambda below.
-        const std::string key = item.key();
+        // Named: clang cannot capture a structured binding in the lambda below.
+        const std::string& key = item.key();
         const Json& j = item.value();
         auto it = m_entries.find(key);
         if (it == m_entries.end()) {

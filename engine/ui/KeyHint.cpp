@@ -58,7 +58,7 @@ std::string KeyHint::Label() const {
     }
     const AxisBinding* a = axis.empty() ? nullptr : map.FindAxis(axis);
     if (!a) return {};
-    const std::string pos = FirstKey(a->positive), neg = FirstKey(a->negative);
+    std::string pos = FirstKey(a->positive), neg = FirstKey(a->negative);
     switch (part) {
         case KeyHintPart::Positive:
             return pos;

@@ -250,7 +250,7 @@ void SoundManager::FadeOutMusic() {
 
 Routine SoundManager::AddDelayToSound(Ref<AudioSource> src, bool shouldPlay, Asset<AudioClip> _clip) {
     // The routine runs on the caller and must not reach back into this manager, which may go first.
-    return RepeatOneShot(std::move(src), shouldPlay, std::move(_clip));
+    return RepeatOneShot(src, shouldPlay, std::move(_clip));
 }
 
 }  // namespace slipway::game

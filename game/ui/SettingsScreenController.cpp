@@ -166,6 +166,7 @@ void SettingsScreenController::ShowPage(int page) {
     // Each page says how its choices apply until an action has something to say.
     static const char* const kNotes[PageCount] = {
         "",
+        // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one note in two lines
         "(next start): applies when the game starts again.\n"
         "At 30 FPS the machines move at half speed: their motions are steps per frame.",
         "These apply at once.",
@@ -341,7 +342,7 @@ void SettingsScreenController::RefreshBindings() {
     m_bindingPage = std::clamp(m_bindingPage, 0, pages - 1);
     for (int i = 0; i < kRowsPerPage; ++i) {
         Object* row = rows->GetChild(size_t(i));
-        const size_t a = size_t(m_bindingPage * kRowsPerPage + i);
+        const size_t a = size_t(m_bindingPage) * size_t(kRowsPerPage) + size_t(i);
         row->SetActive(a < m_actions.size());
         if (a >= m_actions.size()) continue;
         if (Object* l = row->Find("Label"))

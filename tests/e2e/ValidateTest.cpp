@@ -64,7 +64,7 @@ TEST(Validate, EveryPlantedFaultIsPrintedCountedAndFailsTheRun) {
     fs::create_directories(root / "fonts");
     std::ofstream(root / "fonts/broken.ttf", std::ios::binary)
         << std::string("\0\1\0\0\0\xff", 6) << std::string(64, 'x');
-    std::ofstream(root / "audio/broken.wav", std::ios::binary) << "RIFF\x10\0\0\0WAVEjunk";
+    std::ofstream(root / "audio/broken.wav", std::ios::binary) << std::string("RIFF\x10\0\0\0WAVEjunk", 16);
     std::ofstream(root / "meshes/broken.obj") << "f 1 2 3\nv nonsense\n";
     std::ofstream(root.parent_path() / "secret.json") << "{ \"root\": {} }";
     fs::create_symlink(root.parent_path() / "secret.json", root / "prefabs/escape.json");

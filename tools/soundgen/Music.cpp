@@ -254,8 +254,8 @@ Clip MusicGameplay() {
     for (int k = 0; k < 64; ++k) {
         const std::size_t at = Samples(k * 0.5 * beat);
         if (k % 4 == 0) MixWrapped(out, Kick(0.9), at, 0.6);
-        if (k % 4 == 2) MixWrapped(out, Snare(0.8, std::uint64_t(100 + k)), at, 0.35);
-        MixWrapped(out, HiHat(k % 2 ? 0.5 : 0.8, std::uint64_t(200 + k)), at, 0.25);
+        if (k % 4 == 2) MixWrapped(out, Snare(0.8, 100 + std::uint64_t(k)), at, 0.35);
+        MixWrapped(out, HiHat(k % 2 ? 0.5 : 0.8, 200 + std::uint64_t(k)), at, 0.25);
     }
     Finish(out, 0.7);
     return {"music_gameplay", true, "gameplay music: upbeat G major tune with bass, lead and drums", out};

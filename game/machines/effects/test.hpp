@@ -6,7 +6,7 @@
 
 namespace slipway::game {
 
-class test : public Behaviour {
+class test : public Behaviour {  // NOLINT(readability-identifier-naming): the game's own name for it
 public:
     void OnJointBreak(float breakForce) override;
 };

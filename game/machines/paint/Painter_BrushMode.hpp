@@ -6,7 +6,7 @@
 
 namespace slipway::game {
 
-enum class Painter_BrushMode : int {
+enum class Painter_BrushMode : int {  // NOLINT(readability-identifier-naming): the game's own name
     PAINT = 0,
     DECAL = 1,
 };

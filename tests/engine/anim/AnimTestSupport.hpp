@@ -3,6 +3,7 @@
 // colour, plain fields and event methods, built directly with World as a scene file would be.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -113,7 +114,7 @@ protected:
 
     // Whole frames of `dt` seconds for `seconds` in total.
     void Step(float seconds, float dt = 0.125f) {
-        for (int i = 0, n = int(seconds / dt + 0.5f); i < n; ++i) world.RunFrame(dt);
+        for (long i = 0, n = std::lround(seconds / dt); i < n; ++i) world.RunFrame(dt);
     }
     static std::string Calls() {
         std::string out;

@@ -24,7 +24,7 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
     std::string Write(const std::string& name, const std::string& bytes) {
-        const std::string p = (dir / name).string();
+        std::string p = (dir / name).string();
         std::ofstream(p, std::ios::binary) << bytes;
         return p;
     }

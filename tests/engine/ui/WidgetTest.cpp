@@ -32,7 +32,7 @@ EventCall Call(Object& target, const char* method, EventArg arg = {}) {
     c.target = Ref<Object>(&target);
     c.component = "VolumeProbe";
     c.method = method;
-    c.arg = arg;
+    c.arg = std::move(arg);
     return c;
 }
 

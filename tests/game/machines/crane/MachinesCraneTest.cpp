@@ -19,7 +19,7 @@ struct MachinesCraneTest : MachineFixture {
     Object& machine = world.CreateObject("Machine");
     CraneOperator* op = machine.AddComponent<CraneOperator>();
 
-    Crane& Control(MovementType type, std::vector<Object*> arms, const std::string& axis, float speed,
+    Crane& Control(MovementType type, const std::vector<Object*>& arms, const std::string& axis, float speed,
                    std::vector<float> lo, std::vector<float> hi, CoordinateAxis direction) {
         Crane c;
         c.m_MovementType = type;
