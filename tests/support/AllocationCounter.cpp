@@ -1,4 +1,4 @@
-#include "tests/support/AllocationCounter.hpp"
+#include "AllocationCounter.hpp"
 
 #include <cstdlib>
 #include <new>
