@@ -76,13 +76,10 @@ endfunction()
 
 # slipway_game_module(NAME [FILES_ONLY] DEPS a b/c ... [ENGINE x ...])
 # game/NAME as the library game_NAME ("/" becomes "_": game/machines/arm is game_machines_arm); DEPS name
-# game folders, ENGINE the engine folders it uses (default app, the whole engine). NAME "game" is game/
+# game folders, ENGINE the engine folders it uses (app brings the whole engine). NAME "game" is game/
 # itself, the library slipway_game, whose files (FILES_ONLY) gather the folders.
 function(slipway_game_module name)
   cmake_parse_arguments(M "FILES_ONLY" "" "DEPS;ENGINE" ${ARGN})
-  if(NOT M_ENGINE)
-    set(M_ENGINE app)
-  endif()
   list(TRANSFORM M_ENGINE PREPEND engine_)
   list(TRANSFORM M_DEPS REPLACE "/" "_")
   list(TRANSFORM M_DEPS PREPEND game_)

@@ -8,7 +8,7 @@ folder). For each module the graph lists the modules its files include, with the
 The check fails (exit 1) when
   - the graph has a cycle (each one is printed with one include per edge, to show where to cut it),
   - a module includes a module that its CMake DEPS do not name (transitive DEPS do not count: what a
-    folder uses, it names), or
+    folder uses, it names; a game folder names the engine folders it uses in ENGINE), or
   - engine/ includes game/.
 The build enforces the DEPS' closure by itself (a module's include path holds only its own and its DEPS'
 headers, see cmake/SlipwayModule.cmake); this adds the stricter "named directly" rule and finds cycles
@@ -54,15 +54,16 @@ def read_deps():
             for kind, args in MODULE_CALL.findall(text):
                 words = args.split()
                 name, rest = words[0], words[1:]
-                listed, section = [], None
+                listed, section = set(), None
                 for w in rest:
-                    if w in ("DEPS", "LIBS", "ENGINE"):
+                    if w in ("DEPS", "LIBS", "ENGINE", "FILES_ONLY"):
                         section = w
                     elif section == "DEPS":
-                        listed.append(w)
-                prefix = kind + "/" if not (kind == "game" and name == "game") else ""
-                module = "game" if kind == "game" and name == "game" else prefix + name
-                deps[module] = {kind + "/" + d for d in listed}
+                        listed.add(kind + "/" + w)
+                    elif section == "ENGINE":
+                        listed.add("engine/" + w)
+                module = "game" if kind == "game" and name == "game" else kind + "/" + name
+                deps[module] = listed
     return deps
 
 
@@ -162,9 +163,10 @@ def main(argv):
                 problems += 1
                 print(f"{src} has no slipway_*_module() in its CMakeLists.txt (includes {dst} at {where})")
                 break
-            elif dst.split("/")[0] == src.split("/")[0] and dst not in declared[src]:
+            elif dst not in declared[src] and not (src.startswith("engine") and dst.startswith("game")):
                 problems += 1
-                print(f"{src} includes {dst} without naming it in DEPS: {where}")
+                what = "ENGINE" if src.startswith("game") and dst.startswith("engine") else "DEPS"
+                print(f"{src} includes {dst} without naming it in {what}: {where}")
 
     if problems:
         print(f"module graph: {problems} problem(s)")
