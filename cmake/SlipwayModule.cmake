@@ -98,8 +98,8 @@ function(slipway_game_module name)
 endfunction()
 
 # slipway_test(NAME DIR [RECURSE] LIBS ...): one GoogleTest executable from tests/DIR/*.cpp (with RECURSE,
-# from every .cpp below tests/DIR). It sees the headers of what it links, and tests/ itself for the
-# shared test support.
+# from every .cpp below tests/DIR). It sees the headers of what it links, and the test sources (staged
+# like a module's, so "tests/support/X.hpp" is reachable but engine/ and game/ are not).
 function(slipway_test name dir)
   cmake_parse_arguments(T "RECURSE" "" "LIBS" ${ARGN})
   if(T_RECURSE)
@@ -112,7 +112,8 @@ function(slipway_test name dir)
   endif()
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
-  target_include_directories(${name} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
+  _slipway_stage_headers(slipway_tests tests "" tests_stage)
+  target_include_directories(${name} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}" "${tests_stage}")
   target_compile_definitions(${name} PRIVATE SLIPWAY_CONTENT_DIR="${SLIPWAY_CONTENT_DIR}"
                                              SLIPWAY_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/${dir}/data"
                                              SLIPWAY_BINARY_DIR="${PROJECT_BINARY_DIR}")

@@ -8,7 +8,7 @@
 #include "game/levels/GameController.hpp"
 #include "game/levels/LevelsController.hpp"
 #include "game/levels/PlayerConfig.hpp"
-#include "support/AllocationCounter.hpp"
+#include "tests/support/AllocationCounter.hpp"
 
 using namespace slipway;
 using namespace slipway::game;

@@ -2,7 +2,7 @@
 // text, controls, the off-screen arrows), the ImGui pass and the frame profiler all reuse their storage.
 // Counts operator new on this thread while the frames run (the GL driver's threads are not counted).
 #include "engine/render/RenderTestSupport.hpp"
-#include "support/AllocationCounter.hpp"
+#include "tests/support/AllocationCounter.hpp"
 
 #include "engine/app/FrameProfiler.hpp"
 #include "engine/app/ImGuiSystem.hpp"

@@ -2,7 +2,7 @@
 // operator new on this thread while the frame runs (the GL driver's own threads are not counted).
 #include "engine/render/RenderSceneSupport.hpp"
 #include "engine/render/RenderTestSupport.hpp"
-#include "support/AllocationCounter.hpp"
+#include "tests/support/AllocationCounter.hpp"
 
 #include "engine/render/Canvas2D.hpp"
 #include "engine/render/LensFlare.hpp"

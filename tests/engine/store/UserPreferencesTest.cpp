@@ -7,8 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "StoreTestSupport.hpp"
 #include "engine/store/UserPreferences.hpp"
+#include "tests/engine/store/StoreTestSupport.hpp"
 
 namespace slipway {
 namespace {
