@@ -303,6 +303,9 @@ const char* ComponentTypeName(int t) {
     }
 }
 
+// A file's claimed sizes only guide reserving; more than this many elements grow as they are read.
+constexpr size_t kMaxReserve = size_t(1) << 24;
+
 class Reader {
 public:
     Reader(const gl::Model& m, std::string path, std::vector<std::string>& errors,
@@ -698,8 +701,6 @@ bool Reader::ReadPrimitive(const gl::Primitive& prim, const std::string& pointer
 
     const size_t firstVertex = vertices.size(), firstIndex = indices.size();
     if (hasNormals) {
-        vertices.reserve(vertices.size() + count);
-        indices.reserve(indices.size() + tris.size());
         for (size_t i = 0; i < count; ++i) vertices.push_back(vertexAt(i));
         // The mirror turns the file's counter-clockwise fronts clockwise-from-inside: reverse each triangle.
         for (size_t i = 0; i + 2 < tris.size(); i += 3)
@@ -728,6 +729,23 @@ std::shared_ptr<Mesh> Reader::ReadMesh(int index) {
     std::vector<Vertex> vertices;
     std::vector<std::uint32_t> indices;
     std::vector<SubMesh> subs;
+    // Room for every primitive at once (as the file claims; checked when each is read), so the arrays
+    // grow once, not once per primitive.
+    size_t vertexRoom = 0, indexRoom = 0;
+    for (const gl::Primitive& prim : src.primitives) {
+        const auto claimed = [&](int accessor) {
+            return accessor >= 0 && size_t(accessor) < m_m.accessors.size() ? m_m.accessors[size_t(accessor)].count
+                                                                            : size_t(0);
+        };
+        const auto pos = prim.attributes.find("POSITION");
+        const size_t count = pos == prim.attributes.end() ? 0 : claimed(pos->second);
+        const size_t corners = prim.indices >= 0 ? claimed(prim.indices) : count;
+        const bool smooth = prim.attributes.count("NORMAL") != 0;
+        vertexRoom += smooth ? count : corners;
+        indexRoom += corners;
+    }
+    vertices.reserve(std::min(vertexRoom, kMaxReserve));
+    indices.reserve(std::min(indexRoom, kMaxReserve));
     for (size_t p = 0; p < src.primitives.size(); ++p) {
         const gl::Primitive& prim = src.primitives[p];
         const std::string pointer = fmt::format("/meshes/{}/primitives/{}", index, p);
