@@ -973,6 +973,8 @@ std::shared_ptr<Model> GltfLoader::Load(const std::string& contentPath, std::vec
         errors.push_back(fmt::format("{}: not a readable glTF 2.0 file: {}", contentPath, why));
         return nullptr;
     }
+    // tinygltf holds its own copy of the buffers: the file's memory can serve the meshes read next.
+    std::string().swap(bytes);
     Reader reader(m, contentPath, errors, images, files);
     return reader.Run();
 }
