@@ -60,7 +60,8 @@ Child RunGame(const std::vector<std::string>& args, const std::vector<std::strin
         struct rusage usage {};
         int status = 0;
         if (wait4(pid, &status, 0, &usage) == pid) {
-            child.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            child.wallSeconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             child.cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                                1e-6 * double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
             child.status = status;

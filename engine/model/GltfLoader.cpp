@@ -173,13 +173,13 @@ void ReadFloats(const Accessor& a, std::vector<float>& out) {
                 std::memcpy(out.data(), a.data, n * 4);
             } else {
                 for (size_t i = 0; i < a.count; ++i)
-                    std::memcpy(&out[i * size_t(a.components)], a.data + i * a.stride, 4 * size_t(a.components));
+                    std::memcpy(&out[i * size_t(a.components)], a.data + i * a.stride,
+                                4 * size_t(a.components));
             }
             return;
         case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
-            ConvertEach<std::uint8_t>(a, out.data(), [norm](std::uint8_t v) {
-                return norm ? float(v) / 255.0f : float(v);
-            });
+            ConvertEach<std::uint8_t>(a, out.data(),
+                                      [norm](std::uint8_t v) { return norm ? float(v) / 255.0f : float(v); });
             return;
         case TINYGLTF_COMPONENT_TYPE_BYTE:
             ConvertEach<std::int8_t>(a, out.data(), [norm](std::int8_t v) {
@@ -187,9 +187,8 @@ void ReadFloats(const Accessor& a, std::vector<float>& out) {
             });
             return;
         case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT:
-            ConvertEach<std::uint16_t>(a, out.data(), [norm](std::uint16_t v) {
-                return norm ? float(v) / 65535.0f : float(v);
-            });
+            ConvertEach<std::uint16_t>(
+                a, out.data(), [norm](std::uint16_t v) { return norm ? float(v) / 65535.0f : float(v); });
             return;
         case TINYGLTF_COMPONENT_TYPE_SHORT:
             ConvertEach<std::int16_t>(a, out.data(), [norm](std::int16_t v) {
@@ -257,7 +256,8 @@ public:
         const size_t n = size_t(a.components);
         for (size_t i = 0; i < a.count; ++i) {
             const float* c = &m_floats[i * n];
-            out[i] = glm::u8vec4(SrgbByte(c[0]), SrgbByte(c[1]), SrgbByte(c[2]), four ? AlphaByte(c[3]) : 255);
+            out[i] =
+                glm::u8vec4(SrgbByte(c[0]), SrgbByte(c[1]), SrgbByte(c[2]), four ? AlphaByte(c[3]) : 255);
         }
     }
 
@@ -274,7 +274,8 @@ private:
         for (size_t i = 0; i < a.count; ++i) {
             T c[4];
             std::memcpy(c, a.data + i * a.stride, sizeof(T) * (four ? 4 : 3));
-            out[i] = glm::u8vec4(srgb(c[0]), srgb(c[1]), srgb(c[2]), four ? AlphaByte(float(c[3]) / max) : 255);
+            out[i] =
+                glm::u8vec4(srgb(c[0]), srgb(c[1]), srgb(c[2]), four ? AlphaByte(float(c[3]) / max) : 255);
         }
     }
 
@@ -640,8 +641,8 @@ bool Reader::ReadPrimitive(const gl::Primitive& prim, const std::string& pointer
         for (size_t i = 0; i < corners.size(); ++i) {
             if (corners[i] >= count) {
                 Error(pointer + "/indices",
-                      fmt::format("index {} at position {} is out of range ({} vertices); left out", corners[i],
-                                  i, count));
+                      fmt::format("index {} at position {} is out of range ({} vertices); left out",
+                                  corners[i], i, count));
                 return false;
             }
         }
@@ -734,8 +735,9 @@ std::shared_ptr<Mesh> Reader::ReadMesh(int index) {
     size_t vertexRoom = 0, indexRoom = 0;
     for (const gl::Primitive& prim : src.primitives) {
         const auto claimed = [&](int accessor) {
-            return accessor >= 0 && size_t(accessor) < m_m.accessors.size() ? m_m.accessors[size_t(accessor)].count
-                                                                            : size_t(0);
+            return accessor >= 0 && size_t(accessor) < m_m.accessors.size()
+                       ? m_m.accessors[size_t(accessor)].count
+                       : size_t(0);
         };
         const auto pos = prim.attributes.find("POSITION");
         const size_t count = pos == prim.attributes.end() ? 0 : claimed(pos->second);
@@ -864,17 +866,31 @@ void Reader::Flatten(Model& model) {
             const glm::mat3 linear(world);
             const bool flips = glm::determinant(linear) < 0.0f;
             const std::uint32_t base = std::uint32_t(vertices.size());
-            for (Vertex v : mesh.Vertices()) {
-                v.position = glm::vec3(world * glm::vec4(v.position, 1.0f));
-                const glm::vec3 nn = normalMatrix * v.normal;
-                if (glm::dot(nn, nn) > 1e-20f) v.normal = glm::normalize(nn);
-                if (v.tangent != glm::vec4(0.0f)) {
-                    const glm::vec3 t = linear * glm::vec3(v.tangent);
-                    v.tangent = glm::dot(t, t) > 1e-20f
-                                    ? glm::vec4(glm::normalize(t), flips ? -v.tangent.w : v.tangent.w)
-                                    : glm::vec4(0.0f);
+            if (world == glm::mat4(1.0f)) {
+                // A node at the model's origin (a whole yard exported as one object): the products by the
+                // identity are left out; normals and tangents are made unit as below.
+                for (Vertex v : mesh.Vertices()) {
+                    if (glm::dot(v.normal, v.normal) > 1e-20f) v.normal = glm::normalize(v.normal);
+                    if (v.tangent != glm::vec4(0.0f)) {
+                        const glm::vec3 t(v.tangent);
+                        v.tangent = glm::dot(t, t) > 1e-20f ? glm::vec4(glm::normalize(t), v.tangent.w)
+                                                            : glm::vec4(0.0f);
+                    }
+                    vertices.push_back(v);
                 }
-                vertices.push_back(v);
+            } else {
+                for (Vertex v : mesh.Vertices()) {
+                    v.position = glm::vec3(world * glm::vec4(v.position, 1.0f));
+                    const glm::vec3 nn = normalMatrix * v.normal;
+                    if (glm::dot(nn, nn) > 1e-20f) v.normal = glm::normalize(nn);
+                    if (v.tangent != glm::vec4(0.0f)) {
+                        const glm::vec3 t = linear * glm::vec3(v.tangent);
+                        v.tangent = glm::dot(t, t) > 1e-20f
+                                        ? glm::vec4(glm::normalize(t), flips ? -v.tangent.w : v.tangent.w)
+                                        : glm::vec4(0.0f);
+                    }
+                    vertices.push_back(v);
+                }
             }
             const auto src = mesh.Indices();
             for (const SubMesh& s : mesh.SubMeshes()) {
@@ -894,6 +910,14 @@ void Reader::Flatten(Model& model) {
         }
         for (int c : n.children) self(self, c, world);
     };
+    size_t vertexRoom = 0, indexRoom = 0;
+    for (const ModelNode& n : model.nodes) {
+        if (n.mesh < 0) continue;
+        vertexRoom += model.meshes[size_t(n.mesh)]->Vertices().size();
+        indexRoom += model.meshes[size_t(n.mesh)]->Indices().size();
+    }
+    vertices.reserve(vertexRoom);
+    indices.reserve(indexRoom);
     for (int r : model.roots) visit(visit, r, glm::mat4(1.0f));
     model.whole = std::make_shared<Mesh>(m_path);
     if (!indices.empty()) model.whole->SetData(std::move(vertices), std::move(indices), std::move(subs));

@@ -99,7 +99,6 @@ bool Content::ResolvesInside(const std::string& path) {
     return Inside(target, root);
 }
 
-
 bool Content::Exists(std::string_view relative) {
     auto p = Resolve(relative);
     return p && ContentFile::IsRegular(*p);
