@@ -702,12 +702,18 @@ bool Reader::ReadPrimitive(const gl::Primitive& prim, const std::string& pointer
 
     const size_t firstVertex = vertices.size(), firstIndex = indices.size();
     if (hasNormals) {
-        for (size_t i = 0; i < count; ++i) vertices.push_back(vertexAt(i));
+        vertices.resize(firstVertex + count);
+        for (size_t i = 0; i < count; ++i) vertices[firstVertex + i] = vertexAt(i);
         // The mirror turns the file's counter-clockwise fronts clockwise-from-inside: reverse each triangle.
-        for (size_t i = 0; i + 2 < tris.size(); i += 3)
-            indices.insert(indices.end(),
-                           {std::uint32_t(firstVertex + tris[i]), std::uint32_t(firstVertex + tris[i + 2]),
-                            std::uint32_t(firstVertex + tris[i + 1])});
+        const size_t whole = tris.size() / 3 * 3;
+        indices.resize(firstIndex + whole);
+        std::uint32_t* out = indices.data() + firstIndex;
+        const auto base = std::uint32_t(firstVertex);
+        for (size_t i = 0; i < whole; i += 3) {
+            out[i] = base + tris[i];
+            out[i + 1] = base + tris[i + 2];
+            out[i + 2] = base + tris[i + 1];
+        }
     } else {
         // Flat normals: every triangle gets corners of its own.
         for (size_t i = 0; i + 2 < tris.size(); i += 3) {
