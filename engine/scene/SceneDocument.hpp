@@ -37,7 +37,8 @@ private:
     struct Parsed;
     std::unique_ptr<Parsed> m_parsed;
 
-    void LoadPrefabsOf(const nlohmann::json& node, const std::string& file, const std::string& pointer,
+    // `pointer` is where `node` sits in `file`; it grows and shrinks back as the walk goes down and up.
+    void LoadPrefabsOf(const nlohmann::json& node, const std::string& file, std::string& pointer,
                        LoadReport& report, int depth);
 };
 
