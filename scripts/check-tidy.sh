@@ -33,7 +33,7 @@ fi
 
 dirs=('engine/*.cpp' 'game/*.cpp' 'tests/*.cpp' 'bench/*.cpp' 'tools/*.cpp')
 if [ "$all" -eq 1 ]; then
-  mapfile -t files < <(git ls-files "${dirs[@]}" | grep -v '^tests/fuzz/')
+  mapfile -t files < <(git ls-files "${dirs[@]}" | grep -v -E '^tests/(fuzz|include-fence)/')
 else
   if [ -z "$base" ]; then
     if git rev-parse -q --verify main > /dev/null && [ "$(git rev-parse HEAD)" != "$(git rev-parse main)" ]; then
@@ -46,7 +46,7 @@ else
     fi
   fi
   mapfile -t changed < <(git diff --name-only --diff-filter=d "$base" -- 'engine/*' 'game/*' 'tests/*' 'bench/*' 'tools/*' |
-                         grep -E '\.(cpp|hpp)$' | grep -v '^tests/fuzz/' || true)
+                         grep -E '\.(cpp|hpp)$' | grep -v -E '^tests/(fuzz|include-fence)/' || true)
   declare -A pick=()
   for f in "${changed[@]}"; do
     if [[ "$f" == *.cpp ]]; then
@@ -54,13 +54,14 @@ else
     elif [ -f "${f%.hpp}.cpp" ]; then
       pick["${f%.hpp}.cpp"]=1
     else
-      user=$(git grep -l -E "#include \"(.*/)?$(basename "$f")\"" -- '*.cpp' ':!tests/fuzz/*' | head -n 1 || true)
+      user=$(git grep -l -E "#include \"(.*/)?$(basename "$f")\"" -- '*.cpp' ':!tests/fuzz/*' ':!tests/include-fence/*' | head -n 1 || true)
       [ -n "$user" ] && pick["$user"]=1
     fi
   done
   files=("${!pick[@]}")
 fi
-# Only files the build compiles (a file of a target this configuration leaves out has no command).
+# tests/fuzz builds with clang alone and tests/include-fence must not compile (its test says so), so
+# neither is checked. # Only files the build compiles (a file of a target this configuration leaves out has no command).
 mapfile -t files < <(printf '%s\n' "${files[@]}" | sort -u | while read -r f; do
   [ -n "$f" ] && grep -q -F "\"file\": \"$PWD/$f\"" "$build/compile_commands.json" && echo "$f"; done || true)
 if [ ${#files[@]} -eq 0 ]; then
