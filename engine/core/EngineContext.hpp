@@ -94,13 +94,16 @@ inline EngineContext& CurrentContext() {
     return *c;
 }
 
-// Makes `context` current for a scope and puts the previous one back.
+// Makes `context` current for a scope and puts the previous one back. When it is current already nothing
+// is written, so a world's frame does not touch what worker threads of the same context read.
 class ContextScope {
 public:
     explicit ContextScope(EngineContext& context) : m_previous(detail::g_currentContext) {
-        detail::g_currentContext = &context;
+        if (m_previous != &context) detail::g_currentContext = &context;
     }
-    ~ContextScope() { detail::g_currentContext = m_previous; }
+    ~ContextScope() {
+        if (detail::g_currentContext != m_previous) detail::g_currentContext = m_previous;
+    }
     ContextScope(const ContextScope&) = delete;
     ContextScope& operator=(const ContextScope&) = delete;
 
