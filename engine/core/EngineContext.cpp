@@ -1,5 +1,7 @@
 #include "engine/core/EngineContext.hpp"
 
+#include "engine/core/ContextRef.hpp"
+
 namespace slipway {
 namespace detail {
 EngineContext* g_currentContext = nullptr;
@@ -13,7 +15,12 @@ EngineContext& ProcessContext() {
 
 namespace {
 std::atomic<uint32_t> g_contextsMade{0};
+std::atomic<uint32_t> g_contextRefs{0};
 }  // namespace
+
+uint32_t detail::NextContextRefIndex() {
+    return g_contextRefs.fetch_add(1);
+}
 
 EngineContext::EngineContext() {
     // Each context numbers its handles' generations from its own start, so a handle from another

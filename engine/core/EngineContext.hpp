@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "engine/core/HandleSlots.hpp"
 #include "engine/core/TimeState.hpp"
@@ -44,6 +45,13 @@ public:
     // The world game code reaches through World::Current(): the first one made in this context.
     World* world = nullptr;
 
+    // The handles behind ContextRef values (main thread only).
+    Handle& RefSlot(uint32_t index) {
+        if (index >= m_refs.size()) m_refs.resize(index + 1);
+        return m_refs[index];
+    }
+    Handle* FindRefSlot(uint32_t index) { return index < m_refs.size() ? &m_refs[index] : nullptr; }
+
     // The state of type T in this context, made on first use. Safe from worker threads.
     template <typename T>
     T& State() {
@@ -67,6 +75,7 @@ private:
     }
     ContextState& MakeState(size_t slot, std::unique_ptr<ContextState> (*make)());
 
+    std::vector<Handle> m_refs;
     std::array<std::atomic<ContextState*>, kMaxSlots> m_slots{};
     std::array<size_t, kMaxSlots> m_madeOrder{};  // slots in the order their states were made
     size_t m_madeCount = 0;

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/core/ContextRef.hpp"
 #include "engine/core/EngineContext.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
@@ -16,6 +17,13 @@ namespace {
 struct ClockReader : Component {
     std::vector<float> deltas;
     void Update() override { deltas.push_back(Time::deltaTime()); }
+};
+
+struct Controller : Component {
+    static inline ContextRef<Controller> instance;
+    void Awake() override {
+        if (!instance) instance = this;
+    }
 };
 
 struct Counter : ContextState {
@@ -149,4 +157,24 @@ TEST(EngineContext, CreateMakesTheFirstCurrentAndDestroyUnsetsIt) {
     // With none current the facades use the process's own context.
     EXPECT_EQ(&CurrentContext(), &CurrentContext());
     SetCurrentContext(outer);
+}
+
+TEST(EngineContext, TheOneControllerOfAGameIsOnePerContext) {
+    test::ScopedEngineContext first;
+    World worldA;
+    auto* inA = worldA.CreateObject("game").AddComponent<Controller>();
+    EXPECT_EQ(Controller::instance.Get(), inA);
+    {
+        test::ScopedEngineContext second;
+        EXPECT_FALSE(Controller::instance) << "a fresh context starts without the other's controller";
+        World worldB;
+        auto* inB = worldB.CreateObject("game").AddComponent<Controller>();
+        EXPECT_EQ(Controller::instance.Get(), inB);
+        const Ref<Controller> asRef = Controller::instance;
+        EXPECT_EQ(asRef.Get(), inB);
+    }
+    EXPECT_EQ(Controller::instance.Get(), inA);
+    worldA.Destroy(inA->GetObject());
+    worldA.RunFrame(0.1f);
+    EXPECT_EQ(Controller::instance, nullptr);
 }
