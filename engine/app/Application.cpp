@@ -83,7 +83,8 @@ bool HasDisplay() {
 }  // namespace
 
 Application::Application(AppOptions options)
-    : m_context(std::make_unique<EngineContext>()), m_previousContext(GetCurrentContext()),
+    : m_context(std::make_unique<EngineContext>()),
+      m_previousContext(GetCurrentContext()),
       m_options(std::move(options)) {
     SetCurrentContext(m_context.get());
 }
