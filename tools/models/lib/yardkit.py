@@ -79,6 +79,10 @@ class Builder:
         self.materials = []
         self.uv = self.bm.loops.layers.uv.new("UVMap")
         self.shade = []  # (face, occlusion multiplier) marks from generators
+        # Each primitive is one piece: `finish_areas` keeps a piece whole and sorts it into an area by where
+        # it stands (a face's piece is kept through triangulation in this layer).
+        self.piece = self.bm.faces.layers.int.new("piece")
+        self.pieces = []  # per piece: (min, max) corners in Blender's frame
 
     def _tb(self, p):
         o = self.origin
@@ -91,10 +95,17 @@ class Builder:
 
     def _take(self, geom_faces, mat, uv_scale=1.0, occl=1.0):
         mi = self._mat(mat)
+        pid = len(self.pieces)
+        lo, hi = [math.inf] * 3, [-math.inf] * 3
         for f in geom_faces:
             f.material_index = mi
             f.smooth = False
+            f[self.piece] = pid
             self.shade.append((f, occl, uv_scale, self.tint, self.ground_ao))
+            for v in f.verts:
+                for i in range(3):
+                    lo[i], hi[i] = min(lo[i], v.co[i]), max(hi[i], v.co[i])
+        self.pieces.append((lo, hi))
         return geom_faces
 
     # ------------------------------------------------------------------ primitives (engine frame)
@@ -221,6 +232,12 @@ class Builder:
     # ------------------------------------------------------------------ finishing
     def finish(self, ground_ao=1.2, ground_y=0.0, ao_min=0.55):
         """UVs in metres, occlusion and tint colours per vertex, one object."""
+        colours = self._shade_and_triangulate(ground_ao, ground_y, ao_min)
+        self.bm.faces.layers.int.remove(self.piece)
+        return self._object(self.name, self.bm, colours)
+
+    def _shade_and_triangulate(self, ground_ao, ground_y, ao_min):
+        """UVs and per-vertex colours (returned, by vertex index), then triangles."""
         bm = self.bm
         bm.normal_update()
         bm.verts.index_update()
@@ -245,7 +262,11 @@ class Builder:
                 v = max(0.0, min(1.0, g * occl))
                 colours[loop.vert.index] = (v * t[0], v * t[1], v * t[2])
         bmesh.ops.triangulate(bm, faces=bm.faces[:], quad_method="BEAUTY", ngon_method="BEAUTY")
-        me = bpy.data.meshes.new(self.name)
+        return colours
+
+    def _object(self, name, bm, colours, materials=None):
+        """One object of `bm`'s faces (freed) with `colours` by vertex index and a slot per material."""
+        me = bpy.data.meshes.new(name)
         bm.to_mesh(me)
         bm.free()
         # Colours per vertex (every primitive has its own vertices): Blender 3.4's glTF exporter mixes up
@@ -257,13 +278,81 @@ class Builder:
         for c in colours:
             flat.extend((c[0], c[1], c[2], 1.0))
         attr.data.foreach_set("color_srgb" if hasattr(attr.data[0], "color_srgb") else "color", flat) if colours else None
-        obj = bpy.data.objects.new(self.name, me)
+        obj = bpy.data.objects.new(name, me)
         bpy.context.scene.collection.objects.link(obj)
-        for m in self.materials:
+        for m in materials if materials is not None else self.materials:
             me.materials.append(core.material(m))
         me.use_auto_smooth = True
         me.auto_smooth_angle = math.radians(40)
         return obj
+
+    def finish_areas(self, ground_ao=1.2, ground_y=0.0, ao_min=0.55, area_triangles=2500, wide=30.0):
+        """As `finish`, but the faces go into several objects, each an area of the scenery with tight
+        bounds, so the engine culls and orders them one by one: pieces wider than `wide` metres (the
+        ground's long strips, the wall's coping) make "<name> Ground"; the rest is halved across its
+        longer side at the triangle median until an area holds at most `area_triangles` triangles
+        ("<name> Area 1", "2", ... in the order of the halving). A piece is never cut: it belongs to the
+        area its middle stands in, and its area's bounds grow to hold it."""
+        colours = self._shade_and_triangulate(ground_ao, ground_y, ao_min)
+        bm = self.bm
+        tris = [0] * len(self.pieces)
+        for f in bm.faces:
+            tris[f[self.piece]] += 1
+        wide_pieces, rest = [], []
+        for pid, (lo, hi) in enumerate(self.pieces):
+            if not tris[pid]:
+                continue
+            if max(hi[0] - lo[0], hi[1] - lo[1]) > wide:
+                wide_pieces.append(pid)
+            else:
+                rest.append(pid)
+
+        def middle(pid, axis):
+            lo, hi = self.pieces[pid]
+            return (lo[axis] + hi[axis]) / 2
+
+        areas = []
+
+        def halve(pids):
+            if sum(tris[p] for p in pids) <= area_triangles or len(pids) < 2:
+                areas.append(pids)
+                return
+            # Across the longer side of the area (Blender x and y are the engine's ground plane).
+            spans = [max(middle(p, a) for p in pids) - min(middle(p, a) for p in pids) for a in (0, 1)]
+            axis = 0 if spans[0] >= spans[1] else 1
+            pids = sorted(pids, key=lambda p: (middle(p, axis), p))
+            half, count = sum(tris[p] for p in pids) / 2, 0
+            for i, p in enumerate(pids):
+                count += tris[p]
+                if count >= half:
+                    break
+            cut = min(max(i + 1, 1), len(pids) - 1)
+            halve(pids[:cut])
+            halve(pids[cut:])
+
+        halve(rest)
+        groups = [(f"{self.name} Ground", wide_pieces)] if wide_pieces else []
+        groups += [(f"{self.name} Area {i + 1}", pids) for i, pids in enumerate(areas)]
+        # The vertices keep their colour in every area: it is looked up by their index in the whole.
+        whole = bm.verts.layers.int.new("whole")
+        for v in bm.verts:
+            v[whole] = v.index
+        objects = []
+        for name, pids in groups:
+            keep = set(pids)
+            part = bm.copy()
+            bmesh.ops.delete(part, geom=[f for f in part.faces if f[part.faces.layers.int["piece"]] not in keep],
+                             context="FACES")
+            index = part.verts.layers.int["whole"]
+            used = sorted({f.material_index for f in part.faces})
+            for f in part.faces:
+                f.material_index = used.index(f.material_index)
+            own = [colours[v[index]] for v in part.verts]
+            part.verts.layers.int.remove(index)
+            part.faces.layers.int.remove(part.faces.layers.int["piece"])
+            objects.append(self._object(name, part, own, [self.materials[m] for m in used]))
+        bm.free()
+        return objects
 
 
 # ---------------------------------------------------------------------- reusable pieces
