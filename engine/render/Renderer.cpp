@@ -44,9 +44,28 @@ Frustum ExtractFrustum(const glm::mat4& m) {
     return planes;
 }
 
-bool SphereVisible(const Frustum& planes, const glm::vec4& sphere) {
+// A mesh's bounds placed in the world: the centre and the three half-edges of a box, turned and scaled
+// with the object. A long thin mesh (a crane's bridge, a strip of the yard) is culled by it where the
+// sphere around it would still reach into the view.
+struct WorldBox {
+    glm::vec3 centre{0.0f}, x{0.0f}, y{0.0f}, z{0.0f};
+};
+
+WorldBox PlaceBox(const Mesh& mesh, const glm::mat4& model) {
+    const Bounds& b = mesh.LocalBounds();
+    const glm::vec3 e = b.Extents();
+    return {glm::vec3(model * glm::vec4(b.Centre(), 1.0f)), glm::vec3(model[0]) * e.x, glm::vec3(model[1]) * e.y,
+            glm::vec3(model[2]) * e.z};
+}
+
+// How far the box reaches from its centre along `n`.
+float Reach(const WorldBox& b, glm::vec3 n) {
+    return std::abs(glm::dot(n, b.x)) + std::abs(glm::dot(n, b.y)) + std::abs(glm::dot(n, b.z));
+}
+
+bool BoxVisible(const Frustum& planes, const WorldBox& box) {
     for (const glm::vec4& p : planes)
-        if (glm::dot(glm::vec3(p), glm::vec3(sphere)) + p.w < -sphere.w) return false;
+        if (glm::dot(glm::vec3(p), box.centre) + p.w < -Reach(box, glm::vec3(p))) return false;
     return true;
 }
 
@@ -58,13 +77,14 @@ glm::vec4 WorldSphere(const Mesh& mesh, const glm::mat4& model) {
     return {centre, glm::length(b.Extents()) * scale};
 }
 
-// Whether anything of the sphere's shadow can fall inside the planes: the sphere swept along the light's
+// Whether anything of the box's shadow can fall inside the planes: the box swept along the light's
 // `direction` (the way the light travels) from where it is. It is out only where some plane has the whole
-// sphere behind it and the sweep never turns back towards that plane.
-bool ShadowCanReach(const Frustum& planes, const glm::vec4& sphere, glm::vec3 direction) {
-    for (const glm::vec4& p : planes)
-        if (glm::dot(glm::vec3(p), glm::vec3(sphere)) + p.w < -sphere.w && glm::dot(glm::vec3(p), direction) <= 0.0f)
-            return false;
+// box behind it and the sweep never turns back towards that plane.
+bool ShadowCanReach(const Frustum& planes, const WorldBox& box, glm::vec3 direction) {
+    for (const glm::vec4& p : planes) {
+        const glm::vec3 n(p);
+        if (glm::dot(n, box.centre) + p.w < -Reach(box, n) && glm::dot(n, direction) <= 0.0f) return false;
+    }
     return true;
 }
 
@@ -314,6 +334,10 @@ struct Renderer::Impl {
         Uniforms u;
         std::uint32_t cameraStamp = 0;  // the camera pass whose uniforms it holds
         int lastPointMask = -1, lastDirectionalOn = -1, lastShadowOn = -1;
+        // The placement its u_model holds: the yard's areas and a model's parts share one, and setting
+        // the same matrices again still makes a software rasteriser upload its constants anew.
+        glm::mat4 lastModel{0.0f};
+        bool modelSet = false;
     };
     std::vector<std::unique_ptr<Variant>> variants;
     Shader color, depth, sky, seaSky, post[4], bloomBright, bloomBlur;
@@ -327,7 +351,8 @@ struct Renderer::Impl {
     RenderStats stats;
     OffscreenBuffer scene, sceneMsaa, bloomA, bloomB;
 
-    std::vector<glm::vec4> spheres;
+    std::vector<glm::vec4> spheres;  // around each item, for ordering by depth
+    std::vector<WorldBox> boxes;     // each item's bounds, for culling
     std::vector<Frustum> receiverViews;  // the shadow pass's, kept between frames
     std::vector<std::uint32_t> cameraOrder;
     struct OpaqueEntry {
@@ -581,6 +606,7 @@ void Renderer::Impl::SetCameraUniforms(Variant& v) {
         Shader::Set(u.shadowNormalBias, 0.0f);
     }
     v.lastPointMask = v.lastDirectionalOn = v.lastShadowOn = -1;
+    v.modelSet = false;
 }
 
 void Renderer::Impl::UseVariant(Variant* v) {
@@ -668,8 +694,12 @@ void Renderer::Impl::DrawMeshItem(const DrawItem& item, std::uint32_t bits) {
         ++stats.meshChanges;
     }
     const Uniforms& u = v->u;
-    Shader::Set(u.model, item.model);
-    Shader::Set(u.normalMatrix, glm::transpose(glm::inverse(glm::mat3(item.model))));
+    if (!v->modelSet || v->lastModel != item.model) {
+        Shader::Set(u.model, item.model);
+        Shader::Set(u.normalMatrix, glm::transpose(glm::inverse(glm::mat3(item.model))));
+        v->lastModel = item.model;
+        v->modelSet = true;
+    }
     const int directionalOn = directional && OnLayer(directional->cullingMask, item.layer) ? 1 : 0;
     int pointMask = 0;
     for (int i = 0; i < pointCount; ++i)
@@ -812,7 +842,7 @@ void Renderer::Impl::Collect(const RenderQueue& q, const Camera& camera, const g
     for (std::uint32_t i = 0; i < items.size(); ++i) {
         const DrawItem& item = items[i];
         if (!item.mesh || item.mesh->Empty() || item.subMesh >= item.mesh->SubMeshCount()) continue;
-        if (!OnLayer(camera.cullingMask, item.layer) || !SphereVisible(frustum, spheres[i])) {
+        if (!OnLayer(camera.cullingMask, item.layer) || !BoxVisible(frustum, boxes[i])) {
             ++stats.culled;
             continue;
         }
@@ -895,9 +925,9 @@ void Renderer::Impl::ShadowPass(const RenderQueue& q, const Camera& camera, floa
                 ExtractFrustum(other.ProjectionMatrix(float(rect.z) / float(rect.w)) * other.ViewMatrix()));
         }
     }
-    const auto castsIntoAView = [&](const glm::vec4& sphere) {
+    const auto castsIntoAView = [&](const WorldBox& box) {
         return std::any_of(receiverViews.begin(), receiverViews.end(),
-                           [&](const Frustum& f) { return ShadowCanReach(f, sphere, lightDirection); });
+                           [&](const Frustum& f) { return ShadowCanReach(f, box, lightDirection); });
     };
     shadowMap.BeginPass();
     depth.Use();
@@ -916,7 +946,7 @@ void Renderer::Impl::ShadowPass(const RenderQueue& q, const Camera& camera, floa
             return false;
         if ((item.material && item.material->IsTransparent()) || !OnLayer(directional->cullingMask, item.layer))
             return false;
-        return SphereVisible(frustum, spheres[i]) && castsIntoAView(spheres[i]);
+        return BoxVisible(frustum, boxes[i]) && castsIntoAView(boxes[i]);
     };
     const Mesh* bound = nullptr;
     const glm::mat4* placed = nullptr;
@@ -1174,8 +1204,11 @@ void Renderer::Render(const RenderQueue& q, const RenderTarget& screen) {
     }
     const auto items = q.Items();
     r.spheres.resize(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i)
+    r.boxes.resize(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
         r.spheres[i] = items[i].mesh ? WorldSphere(*items[i].mesh, items[i].model) : glm::vec4(0.0f);
+        r.boxes[i] = items[i].mesh ? PlaceBox(*items[i].mesh, items[i].model) : WorldBox{};
+    }
     r.ChooseLights(q);
     r.ChooseAir(q);
     r.shadowMapDrawn = false;
