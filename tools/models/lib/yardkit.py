@@ -3,7 +3,8 @@
 Everything here is written in the ENGINE's frame, in metres: x right, y up, z forward, the frame of
 content/scenes/*.json. `Builder` converts to Blender's frame (x, z, y) itself, so a generator can copy
 positions straight from the scene file. A Builder collects faces per material into one mesh, which the
-engine draws with one call per material: scenery of one area is one Builder and one .glb.
+engine draws with one call per material; `finish_areas` hands the same faces out as several meshes, one
+per area of the scenery, so that the engine culls each area on its own.
 
 UVs are box-projected in world metres (a face's dominant axis picks the plane), so a material's "scale"
 is one over its texture's tile size in metres. Vertex colours carry a cheap ground occlusion (darker near
@@ -293,8 +294,16 @@ class Builder:
         longer side at the triangle median until an area holds at most `area_triangles` triangles
         ("<name> Area 1", "2", ... in the order of the halving). A piece is never cut: it belongs to the
         area its middle stands in, and its area's bounds grow to hold it."""
-        colours = self._shade_and_triangulate(ground_ao, ground_y, ao_min)
+        # Faces looking down from the floor itself (the undersides of everything standing on it) are
+        # never seen from above it: a software rasteriser would still set each one up in every pass.
+        # Decals and the basin (drawn without ground occlusion) keep theirs.
         bm = self.bm
+        hidden = {f for f, _, _, _, ao in self.shade if ao and f.is_valid and f.normal_update() is None and
+                  f.normal.z < -0.99 and all(abs(v.co.z - ground_y) < 0.01 for v in f.verts)}
+        bmesh.ops.delete(bm, geom=list(hidden), context="FACES_ONLY")
+        self.shade = [entry for entry in self.shade if entry[0].is_valid]
+        print(f"{self.name}: {len(hidden)} faces under the floor left out")
+        colours = self._shade_and_triangulate(ground_ao, ground_y, ao_min)
         tris = [0] * len(self.pieces)
         for f in bm.faces:
             tris[f[self.piece]] += 1
