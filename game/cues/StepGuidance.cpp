@@ -12,7 +12,9 @@
 #include "engine/input/Input.hpp"
 #include "engine/render/Font.hpp"
 #include "engine/ui/Canvas.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/ui/Image.hpp"
+#include "engine/ui/KeyHint.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/cues/HudPlacement.hpp"
@@ -118,6 +120,19 @@ TaskInstruction* StepGuidance::NextInstruction() {
     return nullptr;
 }
 
+std::string StepGuidance::Expanded(const TaskInstruction& ti) {
+    std::vector<std::string> unknown;
+    std::string text = ui::KeyHint::Expand(ti.instruction, &unknown);
+    // With no map at all (input.json unreadable, which says so itself) every name is unknown.
+    const InputMap& map = Input::Current().Map();
+    if (map.Axes().empty() && map.Buttons().empty()) return text;
+    for (const std::string& name : unknown)
+        Log::Error("{}: TaskInstruction names {{{}}}, which content/input.json neither binds as an axis nor as "
+                   "a button; shown as '{}'",
+                   ti.GetObject().name(), name, name);
+    return text;
+}
+
 bool StepGuidance::HintShown() const {
     return hint && hint->activeSelf();
 }
@@ -182,12 +197,15 @@ void StepGuidance::ShowPanel(const TaskInstruction& ti) {
     if (!canvas || !text) return;
     const Vec2 screen = canvas->CanvasSize();
     const float width = std::max(120.0f, std::min(maxWidth, screen.x - 2.0f * kMargin));
-    if (ti.instruction != m_shownText || width != m_shownWidth) {
-        const Layout layout = LayOut(ti.instruction, screen.x);
+    // Laid out again only when the text, the screen's width or the key bindings it names change.
+    const int64_t keys = Input::Current().MapRevision();
+    if (ti.instruction != m_shownText || width != m_shownWidth || keys != m_shownKeys) {
+        const Layout layout = LayOut(Expanded(ti), screen.x);
         text->text = layout.text;
         text->fontSize = layout.fontSize;
         m_shownText = ti.instruction;
         m_shownWidth = width;
+        m_shownKeys = keys;
         m_shownHeight = layout.height;
     }
     ui::UiRect r;
@@ -238,7 +256,7 @@ void StepGuidance::FillBanner() {
     if (!next || m_bannerTask.Get() == task) return;
     m_bannerTask = task;
     const TaskInstruction* ti = NextInstruction();
-    const std::string line = ti && !ti->instruction.empty() ? "NEXT: " + ti->instruction : std::string();
+    const std::string line = ti && !ti->instruction.empty() ? "NEXT: " + Expanded(*ti) : std::string();
     ui::Canvas* canvas = ui::Canvas::RootOf(next->GetObject());
     const auto rect = ui::RectTransform::CanvasRectOf(next->GetObject());
     const float width = rect ? rect->Size().x : (canvas ? canvas->CanvasSize().x - 2.0f * kMargin : 800.0f);

@@ -52,6 +52,8 @@ public:
     static TaskInstruction* CurrentInstruction();
     // The instruction of the task after the one in progress (character slots skipped), or null.
     static TaskInstruction* NextInstruction();
+    // The task's instruction as shown: its {key} names filled in from the current bindings (KeyHint::Expand).
+    static std::string Expanded(const TaskInstruction& ti);
     // Whether the first-task hint is showing now.
     bool HintShown() const;
 
@@ -84,6 +86,7 @@ private:
     Vec3 m_hintMachineAt{0.0f};
     std::string m_shownText;  // what the label was laid out for
     float m_shownWidth = -1.0f;
+    int64_t m_shownKeys = -1;  // the input map's revision it was laid out for
     float m_shownHeight = 0.0f;
     Ref<Object> m_bannerTask;  // the task the banner was filled for
     int m_bannerFontSize = 0;  // the banner line's authored size
