@@ -6,13 +6,13 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/Log.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/render/Font.hpp"
 #include "engine/ui/Canvas.hpp"
-#include "engine/core/Log.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/KeyHint.hpp"
 #include "engine/ui/RectTransform.hpp"
@@ -127,9 +127,10 @@ std::string StepGuidance::Expanded(const TaskInstruction& ti) {
     const InputMap& map = Input::Current().Map();
     if (map.Axes().empty() && map.Buttons().empty()) return text;
     for (const std::string& name : unknown)
-        Log::Error("{}: TaskInstruction names {{{}}}, which content/input.json neither binds as an axis nor as "
-                   "a button; shown as '{}'",
-                   ti.GetObject().name(), name, name);
+        Log::Error(
+            "{}: TaskInstruction names {{{}}}, which content/input.json neither binds as an axis nor as "
+            "a button; shown as '{}'",
+            ti.GetObject().name(), name, name);
     return text;
 }
 

@@ -1,6 +1,7 @@
 // The settings screen on the real scenes: opened from the main menu and from the pause dialog (which
 // stays paused and comes back), its choices stored in the player's preferences, press-to-bind with a
-// swap, Escape (and the pad's Back button) cancelling a pending bind, reset per device, and the choices read again by a new launch.
+// swap, Escape (and the pad's Back button) cancelling a pending bind, reset per device, and the choices read
+// again by a new launch.
 #include <filesystem>
 
 #include "MenuTestSupport.hpp"
