@@ -367,7 +367,7 @@ void UiPainter::PaintText(const ui::Text& text, const Rect& rect, const ui::Layo
     Font& font = !text.font.empty() ? FontFor(text.font) : bold ? *m_boldFont : *m_defaultFont;
     const float size = float(styled ? look.size : text.fontSize) * context.scale * std::fabs(frame.scale.y);
     if (size < 1.0f) return;
-    const bool shadow = styled && look.shadow;
+    const bool shadow = styled ? look.shadow : text.shadow;
     const glm::vec2 shadowOffset = glm::vec2(0.03f, -0.06f) * size;
     const glm::vec4 shadowColor{0.0f, 0.0f, 0.0f, 0.45f * color.a};
     const int align = int(text.alignment);

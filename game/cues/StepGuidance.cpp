@@ -188,6 +188,14 @@ StepGuidance::Layout StepGuidance::LayOut(const std::string& instruction, float 
     out.fontSize = size;
     out.lines = lines;
     out.height = float(lines) * LineHeight(size) + 2.0f * kPadding.y;
+    // The panel hugs its lines, so a short or evenly broken text does not float in a wide empty bar.
+    float widest = 0.0f;
+    for (size_t a = 0, b; a <= wrapped.size(); a = b + 1) {
+        b = std::min(wrapped.find('\n', a), wrapped.size());
+        widest = std::max(widest, MeasureWidth(wrapped.substr(a, b - a), size));
+    }
+    out.textWidth = std::min(out.textWidth, widest);
+    out.width = std::min(out.width, std::max(120.0f, out.textWidth + 2.0f * kPadding.x));
     return out;
 }
 
@@ -208,10 +216,11 @@ void StepGuidance::ShowPanel(const TaskInstruction& ti) {
         m_shownWidth = width;
         m_shownKeys = keys;
         m_shownHeight = layout.height;
+        m_panelWidth = layout.width;
     }
     ui::UiRect r;
-    r.min = {0.5f * (screen.x - width), screen.y - topOffset - m_shownHeight};
-    r.max = {r.min.x + width, screen.y - topOffset};
+    r.min = {0.5f * (screen.x - m_panelWidth), screen.y - topOffset - m_shownHeight};
+    r.max = {r.min.x + m_panelWidth, screen.y - topOffset};
     HudPlacement::Place(p, HudPlacement::Below(r, avoid, ui::UiRect{{0.0f, 0.0f}, screen}));
 }
 

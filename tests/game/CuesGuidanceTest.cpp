@@ -127,13 +127,21 @@ TEST_F(CuesSceneTest, EveryTaskOfEveryLevelSaysWhatToDoInALineThatFitsEveryScree
                 EXPECT_LE(layout.lines, 3) << where << " at " << w;
                 EXPECT_EQ(Unwrapped(layout.text), shown) << where;
                 size_t a = 0;
+                float shortest = 1e9f, widest = 0.0f;
                 for (int line = 0; line < layout.lines; ++line) {
                     const size_t b = std::min(layout.text.find('\n', a), layout.text.size());
-                    EXPECT_LE(StepGuidance::MeasureWidth(layout.text.substr(a, b - a), layout.fontSize),
-                              layout.textWidth)
-                        << where << " at " << w << ", line " << line;
+                    const float width =
+                        StepGuidance::MeasureWidth(layout.text.substr(a, b - a), layout.fontSize);
+                    EXPECT_LE(width, layout.textWidth) << where << " at " << w << ", line " << line;
+                    shortest = std::min(shortest, width);
+                    widest = std::max(widest, width);
                     a = b + 1;
                 }
+                // Even lines, not a long one and a stub, and the panel no wider than they need.
+                if (layout.lines > 1) {
+                    EXPECT_GE(shortest, 0.5f * widest) << where << " at " << w << ":\n" << layout.text;
+                }
+                EXPECT_LE(layout.width, std::max(120.0f, widest + 60.0f)) << where << " at " << w;
             }
         }
     }

@@ -42,8 +42,8 @@ struct OwnXServer {
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
         const std::string fd = std::to_string(fds[1]);
-        const char* argv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen", "0",
-                              "1600x1200x24", "-nolisten",  "tcp",      nullptr};
+        const char* argv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen",  "0",
+                              "1600x1200x24", "-nolisten",  "tcp",      "-noreset", nullptr};
         const int failed =
             posix_spawn(&pid, "/usr/bin/Xvfb", &actions, nullptr, const_cast<char**>(argv), environ);
         posix_spawn_file_actions_destroy(&actions);
@@ -70,7 +70,8 @@ struct WindowMemory : ::testing::Test {
     World world;
 
     void SetUp() override {
-        unsetenv("SDL_VIDEODRIVER");
+        // X only: a window SDL could not open there would quietly come up offscreen, which is never resized.
+        setenv("SDL_VIDEODRIVER", "x11", 1);
         const char* display = std::getenv("DISPLAY");
         if ((!display || !*display) && !x.Start()) GTEST_SKIP() << "no X display and no Xvfb to start";
         char tmpl[] = "/tmp/slipway-window-XXXXXX";
