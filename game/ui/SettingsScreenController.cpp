@@ -169,8 +169,8 @@ void SettingsScreenController::ShowPage(int page) {
         "(next start): applies when the game starts again.\n"
         "At 30 FPS the machines move at half speed: their motions are steps per frame.",
         "These apply at once.",
-        "Choose an action, then press its new key. {} cancels.",
-        "Choose an action, then press a button or move a stick. {} cancels.",
+        "Choose an action, then press its new key.\n{} cancels.",
+        "Choose an action, then press a button or move a stick.\n{} cancels.",
     };
     m_status = fmt::format(fmt::runtime(kNotes[page]), CancelKeys());
     Object& screen = GetObject();
