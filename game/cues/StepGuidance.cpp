@@ -102,6 +102,24 @@ std::string StepGuidance::Wrap(const std::string& text, float width, int size, i
     return out;
 }
 
+std::string StepGuidance::WrapEvenly(const std::string& text, float width, int size, int* lines) {
+    int count = 0;
+    std::string wrapped = Wrap(text, width, size, &count);
+    // Even lines read better than a long one and a stub: the narrowest width with as many lines.
+    float lo = width / float(std::max(1, count)), hi = width;
+    for (int step = 0; count > 1 && step < 10; ++step) {
+        const float mid = 0.5f * (lo + hi);
+        int n = 0;
+        std::string tried = Wrap(text, mid, size, &n);
+        if (n <= count)
+            hi = mid, wrapped = std::move(tried);
+        else
+            lo = mid;
+    }
+    if (lines) *lines = count;
+    return wrapped;
+}
+
 TaskInstruction* StepGuidance::CurrentInstruction() {
     LevelsController* levels = Levels();
     Object* task = levels ? levels->getCurrentTask() : nullptr;
@@ -165,18 +183,7 @@ StepGuidance::Layout StepGuidance::LayOut(const std::string& instruction, float 
     int size = std::max(1, fontSize), lines = 1;
     std::string wrapped;
     for (;; size -= 2) {
-        wrapped = Wrap(instruction, out.textWidth, size, &lines);
-        // Even lines read better than a long one and a stub: the narrowest width with as many lines.
-        float lo = out.textWidth / float(std::max(1, lines)), hi = out.textWidth;
-        for (int step = 0; lines > 1 && step < 10; ++step) {
-            const float mid = 0.5f * (lo + hi);
-            int n = 0;
-            std::string tried = Wrap(instruction, mid, size, &n);
-            if (n <= lines)
-                hi = mid, wrapped = std::move(tried);
-            else
-                lo = mid;
-        }
+        wrapped = WrapEvenly(instruction, out.textWidth, size, &lines);
         bool fits = lines <= kMaxLines;
         for (size_t a = 0, b; fits && a <= wrapped.size(); a = b + 1) {
             b = std::min(wrapped.find('\n', a), wrapped.size());
@@ -272,9 +279,9 @@ void StepGuidance::FillBanner() {
     const float width = rect ? rect->Size().x : (canvas ? canvas->CanvasSize().x - 2.0f * kMargin : 800.0f);
     if (m_bannerFontSize == 0) m_bannerFontSize = std::max(1, next->fontSize);
     int size = m_bannerFontSize, lines = 1;
-    std::string wrapped = Wrap(line, width, size, &lines);
+    std::string wrapped = WrapEvenly(line, width, size, &lines);
     // Two lines at most: shrink until it fits.
-    while (lines > 2 && size > std::max(1, minFontSize)) wrapped = Wrap(line, width, size -= 2, &lines);
+    while (lines > 2 && size > std::max(1, minFontSize)) wrapped = WrapEvenly(line, width, size -= 2, &lines);
     next->text = wrapped;
     next->fontSize = size;
     // The title keeps to one line: as large as authored, or as large as fits.

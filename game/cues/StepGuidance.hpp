@@ -61,6 +61,8 @@ public:
     // `text` broken into lines no wider than `width` canvas units at `size`; words longer than a line
     // stay whole. Used for the panel and the banner.
     static std::string Wrap(const std::string& text, float width, int size, int* lines = nullptr);
+    // As Wrap, in as many lines, each as long as the others (the narrowest width that takes no more).
+    static std::string WrapEvenly(const std::string& text, float width, int size, int* lines = nullptr);
     // The text's width at `size` in canvas units (widest line).
     static float MeasureWidth(const std::string& text, int size);
     static float LineHeight(int size);
