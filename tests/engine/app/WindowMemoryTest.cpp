@@ -104,7 +104,7 @@ struct WindowMemory : ::testing::Test {
     }
     // Frames until the window reports `size` (the X server answers a resize in its own time).
     bool FramesUntil(Display& display, glm::ivec2 size) {
-        for (int i = 0; i < 200; ++i) {
+        for (int i = 0; i < 1000; ++i) {  // up to about ten seconds on a loaded machine
             world.RunFrame(1.0f / 60.0f);
             display.EndFrame();
             if (display.GetWindow().WindowSize() == size) return true;
