@@ -16,7 +16,7 @@ std::string FirstKey(const std::vector<Key>& keys) {
 }
 
 std::string AxisLabel(const AxisBinding& a, KeyHintPart part, bool positiveFirst) {
-    const std::string pos = FirstKey(a.positive), neg = FirstKey(a.negative);
+    std::string pos = FirstKey(a.positive), neg = FirstKey(a.negative);
     switch (part) {
         case KeyHintPart::Positive:
             return pos;
