@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <sstream>
 
@@ -139,58 +140,147 @@ struct Accessor {
     int componentType = 0;
     int components = 0;
     bool normalized = false;
+};
 
-    float Float(size_t i, int c) const {
-        if (!data) return 0.0f;
-        const unsigned char* p = data + i * stride;
-        switch (componentType) {
-            case TINYGLTF_COMPONENT_TYPE_FLOAT: {
-                float v;
-                std::memcpy(&v, p + 4 * c, 4);
-                return v;
-            }
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: {
-                const float v = float(p[c]);
-                return normalized ? v / 255.0f : v;
-            }
-            case TINYGLTF_COMPONENT_TYPE_BYTE: {
-                const float v = float(std::int8_t(p[c]));
-                return normalized ? std::max(v / 127.0f, -1.0f) : v;
-            }
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
-                std::uint16_t v;
-                std::memcpy(&v, p + 2 * c, 2);
-                return normalized ? float(v) / 65535.0f : float(v);
-            }
-            case TINYGLTF_COMPONENT_TYPE_SHORT: {
-                std::int16_t v;
-                std::memcpy(&v, p + 2 * c, 2);
-                return normalized ? std::max(float(v) / 32767.0f, -1.0f) : float(v);
-            }
-            default:
-                return 0.0f;
+// Whole accessors are read at once, by component type and stride, into plain arrays (a packed float
+// accessor is a single copy): per-element reads through a switch were most of a model's load time.
+template <typename T, typename Convert>
+void ConvertEach(const Accessor& a, float* out, Convert convert) {
+    const size_t n = size_t(a.components);
+    for (size_t i = 0; i < a.count; ++i) {
+        const unsigned char* p = a.data + i * a.stride;
+        for (size_t c = 0; c < n; ++c) {
+            T v;
+            std::memcpy(&v, p + c * sizeof(T), sizeof(T));
+            out[i * n + c] = convert(v);
         }
     }
-    std::uint64_t Index(size_t i) const {
-        if (!data) return 0;
-        const unsigned char* p = data + i * stride;
-        switch (componentType) {
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
-            case TINYGLTF_COMPONENT_TYPE_BYTE:
-                return p[0];
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT:
-            case TINYGLTF_COMPONENT_TYPE_SHORT: {
-                std::uint16_t v;
-                std::memcpy(&v, p, 2);
-                return v;
+}
+
+// Every element's components as floats, `components` per element; normalized integers map to 0..1 (or
+// -1..1 when signed) as glTF defines them.
+void ReadFloats(const Accessor& a, std::vector<float>& out) {
+    const size_t n = a.count * size_t(a.components);
+    out.resize(n);
+    if (!a.data) {
+        std::fill(out.begin(), out.end(), 0.0f);
+        return;
+    }
+    const bool norm = a.normalized;
+    switch (a.componentType) {
+        case TINYGLTF_COMPONENT_TYPE_FLOAT:
+            if (a.stride == 4 * size_t(a.components)) {
+                std::memcpy(out.data(), a.data, n * 4);
+            } else {
+                for (size_t i = 0; i < a.count; ++i)
+                    std::memcpy(&out[i * size_t(a.components)], a.data + i * a.stride,
+                                4 * size_t(a.components));
             }
-            default: {
-                std::uint32_t v;
-                std::memcpy(&v, p, 4);
-                return v;
-            }
+            return;
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+            ConvertEach<std::uint8_t>(a, out.data(),
+                                      [norm](std::uint8_t v) { return norm ? float(v) / 255.0f : float(v); });
+            return;
+        case TINYGLTF_COMPONENT_TYPE_BYTE:
+            ConvertEach<std::int8_t>(a, out.data(), [norm](std::int8_t v) {
+                return norm ? std::max(float(v) / 127.0f, -1.0f) : float(v);
+            });
+            return;
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT:
+            ConvertEach<std::uint16_t>(
+                a, out.data(), [norm](std::uint16_t v) { return norm ? float(v) / 65535.0f : float(v); });
+            return;
+        case TINYGLTF_COMPONENT_TYPE_SHORT:
+            ConvertEach<std::int16_t>(a, out.data(), [norm](std::int16_t v) {
+                return norm ? std::max(float(v) / 32767.0f, -1.0f) : float(v);
+            });
+            return;
+        default:
+            std::fill(out.begin(), out.end(), 0.0f);
+    }
+}
+
+// A SCALAR integer accessor widened to 32 bits.
+void ReadIndices(const Accessor& a, std::vector<std::uint32_t>& out) {
+    out.resize(a.count);
+    if (!a.data) {
+        std::fill(out.begin(), out.end(), 0u);
+        return;
+    }
+    auto widen = [&](auto type) {
+        using T = decltype(type);
+        for (size_t i = 0; i < a.count; ++i) {
+            T v;
+            std::memcpy(&v, a.data + i * a.stride, sizeof(T));
+            out[i] = std::uint32_t(v);
+        }
+    };
+    switch (a.componentType) {
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+        case TINYGLTF_COMPONENT_TYPE_BYTE:
+            widen(std::uint8_t{});
+            break;
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT:
+        case TINYGLTF_COMPONENT_TYPE_SHORT:
+            widen(std::uint16_t{});
+            break;
+        default:
+            widen(std::uint32_t{});
+    }
+}
+
+std::uint8_t SrgbByte(float linear) {
+    return std::uint8_t(std::lround(LinearToSrgb(linear) * 255.0f));
+}
+
+std::uint8_t AlphaByte(float alpha) {
+    return std::uint8_t(std::lround(std::clamp(alpha, 0.0f, 1.0f) * 255.0f));
+}
+
+// Vertex colours as sRGB bytes. Normalized integer colours go through a table by their stored value, so the
+// power curve runs once per distinct value rather than three times per vertex; the bytes are the same.
+class ColorReader {
+public:
+    void Read(const Accessor& a, std::vector<glm::u8vec4>& out) {
+        out.resize(a.count);
+        const bool four = a.components == 4;
+        if (a.data && a.normalized && a.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE) {
+            ReadInts<std::uint8_t>(a, 255.0f, m_byteTable, four, out);
+            return;
+        }
+        if (a.data && a.normalized && a.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT) {
+            ReadInts<std::uint16_t>(a, 65535.0f, m_shortTable, four, out);
+            return;
+        }
+        ReadFloats(a, m_floats);
+        const size_t n = size_t(a.components);
+        for (size_t i = 0; i < a.count; ++i) {
+            const float* c = &m_floats[i * n];
+            out[i] =
+                glm::u8vec4(SrgbByte(c[0]), SrgbByte(c[1]), SrgbByte(c[2]), four ? AlphaByte(c[3]) : 255);
         }
     }
+
+private:
+    template <typename T>
+    static void ReadInts(const Accessor& a, float max, std::vector<std::int16_t>& table, bool four,
+                         std::vector<glm::u8vec4>& out) {
+        if (table.empty()) table.assign(size_t(std::numeric_limits<T>::max()) + 1, -1);
+        auto srgb = [&](T v) {
+            std::int16_t& e = table[v];
+            if (e < 0) e = SrgbByte(float(v) / max);
+            return std::uint8_t(e);
+        };
+        for (size_t i = 0; i < a.count; ++i) {
+            T c[4];
+            std::memcpy(c, a.data + i * a.stride, sizeof(T) * (four ? 4 : 3));
+            out[i] =
+                glm::u8vec4(srgb(c[0]), srgb(c[1]), srgb(c[2]), four ? AlphaByte(float(c[3]) / max) : 255);
+        }
+    }
+
+    std::vector<std::int16_t> m_byteTable, m_shortTable;  // stored value -> sRGB byte, -1 not yet worked out
+    std::vector<float> m_floats;
 };
 
 const char* ComponentTypeName(int t) {
@@ -213,6 +303,9 @@ const char* ComponentTypeName(int t) {
             return "an unknown component type";
     }
 }
+
+// A file's claimed sizes only guide reserving; more than this many elements grow as they are read.
+constexpr size_t kMaxReserve = size_t(1) << 24;
 
 class Reader {
 public:
@@ -243,6 +336,10 @@ private:
     const DecodedImages& m_images;
     const FileAccess& m_files;
     std::map<int, std::shared_ptr<const Material>> m_materials;
+    // Scratch arrays of the primitive being read, kept for the next one.
+    std::vector<float> m_positions, m_normals, m_uvs, m_tangents;
+    std::vector<glm::u8vec4> m_vertexColors;
+    ColorReader m_colors;
     std::map<std::pair<int, bool>, std::shared_ptr<Texture>> m_textures;
     std::shared_ptr<const Material> m_default;
 };
@@ -540,16 +637,14 @@ bool Reader::ReadPrimitive(const gl::Primitive& prim, const std::string& pointer
                                                     ix.components, ComponentTypeName(a.componentType)));
             return false;
         }
-        corners.resize(ix.count);
-        for (size_t i = 0; i < ix.count; ++i) {
-            const std::uint64_t k = ix.Index(i);
-            if (k >= count) {
+        ReadIndices(ix, corners);
+        for (size_t i = 0; i < corners.size(); ++i) {
+            if (corners[i] >= count) {
                 Error(pointer + "/indices",
-                      fmt::format("index {} at position {} is out of range ({} vertices); left out", k, i,
-                                  count));
+                      fmt::format("index {} at position {} is out of range ({} vertices); left out",
+                                  corners[i], i, count));
                 return false;
             }
-            corners[i] = std::uint32_t(k);
         }
     } else {
         corners.resize(count);
@@ -578,26 +673,28 @@ bool Reader::ReadPrimitive(const gl::Primitive& prim, const std::string& pointer
         return false;
     }
 
+    ReadFloats(pos, m_positions);
+    if (hasNormals) ReadFloats(nrm, m_normals);
+    if (channels[2].present) ReadFloats(uv, m_uvs);
+    if (hasTangents) ReadFloats(tng, m_tangents);
+    if (hasColors) m_colors.Read(col, m_vertexColors);
     auto vertexAt = [&](size_t i) {
         Vertex v;
-        v.position = Mirror({pos.Float(i, 0), pos.Float(i, 1), pos.Float(i, 2)});
+        const float* p = &m_positions[3 * i];
+        v.position = Mirror({p[0], p[1], p[2]});
         if (hasNormals) {
-            glm::vec3 n = Mirror({nrm.Float(i, 0), nrm.Float(i, 1), nrm.Float(i, 2)});
+            const float* q = &m_normals[3 * i];
+            glm::vec3 n = Mirror({q[0], q[1], q[2]});
             if (glm::dot(n, n) > 1e-20f) v.normal = glm::normalize(n);
         }
-        if (channels[2].present) v.uv = {uv.Float(i, 0), 1.0f - uv.Float(i, 1)};
+        if (channels[2].present) v.uv = {m_uvs[2 * i], 1.0f - m_uvs[2 * i + 1]};
         if (hasTangents) {
-            const glm::vec3 t = Mirror({tng.Float(i, 0), tng.Float(i, 1), tng.Float(i, 2)});
-            const float w = tng.Float(i, 3) < 0.0f ? 1.0f : -1.0f;
+            const float* q = &m_tangents[4 * i];
+            const glm::vec3 t = Mirror({q[0], q[1], q[2]});
+            const float w = q[3] < 0.0f ? 1.0f : -1.0f;
             if (glm::dot(t, t) > 1e-20f) v.tangent = glm::vec4(glm::normalize(t), w);
         }
-        if (hasColors) {
-            const float a = col.components == 4 ? col.Float(i, 3) : 1.0f;
-            v.color = glm::u8vec4(std::lround(LinearToSrgb(col.Float(i, 0)) * 255.0f),
-                                  std::lround(LinearToSrgb(col.Float(i, 1)) * 255.0f),
-                                  std::lround(LinearToSrgb(col.Float(i, 2)) * 255.0f),
-                                  std::lround(std::clamp(a, 0.0f, 1.0f) * 255.0f));
-        }
+        if (hasColors) v.color = m_vertexColors[i];
         for (int c = 0; c < 3; ++c)
             if (!std::isfinite(v.position[c])) v.position[c] = 0.0f;
         return v;
@@ -605,12 +702,18 @@ bool Reader::ReadPrimitive(const gl::Primitive& prim, const std::string& pointer
 
     const size_t firstVertex = vertices.size(), firstIndex = indices.size();
     if (hasNormals) {
-        for (size_t i = 0; i < count; ++i) vertices.push_back(vertexAt(i));
+        vertices.resize(firstVertex + count);
+        for (size_t i = 0; i < count; ++i) vertices[firstVertex + i] = vertexAt(i);
         // The mirror turns the file's counter-clockwise fronts clockwise-from-inside: reverse each triangle.
-        for (size_t i = 0; i + 2 < tris.size(); i += 3)
-            indices.insert(indices.end(),
-                           {std::uint32_t(firstVertex + tris[i]), std::uint32_t(firstVertex + tris[i + 2]),
-                            std::uint32_t(firstVertex + tris[i + 1])});
+        const size_t whole = tris.size() / 3 * 3;
+        indices.resize(firstIndex + whole);
+        std::uint32_t* out = indices.data() + firstIndex;
+        const auto base = std::uint32_t(firstVertex);
+        for (size_t i = 0; i < whole; i += 3) {
+            out[i] = base + tris[i];
+            out[i + 1] = base + tris[i + 2];
+            out[i + 2] = base + tris[i + 1];
+        }
     } else {
         // Flat normals: every triangle gets corners of its own.
         for (size_t i = 0; i + 2 < tris.size(); i += 3) {
@@ -633,6 +736,24 @@ std::shared_ptr<Mesh> Reader::ReadMesh(int index) {
     std::vector<Vertex> vertices;
     std::vector<std::uint32_t> indices;
     std::vector<SubMesh> subs;
+    // Room for every primitive at once (as the file claims; checked when each is read), so the arrays
+    // grow once, not once per primitive.
+    size_t vertexRoom = 0, indexRoom = 0;
+    for (const gl::Primitive& prim : src.primitives) {
+        const auto claimed = [&](int accessor) {
+            return accessor >= 0 && size_t(accessor) < m_m.accessors.size()
+                       ? m_m.accessors[size_t(accessor)].count
+                       : size_t(0);
+        };
+        const auto pos = prim.attributes.find("POSITION");
+        const size_t count = pos == prim.attributes.end() ? 0 : claimed(pos->second);
+        const size_t corners = prim.indices >= 0 ? claimed(prim.indices) : count;
+        const bool smooth = prim.attributes.count("NORMAL") != 0;
+        vertexRoom += smooth ? count : corners;
+        indexRoom += corners;
+    }
+    vertices.reserve(std::min(vertexRoom, kMaxReserve));
+    indices.reserve(std::min(indexRoom, kMaxReserve));
     for (size_t p = 0; p < src.primitives.size(); ++p) {
         const gl::Primitive& prim = src.primitives[p];
         const std::string pointer = fmt::format("/meshes/{}/primitives/{}", index, p);
@@ -751,17 +872,31 @@ void Reader::Flatten(Model& model) {
             const glm::mat3 linear(world);
             const bool flips = glm::determinant(linear) < 0.0f;
             const std::uint32_t base = std::uint32_t(vertices.size());
-            for (Vertex v : mesh.Vertices()) {
-                v.position = glm::vec3(world * glm::vec4(v.position, 1.0f));
-                const glm::vec3 nn = normalMatrix * v.normal;
-                if (glm::dot(nn, nn) > 1e-20f) v.normal = glm::normalize(nn);
-                if (v.tangent != glm::vec4(0.0f)) {
-                    const glm::vec3 t = linear * glm::vec3(v.tangent);
-                    v.tangent = glm::dot(t, t) > 1e-20f
-                                    ? glm::vec4(glm::normalize(t), flips ? -v.tangent.w : v.tangent.w)
-                                    : glm::vec4(0.0f);
+            if (world == glm::mat4(1.0f)) {
+                // A node at the model's origin (a whole yard exported as one object): the products by the
+                // identity are left out; normals and tangents are made unit as below.
+                for (Vertex v : mesh.Vertices()) {
+                    if (glm::dot(v.normal, v.normal) > 1e-20f) v.normal = glm::normalize(v.normal);
+                    if (v.tangent != glm::vec4(0.0f)) {
+                        const glm::vec3 t(v.tangent);
+                        v.tangent = glm::dot(t, t) > 1e-20f ? glm::vec4(glm::normalize(t), v.tangent.w)
+                                                            : glm::vec4(0.0f);
+                    }
+                    vertices.push_back(v);
                 }
-                vertices.push_back(v);
+            } else {
+                for (Vertex v : mesh.Vertices()) {
+                    v.position = glm::vec3(world * glm::vec4(v.position, 1.0f));
+                    const glm::vec3 nn = normalMatrix * v.normal;
+                    if (glm::dot(nn, nn) > 1e-20f) v.normal = glm::normalize(nn);
+                    if (v.tangent != glm::vec4(0.0f)) {
+                        const glm::vec3 t = linear * glm::vec3(v.tangent);
+                        v.tangent = glm::dot(t, t) > 1e-20f
+                                        ? glm::vec4(glm::normalize(t), flips ? -v.tangent.w : v.tangent.w)
+                                        : glm::vec4(0.0f);
+                    }
+                    vertices.push_back(v);
+                }
             }
             const auto src = mesh.Indices();
             for (const SubMesh& s : mesh.SubMeshes()) {
@@ -781,6 +916,14 @@ void Reader::Flatten(Model& model) {
         }
         for (int c : n.children) self(self, c, world);
     };
+    size_t vertexRoom = 0, indexRoom = 0;
+    for (const ModelNode& n : model.nodes) {
+        if (n.mesh < 0) continue;
+        vertexRoom += model.meshes[size_t(n.mesh)]->Vertices().size();
+        indexRoom += model.meshes[size_t(n.mesh)]->Indices().size();
+    }
+    vertices.reserve(vertexRoom);
+    indices.reserve(indexRoom);
     for (int r : model.roots) visit(visit, r, glm::mat4(1.0f));
     model.whole = std::make_shared<Mesh>(m_path);
     if (!indices.empty()) model.whole->SetData(std::move(vertices), std::move(indices), std::move(subs));
@@ -860,6 +1003,8 @@ std::shared_ptr<Model> GltfLoader::Load(const std::string& contentPath, std::vec
         errors.push_back(fmt::format("{}: not a readable glTF 2.0 file: {}", contentPath, why));
         return nullptr;
     }
+    // tinygltf holds its own copy of the buffers: the file's memory can serve the meshes read next.
+    std::string().swap(bytes);
     Reader reader(m, contentPath, errors, images, files);
     return reader.Run();
 }
