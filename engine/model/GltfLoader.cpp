@@ -21,6 +21,9 @@
 
 #include "engine/content/ContentFile.hpp"
 #include "engine/core/Asset.hpp"
+#include "engine/model/GltfAccessor.hpp"
+#include "engine/model/GltfFiles.hpp"
+#include "engine/model/MeshTangents.hpp"
 #include "engine/render/Image.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/MeshFactory.hpp"
@@ -30,279 +33,21 @@
 namespace slipway {
 namespace {
 namespace gl = tinygltf;
+using gltf::Accessor;
+using gltf::ColorReader;
+using gltf::ComponentTypeName;
+using gltf::DecodedImages;
+using gltf::FileAccess;
+using gltf::LinearToSrgb;
+using gltf::ReadFloats;
+using gltf::ReadIndices;
 
-// ---- files: only plain relative names inside the content folder --------------------------------------
-
-struct FileAccess {
-    std::string dir;                    // content-relative folder of the model file
-    std::vector<std::string> rejected;  // uris refused, for the error message
-};
-
-// tinygltf joins the uri to the base folder ("" here) or to "."; undo that to see what the file named.
-std::string Uri(const std::string& joined) {
-    if (joined.rfind("./", 0) == 0) return joined.substr(2);
-    return joined;
-}
-
-bool PlainRelative(const std::string& uri) {
-    if (uri.empty() || uri[0] == '/' || uri[0] == '\\' || uri.find(':') != std::string::npos ||
-        uri.find('\\') != std::string::npos)
-        return false;
-    for (const auto& part : std::filesystem::path(uri))
-        if (part == "..") return false;
-    return true;
-}
-
-std::optional<std::string> ModelDirFile(const std::string& joined, FileAccess& fs) {
-    const std::string uri = Uri(joined);
-    if (!PlainRelative(uri)) {
-        if (std::find(fs.rejected.begin(), fs.rejected.end(), uri) == fs.rejected.end())
-            fs.rejected.push_back(uri);
-        return std::nullopt;
-    }
-    return Content::Resolve(fs.dir.empty() ? uri : fs.dir + "/" + uri);
-}
-
-bool FileExists(const std::string& path, void* user) {
-    const auto full = ModelDirFile(path, *static_cast<FileAccess*>(user));
-    std::error_code ec;
-    return full && std::filesystem::is_regular_file(*full, ec);
-}
-
-std::string ExpandFilePath(const std::string& path, void*) {
-    return path;
-}
-
-bool ReadWholeFile(std::vector<unsigned char>* out, std::string* err, const std::string& path, void* user) {
-    const auto full = ModelDirFile(path, *static_cast<FileAccess*>(user));
-    if (!full) {
-        if (err) *err = "not a plain relative file inside the content folder";
-        return false;
-    }
-    std::string bytes, why;
-    if (!ContentFile::Read(*full, ContentFile::kMaxMeshBytes, bytes, why)) {
-        if (err) *err = why;
-        return false;
-    }
-    out->assign(bytes.begin(), bytes.end());
-    return true;
-}
-
-bool WriteWholeFile(std::string* err, const std::string&, const std::vector<unsigned char>&, void*) {
-    if (err) *err = "models are read only";
-    return false;
-}
-
-// ---- images: decoded by the renderer's Image, kept by index ---------------------------------------------
-
-struct DecodedImages {
-    std::map<int, Image> images;
-    std::map<int, std::string> errors;
-};
-
-bool DecodeImage(gl::Image* image, const int index, std::string*, std::string*, int, int,
-                 const unsigned char* bytes, int size, void* user) {
-    auto& store = *static_cast<DecodedImages*>(user);
-    Image decoded;
-    std::string error;
-    if (Image::Decode(std::span<const unsigned char>(bytes, size_t(std::max(size, 0))), "image", decoded,
-                      error)) {
-        image->width = decoded.Width();
-        image->height = decoded.Height();
-        image->component = 4;
-        image->bits = 8;
-        store.images[index] = std::move(decoded);
-    } else {
-        store.errors[index] = error;
-    }
-    return true;  // a bad picture costs its texture, not the model
-}
-
-// ---- colour and axes ---------------------------------------------------------------------------------
-
-float LinearToSrgb(float c) {
-    c = std::clamp(c, 0.0f, 1.0f);
-    return c <= 0.0031308f ? c * 12.92f : 1.055f * std::pow(c, 1.0f / 2.4f) - 0.055f;
-}
-
+// ---- axes ---------------------------------------------------------------------------------
 glm::vec3 Mirror(glm::vec3 v) {
     return {v.x, v.y, -v.z};
 }
 
 const glm::mat4 kMirror = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f));
-
-// ---- accessors -------------------------------------------------------------------------------------
-
-struct Accessor {
-    const unsigned char* data = nullptr;  // null: every element is zero (an accessor without a buffer view)
-    size_t stride = 0;
-    size_t count = 0;
-    int componentType = 0;
-    int components = 0;
-    bool normalized = false;
-};
-
-// Whole accessors are read at once, by component type and stride, into plain arrays (a packed float
-// accessor is a single copy): per-element reads through a switch were most of a model's load time.
-template <typename T, typename Convert>
-void ConvertEach(const Accessor& a, float* out, Convert convert) {
-    const size_t n = size_t(a.components);
-    for (size_t i = 0; i < a.count; ++i) {
-        const unsigned char* p = a.data + i * a.stride;
-        for (size_t c = 0; c < n; ++c) {
-            T v;
-            std::memcpy(&v, p + c * sizeof(T), sizeof(T));
-            out[i * n + c] = convert(v);
-        }
-    }
-}
-
-// Every element's components as floats, `components` per element; normalized integers map to 0..1 (or
-// -1..1 when signed) as glTF defines them.
-void ReadFloats(const Accessor& a, std::vector<float>& out) {
-    const size_t n = a.count * size_t(a.components);
-    out.resize(n);
-    if (!a.data) {
-        std::fill(out.begin(), out.end(), 0.0f);
-        return;
-    }
-    const bool norm = a.normalized;
-    switch (a.componentType) {
-        case TINYGLTF_COMPONENT_TYPE_FLOAT:
-            if (a.stride == 4 * size_t(a.components)) {
-                std::memcpy(out.data(), a.data, n * 4);
-            } else {
-                for (size_t i = 0; i < a.count; ++i)
-                    std::memcpy(&out[i * size_t(a.components)], a.data + i * a.stride,
-                                4 * size_t(a.components));
-            }
-            return;
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
-            ConvertEach<std::uint8_t>(a, out.data(),
-                                      [norm](std::uint8_t v) { return norm ? float(v) / 255.0f : float(v); });
-            return;
-        case TINYGLTF_COMPONENT_TYPE_BYTE:
-            ConvertEach<std::int8_t>(a, out.data(), [norm](std::int8_t v) {
-                return norm ? std::max(float(v) / 127.0f, -1.0f) : float(v);
-            });
-            return;
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT:
-            ConvertEach<std::uint16_t>(
-                a, out.data(), [norm](std::uint16_t v) { return norm ? float(v) / 65535.0f : float(v); });
-            return;
-        case TINYGLTF_COMPONENT_TYPE_SHORT:
-            ConvertEach<std::int16_t>(a, out.data(), [norm](std::int16_t v) {
-                return norm ? std::max(float(v) / 32767.0f, -1.0f) : float(v);
-            });
-            return;
-        default:
-            std::fill(out.begin(), out.end(), 0.0f);
-    }
-}
-
-// A SCALAR integer accessor widened to 32 bits.
-void ReadIndices(const Accessor& a, std::vector<std::uint32_t>& out) {
-    out.resize(a.count);
-    if (!a.data) {
-        std::fill(out.begin(), out.end(), 0u);
-        return;
-    }
-    auto widen = [&](auto type) {
-        using T = decltype(type);
-        for (size_t i = 0; i < a.count; ++i) {
-            T v;
-            std::memcpy(&v, a.data + i * a.stride, sizeof(T));
-            out[i] = std::uint32_t(v);
-        }
-    };
-    switch (a.componentType) {
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
-        case TINYGLTF_COMPONENT_TYPE_BYTE:
-            widen(std::uint8_t{});
-            break;
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT:
-        case TINYGLTF_COMPONENT_TYPE_SHORT:
-            widen(std::uint16_t{});
-            break;
-        default:
-            widen(std::uint32_t{});
-    }
-}
-
-std::uint8_t SrgbByte(float linear) {
-    return std::uint8_t(std::lround(LinearToSrgb(linear) * 255.0f));
-}
-
-std::uint8_t AlphaByte(float alpha) {
-    return std::uint8_t(std::lround(std::clamp(alpha, 0.0f, 1.0f) * 255.0f));
-}
-
-// Vertex colours as sRGB bytes. Normalized integer colours go through a table by their stored value, so the
-// power curve runs once per distinct value rather than three times per vertex; the bytes are the same.
-class ColorReader {
-public:
-    void Read(const Accessor& a, std::vector<glm::u8vec4>& out) {
-        out.resize(a.count);
-        const bool four = a.components == 4;
-        if (a.data && a.normalized && a.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE) {
-            ReadInts<std::uint8_t>(a, 255.0f, m_byteTable, four, out);
-            return;
-        }
-        if (a.data && a.normalized && a.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT) {
-            ReadInts<std::uint16_t>(a, 65535.0f, m_shortTable, four, out);
-            return;
-        }
-        ReadFloats(a, m_floats);
-        const size_t n = size_t(a.components);
-        for (size_t i = 0; i < a.count; ++i) {
-            const float* c = &m_floats[i * n];
-            out[i] =
-                glm::u8vec4(SrgbByte(c[0]), SrgbByte(c[1]), SrgbByte(c[2]), four ? AlphaByte(c[3]) : 255);
-        }
-    }
-
-private:
-    template <typename T>
-    static void ReadInts(const Accessor& a, float max, std::vector<std::int16_t>& table, bool four,
-                         std::vector<glm::u8vec4>& out) {
-        if (table.empty()) table.assign(size_t(std::numeric_limits<T>::max()) + 1, -1);
-        auto srgb = [&](T v) {
-            std::int16_t& e = table[v];
-            if (e < 0) e = SrgbByte(float(v) / max);
-            return std::uint8_t(e);
-        };
-        for (size_t i = 0; i < a.count; ++i) {
-            T c[4];
-            std::memcpy(c, a.data + i * a.stride, sizeof(T) * (four ? 4 : 3));
-            out[i] =
-                glm::u8vec4(srgb(c[0]), srgb(c[1]), srgb(c[2]), four ? AlphaByte(float(c[3]) / max) : 255);
-        }
-    }
-
-    std::vector<std::int16_t> m_byteTable, m_shortTable;  // stored value -> sRGB byte, -1 not yet worked out
-    std::vector<float> m_floats;
-};
-
-const char* ComponentTypeName(int t) {
-    switch (t) {
-        case TINYGLTF_COMPONENT_TYPE_BYTE:
-            return "signed bytes";
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
-            return "unsigned bytes";
-        case TINYGLTF_COMPONENT_TYPE_SHORT:
-            return "signed shorts";
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT:
-            return "unsigned shorts";
-        case TINYGLTF_COMPONENT_TYPE_INT:
-            return "signed ints";
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT:
-            return "unsigned ints";
-        case TINYGLTF_COMPONENT_TYPE_FLOAT:
-            return "floats";
-        default:
-            return "an unknown component type";
-    }
-}
 
 // A file's claimed sizes only guide reserving; more than this many elements grow as they are read.
 constexpr size_t kMaxReserve = size_t(1) << 24;
@@ -527,38 +272,6 @@ std::shared_ptr<const Material> Reader::GetMaterial(int index) {
     }
     m->doubleSided = src.doubleSided;
     return m_materials[index] = m;
-}
-
-// Per-triangle tangents summed at the corners, then made orthogonal to the normal. Tangents follow +u;
-// the sign says whether +v (up the picture) runs along cross(tangent, normal) or against it, as the
-// renderer rebuilds the bitangent (see Vertex::tangent).
-void ComputeTangents(std::vector<Vertex>& v, size_t firstVertex, const std::vector<std::uint32_t>& idx,
-                     size_t firstIndex) {
-    std::vector<glm::vec3> tan(v.size() - firstVertex, glm::vec3(0.0f)),
-        bit(v.size() - firstVertex, glm::vec3(0.0f));
-    for (size_t i = firstIndex; i + 2 < idx.size(); i += 3) {
-        const size_t a = idx[i] - firstVertex, b = idx[i + 1] - firstVertex, c = idx[i + 2] - firstVertex;
-        const Vertex &va = v[firstVertex + a], &vb = v[firstVertex + b], &vc = v[firstVertex + c];
-        const glm::vec3 e1 = vb.position - va.position, e2 = vc.position - va.position;
-        const glm::vec2 d1 = vb.uv - va.uv, d2 = vc.uv - va.uv;
-        const float det = d1.x * d2.y - d2.x * d1.y;
-        if (std::abs(det) < 1e-12f) continue;
-        const float r = 1.0f / det;
-        const glm::vec3 t = (e1 * d2.y - e2 * d1.y) * r;
-        const glm::vec3 s = (e2 * d1.x - e1 * d2.x) * r;
-        for (size_t k : {a, b, c}) {
-            tan[k] += t;
-            bit[k] += s;
-        }
-    }
-    for (size_t k = 0; k < tan.size(); ++k) {
-        Vertex& x = v[firstVertex + k];
-        const glm::vec3 t = tan[k] - x.normal * glm::dot(x.normal, tan[k]);
-        if (glm::dot(t, t) < 1e-20f) continue;  // no usable texture direction: left without a tangent
-        const glm::vec3 tn = glm::normalize(t);
-        const float w = glm::dot(glm::cross(tn, x.normal), bit[k]) < 0.0f ? -1.0f : 1.0f;
-        x.tangent = glm::vec4(tn, w);
-    }
 }
 
 bool Reader::ReadPrimitive(const gl::Primitive& prim, const std::string& pointer,
@@ -980,8 +693,9 @@ std::shared_ptr<Model> GltfLoader::Load(const std::string& contentPath, std::vec
     if (files.dir == ".") files.dir.clear();
     DecodedImages images;
     gl::TinyGLTF loader;
-    loader.SetFsCallbacks({&FileExists, &ExpandFilePath, &ReadWholeFile, &WriteWholeFile, &files});
-    loader.SetImageLoader(&DecodeImage, &images);
+    loader.SetFsCallbacks(
+        {&gltf::FileExists, &gltf::ExpandFilePath, &gltf::ReadWholeFile, &gltf::WriteWholeFile, &files});
+    loader.SetImageLoader(&gltf::DecodeImage, &images);
     gl::Model m;
     std::string err, warn;
     bool ok = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/EngineContext.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/InputScript.hpp"
@@ -18,7 +19,13 @@ namespace {
 // The mouse hovering with no button held; held pointers use the input layer's ids.
 constexpr int kMouseHoverId = -1;
 
-const EventSystem* g_resolverOwner = nullptr;
+// The event system that answers the input scripts' targets, one per engine context.
+struct ResolverOwner : ContextState {
+    const EventSystem* owner = nullptr;
+};
+const EventSystem*& TheResolverOwner() {
+    return CurrentContext().State<ResolverOwner>().owner;
+}
 
 bool HasEnabledHandler(const Object& o) {
     for (size_t i = 0; i < o.componentCount(); ++i)
@@ -47,13 +54,13 @@ bool LetsHitsThrough(const Object& o) {
 
 EventSystem::EventSystem() {
     order = -900;
-    g_resolverOwner = this;
+    TheResolverOwner() = this;
     InputScript::SetTargetResolver([this](std::string_view target) { return FindScreenPosition(target); });
 }
 
 EventSystem::~EventSystem() {
-    if (g_resolverOwner == this) {
-        g_resolverOwner = nullptr;
+    if (TheResolverOwner() == this) {
+        TheResolverOwner() = nullptr;
         InputScript::SetTargetResolver({});
     }
 }

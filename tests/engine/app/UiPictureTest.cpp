@@ -20,6 +20,7 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/Theme.hpp"
 #include "engine/ui/UiComponents.hpp"
+#include "tests/support/ScopedEngineContext.hpp"
 
 namespace slipway::test {
 namespace {
@@ -33,21 +34,17 @@ const glm::vec4 kBlack{0, 0, 0, 1};
 
 class UiPicture : public GpuTest {
 protected:
+    slipway::test::ScopedEngineContext context;  // first: made before the world, gone after it
     void SetUp() override {
         GpuTest::SetUp();
         if (IsSkipped()) return;
         RegisterUiComponents();
         RegisterRenderComponents();
-        Time::Reset();
         painter = std::make_unique<UiPainter>();
         canvasObject = &world.CreateObject("Canvas");
         canvasObject->AddComponent<ui::Canvas>();
     }
-    void TearDown() override {
-        ui::Canvas::SetScreenSize(ui::Canvas::kDefaultReferenceResolution);
-        render::RenderSystem::SetScreenSize({1920, 1080});
-        GpuTest::TearDown();
-    }
+    void TearDown() override { GpuTest::TearDown(); }
     // A UI element anchored at `anchor` of its parent, `position` canvas units from there.
     Object& Element(const std::string& name, Vec2 anchor, Vec2 position, Vec2 size,
                     Object* parent = nullptr) {
