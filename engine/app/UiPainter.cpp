@@ -209,21 +209,21 @@ float UiPainter::PaintGraphics(const Object& object, const Rect& rect, const ui:
     const ui::Slider* slider = nullptr;
     for (size_t i = 0; i < object.componentCount(); ++i) {
         const Component* c = object.GetComponentAt(i);
-        if (const auto* s = dynamic_cast<const ui::Selectable*>(c); s && s->Enabled()) {
+        if (const auto* s = ComponentCast<const ui::Selectable>(c); s && s->Enabled()) {
             tint = Mul(tint, s->CurrentTint());
-            if (!slider) slider = dynamic_cast<const ui::Slider*>(s);
+            if (!slider) slider = ComponentCast<const ui::Slider>(s);
         }
     }
 
     for (size_t i = 0; i < object.componentCount(); ++i) {
         const Component* c = object.GetComponentAt(i);
         if (!c->Enabled()) continue;
-        if (const auto* image = dynamic_cast<const ui::Image*>(c)) {
+        if (const auto* image = ComponentCast<const ui::Image>(c)) {
             shift = std::max(
                 shift, PaintImage(*image, rect, tint, context.scale * std::fabs(frame.scale.y), context));
-        } else if (const auto* text = dynamic_cast<const ui::Text*>(c)) {
+        } else if (const auto* text = ComponentCast<const ui::Text>(c)) {
             PaintText(*text, rect, frame, tint, context);
-        } else if (auto* indicator = dynamic_cast<ui::OffScreenIndicator*>(object.GetComponentAt(i))) {
+        } else if (auto* indicator = ComponentCast<ui::OffScreenIndicator>(object.GetComponentAt(i))) {
             PaintIndicator(*indicator, context);
             m_canvas.SetTransform(context.transform);
         }

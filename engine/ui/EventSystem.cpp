@@ -29,7 +29,7 @@ const EventSystem*& TheResolverOwner() {
 
 bool HasEnabledHandler(const Object& o) {
     for (size_t i = 0; i < o.componentCount(); ++i)
-        if (auto* h = dynamic_cast<const PointerHandler*>(o.GetComponentAt(i)); h && h->Enabled())
+        if (auto* h = ComponentCast<const PointerHandler>(o.GetComponentAt(i)); h && h->Enabled())
             return true;
     return false;
 }
@@ -37,9 +37,9 @@ bool HasEnabledHandler(const Object& o) {
 bool TakesHits(const Object& o) {
     for (size_t i = 0; i < o.componentCount(); ++i) {
         const Component* c = o.GetComponentAt(i);
-        if (auto* g = dynamic_cast<const Graphic*>(c)) {
+        if (auto* g = ComponentCast<const Graphic>(c)) {
             if (g->Enabled() && g->raycastTarget) return true;
-        } else if (auto* h = dynamic_cast<const PointerHandler*>(c); h && h->Enabled()) {
+        } else if (auto* h = ComponentCast<const PointerHandler>(c); h && h->Enabled()) {
             return true;
         }
     }
@@ -173,7 +173,7 @@ void EventSystem::Dispatch(Object& handler, Kind kind, const Slot& s, Vec2 delta
     e.canvasPosition = root ? root->ScreenToCanvas(s.position) : s.position;
     // By index: a handler may add components; anything it deactivates is skipped from then on.
     for (size_t i = 0; i < handler.componentCount(); ++i) {
-        auto* h = dynamic_cast<PointerHandler*>(handler.GetComponentAt(i));
+        auto* h = ComponentCast<PointerHandler>(handler.GetComponentAt(i));
         if (!h || !h->IsActiveAndEnabled()) continue;
         switch (kind) {
             case Kind::Down:

@@ -19,13 +19,80 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib
 import core  # noqa: E402
 import yardkit as yk  # noqa: E402
 
+# Sky-facing plating (content/materials/deck_*.json): the hull's plates without the rust runs.
+core.PALETTE.setdefault("deck_primer", ((0.58, 0.24, 0.16), 0.2, 0.65))
+core.PALETTE.setdefault("deck_grey", ((0.50, 0.54, 0.51), 0.5, 0.55))
+
 Z0, Z1 = -12.0, 12.0   # parallel middle body
 BOTTOM, DECK = 1.0, 4.5
 HALF = 4.0
 # Half section (x, y) from the keel's flat to the deck edge.
-SECTION = [(2.9, 1.0), (3.5, 1.15), (3.85, 1.5), (4.0, 2.0)]
+SECTION = [(2.9, 1.0), (3.35, 1.04), (3.66, 1.16), (3.86, 1.4), (3.97, 1.68), (4.0, 2.0)]
 WINDOW = (-2.3, 2.3)          # level 5's side panels
 AFT_BAY = (-8.6, -3.4)        # level 9's superstructure panel, port side
+
+
+def inner_section(top_y):
+    """The plating's inside, keel to top_y on both sides, as engine (x, y) points from port to starboard."""
+    half = [(x * 0.99, y + 0.03) for x, y in SECTION] + [(HALF - 0.03, y) for y in (2.5, 3.0, 3.75, DECK)
+                                                          if y <= top_y + 1e-6]
+    return [(-x, y) for x, y in reversed(half)] + half
+
+
+def offset_in(pts, d):
+    """Points moved d metres into the section (towards its centre line and up), along each corner's
+    bisector, so a web of even depth follows the plating."""
+    out = []
+    for i, (x, y) in enumerate(pts):
+        ax, ay = pts[max(0, i - 1)]
+        bx, by = pts[min(len(pts) - 1, i + 1)]
+        tx, ty = bx - ax, by - ay
+        n = (tx * tx + ty * ty) ** 0.5 or 1.0
+        nx, ny = -ty / n, tx / n  # left of the port-to-starboard run: into the hull
+        out.append((x + nx * d, y + ny * d))
+    return out
+
+
+def web_frame(b, z, top_y, facing, depth=0.32, t=0.03):
+    """A deep web frame standing on the plating at an open block end: it covers the plates' cut edges, so
+    the end reads as a ring of structure waiting for the next block instead of a paper-thin shell."""
+    half = list(SECTION) + [(HALF, y) for y in (2.5, 3.0, 3.75, DECK) if y <= top_y + 1e-6]
+    outer = [(-x - 0.004, y) for x, y in reversed(half)] + [(x + 0.004, y) for x, y in half]
+    outer = [(x, y - 0.004 if abs(x) < 3 else y) for x, y in outer]
+    inner = offset_in(inner_section(top_y), depth)
+    zf, zb = z, z - facing * t
+    for zz, look in ((zf, facing), (zb, -facing)):
+        b.loft([[(x, y, zz) for x, y in outer], [(x, y, zz) for x, y in inner]], "hull_primer", smooth=False,
+               outward=lambda p, look=look: (0, 0, look))
+    b.loft([[(x, y, zf) for x, y in inner], [(x, y, zb) for x, y in inner]], "hull_primer", smooth=False,
+           occl=0.85, outward=lambda p: (-p[0], 1.0 - p[1] * 0.1, 0))
+    # the flange along the web's free edge
+    flange = offset_in(inner_section(top_y), depth + 0.01)
+    b.loft([[(x, y, zf + facing * 0.01) for x, y in flange], [(x, y, zf - facing * 0.13) for x, y in flange]],
+           "steel_dark", smooth=False, outward=lambda p: (-p[0], 1.0 - p[1] * 0.1, 0))
+
+
+def top_lip(b, y, z0, z1, mat="hull_primer"):
+    """Caps the open top edge of the plating at height y on both sides (the gap between its two faces)."""
+    for s in (-1, 1):
+        b.box((s * (HALF - 0.015), y + 0.012, (z0 + z1) / 2), (0.06, 0.025, z1 - z0), mat, occl=0.9)
+
+
+def longitudinals(b, stage):
+    """Bottom longitudinals (flat bars with a face plate) on the inner bottom, and a side one on the
+    strakes once they are up: what makes the hull's inside read as structure from a crane's height."""
+    for x in (-2.35, -1.6, -0.8, 0.8, 1.6, 2.35):
+        b.box((x, BOTTOM + 0.13, 0), (0.025, 0.2, Z1 - Z0 - 0.1), "hull_primer", occl=0.85)
+        b.box((x, BOTTOM + 0.235, 0), (0.1, 0.02, Z1 - Z0 - 0.1), "steel_dark")
+    if stage >= 3:
+        for s in (-1, 1):
+            b.box((s * (HALF - 0.13), 2.5, 0), (0.2, 0.025, Z1 - Z0 - 0.1), "hull_primer", occl=0.85)
+            b.box((s * (HALF - 0.235), 2.5, 0), (0.02, 0.09, Z1 - Z0 - 0.1), "steel_dark")
+
+
+def bilge_keels(b):
+    for s in (-1, 1):
+        b.box((s * 3.93, 1.22, 0), (0.3, 0.03, 14.0), "hull_primer", roll=-s * 45)
 
 
 def side_strake(b, side, y0, y1, z0, z1, mat, inner="hull_primer"):
@@ -50,7 +117,7 @@ def bottom(b, z0=Z0, z1=Z1):
     rings = [[(x, y, z) for x, y in pts] for z in (z0, z1)]
     b.loft(rings, "hull_primer", smooth=False, outward=lambda p: (p[0], -(p[1] - 2.2) * 2, 0))
     inner = [[(x * 0.99, y + 0.03, z) for x, y in pts] for z in (z0, z1)]
-    b.loft(inner, "hull_primer", smooth=False, outward=lambda p: (-p[0], 1, 0), occl=0.8)
+    b.loft(inner, "deck_primer", smooth=False, outward=lambda p: (-p[0], 1, 0), occl=0.8)
     # Keel plate and the bottom's welded butts every 4 m.
     b.box((0, BOTTOM - 0.03, (z0 + z1) / 2), (0.9, 0.06, z1 - z0), "hull_primer")
     z = z0 + 4
@@ -122,12 +189,53 @@ def lower_sides(b, mat, skip=None, port_skip=None):
             side_strake(b, s, 2.0, 3.0, z0, z1, mat)
 
 
-def deck(b, z1=Z1):
-    b.box((0, DECK - 0.03, (Z0 + z1) / 2), (7.94, 0.06, z1 - Z0), "hull_grey")
-    b.box((0, DECK + 0.3, 7.0), (5.0, 0.6, 6.0), "hull_grey", bevel=0.06)  # hatch coaming and cover
-    for z in (-10.5, 10.5):
+def hatch(b):
+    """The cargo hatch: a coaming with stays round four folding cover panels, their hinges and cleats."""
+    y0 = DECK
+    for s in (-1, 1):
+        b.box((s * 2.45, y0 + 0.25, 7.0), (0.1, 0.5, 6.0), "hull_grey", occl=0.9)
+        b.box((0, y0 + 0.25, 7.0 + s * 2.95), (5.0, 0.5, 0.1), "hull_grey", occl=0.9)
+        for z in (4.9, 6.3, 7.7, 9.1):  # coaming stays
+            b.box((s * 2.62, y0 + 0.2, z), (0.3, 0.36, 0.04), "hull_grey", occl=0.85)
+        b.box((s * 2.53, y0 + 0.5, 7.0), (0.06, 0.04, 6.0), "steel_dark")  # coaming top bar
+    with yk.tinted(b, (0.62, 0.84, 0.92)):
+        for k in range(4):
+            z = 4.75 + k * 1.5
+            b.box((0, y0 + 0.56, z), (4.9, 0.14, 1.44), "deck_grey", bevel=0.03)
+            for x in (-1.6, 0.0, 1.6):  # stiffener ridges across the panel
+                b.box((x, y0 + 0.645, z), (0.12, 0.03, 1.3), "deck_grey")
+    for k in range(5):
+        z = 4.0 + k * 1.5
+        for x in (-2.1, 2.1):
+            b.cylinder((x, y0 + 0.6, z), 0.06, 0.24, "steel_dark", segments=6, axis="x")  # hinges
+    for z in (4.6, 7.0, 9.4):
         for s in (-1, 1):
-            b.cylinder((s * 3.2, DECK + 0.25, z), 0.14, 0.5, "steel_dark", segments=8)
+            b.box((s * 2.52, y0 + 0.55, z), (0.08, 0.14, 0.1), "steel_bare")  # cleats
+
+
+def deck_fittings(b, z1):
+    """Bollard pairs, fairleads, mushroom vents and a small winch on the main deck."""
+    for z in (-10.5, 10.5):
+        if z > z1:
+            continue
+        for s in (-1, 1):
+            for dz in (-0.35, 0.35):
+                b.cylinder((s * 3.2, DECK + 0.25, z + dz), 0.14, 0.5, "steel_dark", segments=8)
+                b.cylinder((s * 3.2, DECK + 0.51, z + dz), 0.19, 0.04, "steel_dark", segments=8)
+            b.box((s * 3.2, DECK + 0.03, z), (0.5, 0.06, 1.2), "steel_dark")
+            b.box((s * 3.86, DECK + 0.15, z + 1.0), (0.14, 0.3, 0.6), "steel_dark")  # fairlead
+    for x, z in ((-1.6, 1.8), (1.6, 1.8), (-1.6, -1.5), (1.6, -1.5)):
+        yk.paint_box(b, "paint_white", (x, DECK + 0.35, z), (0.1, 0.7, 0.1), "paint")
+        with yk.tinted(b, yk.WHITE):
+            b.cylinder((x, DECK + 0.75, z), 0.22, 0.14, "paint", segments=10)
+    b.box((0, DECK + 0.3, 2.8), (1.4, 0.6, 0.9), "steel_dark", bevel=0.04)  # winch
+    b.cylinder((0, DECK + 0.55, 2.8), 0.3, 1.1, "steel_bare", segments=12, axis="x")
+
+
+def deck(b, z1=Z1):
+    b.box((0, DECK - 0.03, (Z0 + z1) / 2), (7.94, 0.06, z1 - Z0), "deck_grey")
+    hatch(b)
+    deck_fittings(b, z1)
 
 
 def railings(b, z0, z1):
@@ -153,7 +261,7 @@ def bow(b, topside):
     # Deck over the bow, following its outline.
     outline = [(HALF * sx, z) for z, sx, by, dy in stations]
     for (xa, za), (xb, zb), (_, _, _, ya), (_, _, _, yb) in zip(outline, outline[1:], stations, stations[1:]):
-        b.quad([(-xa, ya, za), (xa, ya, za), (xb, yb, zb), (-xb, yb, zb)], "hull_grey", up=(0, 1, 0))
+        b.quad([(-xa, ya, za), (xa, ya, za), (xb, yb, zb), (-xb, yb, zb)], "deck_grey", up=(0, 1, 0))
     b.beam((0, 3.2, 19.02), (0, 5.05, 19.02), 0.12, "steel_dark")  # the stem bar
     yk.railing(b, [(-3.9, 12.0), (-1.6, 17.0), (0, 19.0), (1.6, 17.0), (3.9, 12.0)], paint="paint_white",
                height=1.0, post_every=2.0, y=4.75)
@@ -168,7 +276,7 @@ def stern(b, topside):
     b.quad([(x, y, z) for x, y, z in last], topside, up=(0, 0, -1))  # transom
     outline = [(HALF * sx, z, dy) for z, sx, by, dy in stations]
     for (xa, za, ya), (xb, zb, yb) in zip(outline, outline[1:]):
-        b.quad([(-xa, ya, za), (xa, ya, za), (xb, yb, zb), (-xb, yb, zb)], "hull_grey", up=(0, 1, 0))
+        b.quad([(-xa, ya, za), (xa, ya, za), (xb, yb, zb), (-xb, yb, zb)], "deck_grey", up=(0, 1, 0))
     b.box((0, 1.6, -14.2), (0.2, 1.4, 2.4), "hull_primer")            # skeg
     b.box((0, 2.2, -15.9), (0.16, 2.0, 0.8), "hull_primer", bevel=0.03)  # rudder
     b.cylinder((0, 2.0, -15.2), 0.12, 0.6, "steel_bare", axis="z", segments=8)
@@ -189,7 +297,17 @@ def build(stage):
     primer, grey = "hull_primer", "hull_grey"
     top = grey if stage >= 6 else primer
     bottom(b)
+    longitudinals(b, stage)
+    top_y = DECK if stage >= 5 else 3.0 if stage >= 3 else 2.0
+    if stage < 5:
+        top_lip(b, top_y, Z0, Z1)
+    # the open block ends, a hand's breadth inside where the next block's plating butts on
+    if stage < 8:
+        web_frame(b, Z1 - 0.02, top_y, 1)
+    if stage < 9:
+        web_frame(b, Z0 + 0.02, top_y, -1)
     if stage >= 3:
+        bilge_keels(b)
         floors(b)
         lower_sides(b, primer, skip=WINDOW if stage == 5 else None,
                     port_skip=AFT_BAY if stage == 9 else None)
@@ -202,10 +320,11 @@ def build(stage):
     if stage >= 7:
         if stage == 9:
             # The deck stops short of the port side over the aft bay, so level 9's panel shows.
-            b.box((0.0, DECK - 0.03, (AFT_BAY[1] + Z1) / 2), (7.94, 0.06, Z1 - AFT_BAY[1]), grey)
-            b.box((0.0, DECK - 0.03, (Z0 + AFT_BAY[0]) / 2), (7.94, 0.06, AFT_BAY[0] - Z0), grey)
-            b.box((1.2, DECK - 0.03, sum(AFT_BAY) / 2), (5.54, 0.06, AFT_BAY[1] - AFT_BAY[0]), grey)
-            b.box((0, DECK + 0.3, 7.0), (5.0, 0.6, 6.0), grey, bevel=0.06)
+            b.box((0.0, DECK - 0.03, (AFT_BAY[1] + Z1) / 2), (7.94, 0.06, Z1 - AFT_BAY[1]), "deck_grey")
+            b.box((0.0, DECK - 0.03, (Z0 + AFT_BAY[0]) / 2), (7.94, 0.06, AFT_BAY[0] - Z0), "deck_grey")
+            b.box((1.2, DECK - 0.03, sum(AFT_BAY) / 2), (5.54, 0.06, AFT_BAY[1] - AFT_BAY[0]), "deck_grey")
+            hatch(b)
+            deck_fittings(b, Z1)
         else:
             deck(b, z1=11.5 if stage == 7 else Z1)
         railings(b, Z0, 11.5 if stage == 7 else Z1)

@@ -393,6 +393,13 @@ def hull():
     albedo = np.stack([lum, lum, lum], axis=2)
     albedo = mix(albedo, albedo * 0.78, heat * 0.6)
     albedo = mix(albedo, rgb((150, 150, 150)), grind * 0.5)
+    # Plating that faces the sky (decks, the inner bottom) gets the same plates without the runs, which
+    # only make sense below a seam on a wall: seen from above they read as smeared texture. Scuffs and
+    # puddle stains in their place; the normal and ORM maps are shared with the hull's.
+    scuff = smoothstep(0.62, 0.8, fbm(n, 8, 3, rng)) * 0.5 + smoothstep(0.75, 0.9, stretched(n, 3, 40, 2, rng)) * 0.3
+    deck = mix(albedo, albedo * 0.72, scuff[..., None] * np.ones(3))
+    deck = mix(deck, rgb((90, 86, 82)) * (0.8 + 0.4 * bead_ripple)[..., None], bead)
+    write_rgb("hull_deck", deck)
     albedo = mix(albedo, rgb((105, 60, 34)), streaks * 0.6)
     albedo = mix(albedo, rgb((90, 86, 82)) * (0.8 + 0.4 * bead_ripple)[..., None], bead)
     height = 0.5 + bead * (0.6 + 0.2 * bead_ripple) + (fine - 0.5) * 0.03 + (broad - 0.5) * 0.04

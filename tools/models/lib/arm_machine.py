@@ -76,21 +76,39 @@ def turret(body, counter):
 
 
 def boom(length):
-    """In the Boom's frame: foot pin at the origin, the boom along +z."""
-    out = [kit.box((0.6, 0.6, length + 0.3), (0, 0, length / 2 - 0.15), Y, bevel=0.06, segments=2)]
-    out.append(kit.cyl(0.3, 0.6, (0, 0, -0.15), "x", Y, 12))  # rounded foot
-    out.append(kit.box((0.68, 0.68, 0.18), (0, 0, length - 0.1), D, bevel=0.03))  # collar at the tip
-    # side stiffeners and a stripe band near the tip
+    """In the Boom's frame: foot pin at the origin, the boom along +z. An open lattice from the foot to a
+    closed box sleeve over the last 4.2 m, which the first telescopic section slides in (its tail never
+    leaves the sleeve); pinned at the foot between two bosses, the luffing cylinder under it."""
+    sleeve0 = length - 4.2
+    w = 0.6
+    out = [kit.box((w, w, 4.3), (0, 0, length - 2.15), Y, bevel=0.05, segments=2)]
+    out.append(kit.box((w + 0.08, w + 0.08, 0.18), (0, 0, length - 0.1), D, bevel=0.03))  # collar at the tip
+    out.append(kit.box((w + 0.06, w + 0.06, 0.14), (0, 0, sleeve0 + 0.05), Y, bevel=0.02))  # sleeve's back band
+    # the foot: a tapered box from the pin to the lattice, its bosses round the pin showing outside
+    foot = [(-0.32, -0.3), (0.15, -0.42), (1.1, -0.3), (1.1, 0.3), (0.15, 0.36), (-0.32, 0.3)]
+    out.append(kit.prism(foot, w, (0, 0, 0), "x", Y, bevel=0.03))
     for s in (-1, 1):
-        out.append(kit.box((0.03, 0.08, length * 0.8), (s * 0.31, 0.18, length * 0.45), Y, bevel=0))
-    out += parts.stripes((0.305, 0, length - 0.6), 0.6, 0.5, "x", n=3)
-    out += parts.stripes((-0.305, 0, length - 0.6), 0.6, 0.5, "-x", n=3)
+        out.append(kit.cyl(0.24, 0.06, (s * (w / 2 + 0.03), 0, 0), "x", D, 16, bevel=0.01))
+        out.append(kit.cyl(0.09, 0.05, (s * (w / 2 + 0.085), 0, 0), "x", "chrome", 10))
+    # lattice: four chords and diagonal lacing between the foot box and the sleeve
+    out += parts.lattice_girder((0, 0, 1.1), (0, 0, sleeve0), w - 0.1, w - 0.1, panel=0.72, chord=0.11, lacing=0.045,
+                                mat=Y)
+    for z in (1.1, sleeve0):  # end frames where the lattice meets the plates
+        out.append(kit.box((w - 0.02, w - 0.02, 0.08), (0, 0, z), Y, bevel=0.01))
+    # stripe band near the tip
+    out += parts.stripes((w / 2 + 0.005, 0, length - 0.6), 0.6, 0.5, "x", n=3)
+    out += parts.stripes((-w / 2 - 0.005, 0, length - 0.6), 0.6, 0.5, "-x", n=3)
     # luffing cylinder: foot just under the pin, between the cheeks; rod to a lug under the boom
     lug = length * 0.38
-    out.append(kit.box((0.2, 0.25, 0.4), (0, -0.4, lug), D, bevel=0.02))
-    out += parts.hydraulic((0, -0.52, 0.18), (0, -0.45, lug), 0.14, 0.08, 0.5, Y, "chrome")
-    # hydraulic lines along the side
-    out.append(kit.bar((0.33, -0.2, 0.3), (0.33, -0.2, length - 0.3), 0.04, "rubber", round_=True, verts=6))
+    out.append(kit.box((0.24, 0.22, 0.5), (0, -0.38, lug), D, bevel=0.02))
+    out.append(kit.cyl(0.05, 0.34, (0, -0.45, lug), "x", "chrome", 8))  # the lug's pin
+    out += parts.hydraulic((0, -0.52, 0.18), (0, -0.45, lug), 0.15, 0.085, 0.55, Y, "chrome")
+    # hydraulic lines to the sleeve, clipped to the chords
+    for s in (-1, 1):
+        out.append(kit.bar((s * 0.3, -0.18, 0.5), (s * 0.3, -0.18, length - 0.3), 0.04, "rubber", round_=True,
+                           verts=6))
+    for z in (3.0, 6.0):
+        out.append(kit.box((w + 0.06, 0.05, 0.06), (0, -0.18, z), D, bevel=0))
     return out
 
 
