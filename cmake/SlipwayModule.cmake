@@ -23,10 +23,15 @@ function(slipway_engine_module name)
   add_library(slipway::${name} ALIAS ${target})
 endfunction()
 
-# slipway_test(NAME DIR LIBS ...): one GoogleTest executable from tests/DIR/*.cpp
+# slipway_test(NAME DIR [RECURSE] LIBS ...): one GoogleTest executable from tests/DIR/*.cpp (with RECURSE,
+# from every .cpp below tests/DIR)
 function(slipway_test name dir)
-  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
-  file(GLOB srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
+  cmake_parse_arguments(T "RECURSE" "" "LIBS" ${ARGN})
+  if(T_RECURSE)
+    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
+  else()
+    file(GLOB srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
+  endif()
   if(NOT srcs)
     return()
   endif()
