@@ -176,10 +176,11 @@ bool Application::Init(const GameHooks& hooks) {
         (std::filesystem::path(DataDirectory::UserDataDir()) / "analytics.jsonl").string());
     Analytics::Use(m_analytics.get());
 
-    // Sources made from here on play through this device. Headless runs mix silently; a machine without
-    // a sound device still runs, silently, after one log line from Open.
+    // Sources made from here on play through this device. Fast headless runs open no output at all (the
+    // device's clock keeps every source's play state, and no mixer thread competes with the run); a
+    // machine without a sound device still runs, silently, after one log line from Open.
     m_audio = std::make_unique<AudioDevice>();
-    m_audio->Open({m_paced || !m_options.headless ? AudioBackend::System : AudioBackend::Null});
+    m_audio->Open({m_paced || !m_options.headless ? AudioBackend::System : AudioBackend::None});
     AudioDevice::SetCurrent(m_audio.get());
 
     Input::Reset();

@@ -14,17 +14,6 @@
 #include "engine/content/ContentFile.hpp"
 
 namespace slipway {
-namespace {
-
-// Regular files only, never blocking, at most ContentFile::kMaxAudioBytes.
-bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& out, std::string& error) {
-    std::string bytes;
-    if (!ContentFile::Read(path, ContentFile::kMaxAudioBytes, bytes, error)) return false;
-    out.assign(bytes.begin(), bytes.end());
-    return true;
-}
-
-}  // namespace
 
 AudioClip::AudioClip(std::string name, PcmBuffer pcm)
     : m_name(std::move(name)), m_pcm(std::move(pcm)), m_length(float(m_pcm.Seconds())) {}
@@ -34,13 +23,15 @@ AudioClip::~AudioClip() {
 }
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
-    std::vector<std::uint8_t> bytes;
+    // Regular files only, never blocking, at most ContentFile::kMaxAudioBytes; decoded straight from the
+    // bytes as read.
+    std::string bytes;
     std::string error;
-    if (!ReadWholeFile(path, bytes, error)) {
+    if (!ContentFile::Read(path, ContentFile::kMaxAudioBytes, bytes, error)) {
         Log::Error("Audio clip '{}' {}", path, error);
         return nullptr;
     }
-    return FromMemory(bytes, path);
+    return FromMemory(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), path);
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromMemory(std::span<const std::uint8_t> bytes,

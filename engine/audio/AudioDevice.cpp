@@ -32,6 +32,7 @@ std::string DriversAskedFor(const AudioDeviceOptions& o) {
             return "null";
         case AudioBackend::Wave:
             return "wave to " + o.wavePath;
+        case AudioBackend::None:
         case AudioBackend::System:
             break;
     }
@@ -43,6 +44,8 @@ const char* BackendName(AudioBackend b) {
     switch (b) {
         case AudioBackend::System:
             return "system";
+        case AudioBackend::None:
+            return "none";
         case AudioBackend::Null:
             return "null";
         case AudioBackend::Wave:
@@ -112,6 +115,11 @@ void AudioDevice::SetCurrent(AudioDevice* device) {
 
 bool AudioDevice::Open(const AudioDeviceOptions& options) {
     if (m_alDevice) Close();
+    if (options.backend == AudioBackend::None) {
+        // OpenAL is never touched, so its once-per-process driver choice stays free for a later Open.
+        m_backend = AudioBackend::None;
+        return true;
+    }
     if (g_open) {
         Log::Error("Audio: another audio device is already open; this one stays silent");
         return false;

@@ -1,6 +1,8 @@
 #pragma once
 // The sound output (an OpenAL Soft device and context) and the clock that keeps every audio
 // channel's play state right, with or without an output: one per process, advanced by the frame loop.
+// The clock is the device's own (play, pause, stop, position, looping, clip length), never OpenAL's,
+// so a device with no output at all behaves to the game exactly as one that sounds.
 #include <glm/vec3.hpp>
 
 #include <array>
@@ -16,7 +18,8 @@ class AudioClip;
 
 enum class AudioBackend {
     System,  // the platform's sound server or card
-    Null,    // OpenAL Soft's silent mixer: full source behaviour, no output (headless runs)
+    None,    // no output and no OpenAL at all: only the device's clock runs (fast headless runs)
+    Null,    // OpenAL Soft's silent mixer: real OpenAL sources, no output (tests of the OpenAL side)
     Wave,    // OpenAL Soft mixes into a WAV file in real time (recorded tests)
 };
 
@@ -38,6 +41,7 @@ public:
 
     // Opens the sound output. Returns false when none could be opened (one line is logged); the
     // device then goes on silently and every channel still reports correct play state.
+    // AudioBackend::None opens nothing, costs nothing (no mixer thread) and always succeeds.
     // OpenAL Soft picks its backend once per process, so a later Open asking for another backend
     // logs an error and gets the first one. Channels that already exist start sounding at once.
     bool Open(const AudioDeviceOptions& options = {});

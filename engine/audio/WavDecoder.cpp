@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <bit>
 #include <cstring>
 
 namespace slipway {
@@ -164,6 +165,8 @@ std::optional<PcmBuffer> DecodeWav(std::span<const std::uint8_t> bytes, std::str
     if (format.bits == 8) {
         // 8-bit WAV is unsigned with its midpoint at 128.
         for (std::size_t i = 0; i < count; ++i) pcm.samples[i] = std::int16_t((int(data[i]) - 128) * 256);
+    } else if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(pcm.samples.data(), data, count * sizeof(std::int16_t));  // already the samples' layout
     } else {
         for (std::size_t i = 0; i < count; ++i) pcm.samples[i] = std::int16_t(ReadU16(data + 2 * i));
     }

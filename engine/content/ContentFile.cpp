@@ -61,22 +61,36 @@ bool ContentFile::Read(const std::string& path, size_t maxBytes, std::string& ou
     }
     out.resize(size_t(st.st_size));
     size_t got = 0;
-    // The file may change while it is read: read what fstat promised, then check that nothing follows.
-    for (;;) {
-        if (got == out.size()) {
-            if (out.size() > maxBytes) break;
-            out.resize(std::min(maxBytes + 1, out.size() + 4096));
-        }
+    // The file may change while it is read: read what fstat promised, then check that nothing follows
+    // through a small buffer of its own (growing `out` itself would copy the whole file to check for EOF).
+    auto fail = [&] {
+        error = fmt::format("cannot be read ({})", std::strerror(errno));
+        ::close(fd);
+        out.clear();
+        return false;
+    };
+    while (got < out.size()) {
         const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
         if (n < 0) {
             if (errno == EINTR) continue;
-            error = fmt::format("cannot be read ({})", std::strerror(errno));
-            ::close(fd);
-            out.clear();
-            return false;
+            return fail();
         }
         if (n == 0) break;
         got += size_t(n);
+    }
+    out.resize(got);
+    if (got == size_t(st.st_size)) {
+        char more[4096];
+        while (got <= maxBytes) {
+            const ssize_t n = ::read(fd, more, sizeof more);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                return fail();
+            }
+            if (n == 0) break;
+            out.append(more, size_t(n));
+            got += size_t(n);
+        }
     }
     ::close(fd);
     if (got > maxBytes) {
@@ -84,7 +98,6 @@ bool ContentFile::Read(const std::string& path, size_t maxBytes, std::string& ou
         out.clear();
         return false;
     }
-    out.resize(got);
     return true;
 }
 

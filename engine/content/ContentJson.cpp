@@ -347,8 +347,15 @@ private:
                 continue;
             }
             if (c < 0x80) {
-                out += char(c);
-                ++m_pos;
+                // A run of plain characters goes in at once.
+                size_t end = m_pos + 1;
+                while (end < m_text.size()) {
+                    const auto d = static_cast<unsigned char>(m_text[end]);
+                    if (d < 0x20 || d >= 0x80 || d == '"' || d == '\\') break;
+                    ++end;
+                }
+                out.append(m_text.data() + m_pos, end - m_pos);
+                m_pos = end;
                 continue;
             }
             // One UTF-8 sequence, checked fully (the JSON library refuses to write anything else).

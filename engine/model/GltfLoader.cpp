@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <sstream>
 
@@ -20,6 +21,9 @@
 
 #include "engine/content/ContentFile.hpp"
 #include "engine/core/Asset.hpp"
+#include "engine/model/GltfAccessor.hpp"
+#include "engine/model/GltfFiles.hpp"
+#include "engine/model/MeshTangents.hpp"
 #include "engine/render/Image.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/MeshFactory.hpp"
@@ -29,190 +33,24 @@
 namespace slipway {
 namespace {
 namespace gl = tinygltf;
+using gltf::Accessor;
+using gltf::ColorReader;
+using gltf::ComponentTypeName;
+using gltf::DecodedImages;
+using gltf::FileAccess;
+using gltf::LinearToSrgb;
+using gltf::ReadFloats;
+using gltf::ReadIndices;
 
-// ---- files: only plain relative names inside the content folder --------------------------------------
-
-struct FileAccess {
-    std::string dir;                    // content-relative folder of the model file
-    std::vector<std::string> rejected;  // uris refused, for the error message
-};
-
-// tinygltf joins the uri to the base folder ("" here) or to "."; undo that to see what the file named.
-std::string Uri(const std::string& joined) {
-    if (joined.rfind("./", 0) == 0) return joined.substr(2);
-    return joined;
-}
-
-bool PlainRelative(const std::string& uri) {
-    if (uri.empty() || uri[0] == '/' || uri[0] == '\\' || uri.find(':') != std::string::npos ||
-        uri.find('\\') != std::string::npos)
-        return false;
-    for (const auto& part : std::filesystem::path(uri))
-        if (part == "..") return false;
-    return true;
-}
-
-std::optional<std::string> ModelDirFile(const std::string& joined, FileAccess& fs) {
-    const std::string uri = Uri(joined);
-    if (!PlainRelative(uri)) {
-        if (std::find(fs.rejected.begin(), fs.rejected.end(), uri) == fs.rejected.end())
-            fs.rejected.push_back(uri);
-        return std::nullopt;
-    }
-    return Content::Resolve(fs.dir.empty() ? uri : fs.dir + "/" + uri);
-}
-
-bool FileExists(const std::string& path, void* user) {
-    const auto full = ModelDirFile(path, *static_cast<FileAccess*>(user));
-    std::error_code ec;
-    return full && std::filesystem::is_regular_file(*full, ec);
-}
-
-std::string ExpandFilePath(const std::string& path, void*) {
-    return path;
-}
-
-bool ReadWholeFile(std::vector<unsigned char>* out, std::string* err, const std::string& path, void* user) {
-    const auto full = ModelDirFile(path, *static_cast<FileAccess*>(user));
-    if (!full) {
-        if (err) *err = "not a plain relative file inside the content folder";
-        return false;
-    }
-    std::string bytes, why;
-    if (!ContentFile::Read(*full, ContentFile::kMaxMeshBytes, bytes, why)) {
-        if (err) *err = why;
-        return false;
-    }
-    out->assign(bytes.begin(), bytes.end());
-    return true;
-}
-
-bool WriteWholeFile(std::string* err, const std::string&, const std::vector<unsigned char>&, void*) {
-    if (err) *err = "models are read only";
-    return false;
-}
-
-// ---- images: decoded by the renderer's Image, kept by index ---------------------------------------------
-
-struct DecodedImages {
-    std::map<int, Image> images;
-    std::map<int, std::string> errors;
-};
-
-bool DecodeImage(gl::Image* image, const int index, std::string*, std::string*, int, int,
-                 const unsigned char* bytes, int size, void* user) {
-    auto& store = *static_cast<DecodedImages*>(user);
-    Image decoded;
-    std::string error;
-    if (Image::Decode(std::span<const unsigned char>(bytes, size_t(std::max(size, 0))), "image", decoded,
-                      error)) {
-        image->width = decoded.Width();
-        image->height = decoded.Height();
-        image->component = 4;
-        image->bits = 8;
-        store.images[index] = std::move(decoded);
-    } else {
-        store.errors[index] = error;
-    }
-    return true;  // a bad picture costs its texture, not the model
-}
-
-// ---- colour and axes ---------------------------------------------------------------------------------
-
-float LinearToSrgb(float c) {
-    c = std::clamp(c, 0.0f, 1.0f);
-    return c <= 0.0031308f ? c * 12.92f : 1.055f * std::pow(c, 1.0f / 2.4f) - 0.055f;
-}
-
+// ---- axes ---------------------------------------------------------------------------------
 glm::vec3 Mirror(glm::vec3 v) {
     return {v.x, v.y, -v.z};
 }
 
 const glm::mat4 kMirror = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f));
 
-// ---- accessors -------------------------------------------------------------------------------------
-
-struct Accessor {
-    const unsigned char* data = nullptr;  // null: every element is zero (an accessor without a buffer view)
-    size_t stride = 0;
-    size_t count = 0;
-    int componentType = 0;
-    int components = 0;
-    bool normalized = false;
-
-    float Float(size_t i, int c) const {
-        if (!data) return 0.0f;
-        const unsigned char* p = data + i * stride;
-        switch (componentType) {
-            case TINYGLTF_COMPONENT_TYPE_FLOAT: {
-                float v;
-                std::memcpy(&v, p + 4 * c, 4);
-                return v;
-            }
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: {
-                const float v = float(p[c]);
-                return normalized ? v / 255.0f : v;
-            }
-            case TINYGLTF_COMPONENT_TYPE_BYTE: {
-                const float v = float(std::int8_t(p[c]));
-                return normalized ? std::max(v / 127.0f, -1.0f) : v;
-            }
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
-                std::uint16_t v;
-                std::memcpy(&v, p + 2 * c, 2);
-                return normalized ? float(v) / 65535.0f : float(v);
-            }
-            case TINYGLTF_COMPONENT_TYPE_SHORT: {
-                std::int16_t v;
-                std::memcpy(&v, p + 2 * c, 2);
-                return normalized ? std::max(float(v) / 32767.0f, -1.0f) : float(v);
-            }
-            default:
-                return 0.0f;
-        }
-    }
-    std::uint64_t Index(size_t i) const {
-        if (!data) return 0;
-        const unsigned char* p = data + i * stride;
-        switch (componentType) {
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
-            case TINYGLTF_COMPONENT_TYPE_BYTE:
-                return p[0];
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT:
-            case TINYGLTF_COMPONENT_TYPE_SHORT: {
-                std::uint16_t v;
-                std::memcpy(&v, p, 2);
-                return v;
-            }
-            default: {
-                std::uint32_t v;
-                std::memcpy(&v, p, 4);
-                return v;
-            }
-        }
-    }
-};
-
-const char* ComponentTypeName(int t) {
-    switch (t) {
-        case TINYGLTF_COMPONENT_TYPE_BYTE:
-            return "signed bytes";
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
-            return "unsigned bytes";
-        case TINYGLTF_COMPONENT_TYPE_SHORT:
-            return "signed shorts";
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT:
-            return "unsigned shorts";
-        case TINYGLTF_COMPONENT_TYPE_INT:
-            return "signed ints";
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT:
-            return "unsigned ints";
-        case TINYGLTF_COMPONENT_TYPE_FLOAT:
-            return "floats";
-        default:
-            return "an unknown component type";
-    }
-}
+// A file's claimed sizes only guide reserving; more than this many elements grow as they are read.
+constexpr size_t kMaxReserve = size_t(1) << 24;
 
 class Reader {
 public:
@@ -243,6 +81,10 @@ private:
     const DecodedImages& m_images;
     const FileAccess& m_files;
     std::map<int, std::shared_ptr<const Material>> m_materials;
+    // Scratch arrays of the primitive being read, kept for the next one.
+    std::vector<float> m_positions, m_normals, m_uvs, m_tangents;
+    std::vector<glm::u8vec4> m_vertexColors;
+    ColorReader m_colors;
     std::map<std::pair<int, bool>, std::shared_ptr<Texture>> m_textures;
     std::shared_ptr<const Material> m_default;
 };
@@ -432,38 +274,6 @@ std::shared_ptr<const Material> Reader::GetMaterial(int index) {
     return m_materials[index] = m;
 }
 
-// Per-triangle tangents summed at the corners, then made orthogonal to the normal. Tangents follow +u;
-// the sign says whether +v (up the picture) runs along cross(tangent, normal) or against it, as the
-// renderer rebuilds the bitangent (see Vertex::tangent).
-void ComputeTangents(std::vector<Vertex>& v, size_t firstVertex, const std::vector<std::uint32_t>& idx,
-                     size_t firstIndex) {
-    std::vector<glm::vec3> tan(v.size() - firstVertex, glm::vec3(0.0f)),
-        bit(v.size() - firstVertex, glm::vec3(0.0f));
-    for (size_t i = firstIndex; i + 2 < idx.size(); i += 3) {
-        const size_t a = idx[i] - firstVertex, b = idx[i + 1] - firstVertex, c = idx[i + 2] - firstVertex;
-        const Vertex &va = v[firstVertex + a], &vb = v[firstVertex + b], &vc = v[firstVertex + c];
-        const glm::vec3 e1 = vb.position - va.position, e2 = vc.position - va.position;
-        const glm::vec2 d1 = vb.uv - va.uv, d2 = vc.uv - va.uv;
-        const float det = d1.x * d2.y - d2.x * d1.y;
-        if (std::abs(det) < 1e-12f) continue;
-        const float r = 1.0f / det;
-        const glm::vec3 t = (e1 * d2.y - e2 * d1.y) * r;
-        const glm::vec3 s = (e2 * d1.x - e1 * d2.x) * r;
-        for (size_t k : {a, b, c}) {
-            tan[k] += t;
-            bit[k] += s;
-        }
-    }
-    for (size_t k = 0; k < tan.size(); ++k) {
-        Vertex& x = v[firstVertex + k];
-        const glm::vec3 t = tan[k] - x.normal * glm::dot(x.normal, tan[k]);
-        if (glm::dot(t, t) < 1e-20f) continue;  // no usable texture direction: left without a tangent
-        const glm::vec3 tn = glm::normalize(t);
-        const float w = glm::dot(glm::cross(tn, x.normal), bit[k]) < 0.0f ? -1.0f : 1.0f;
-        x.tangent = glm::vec4(tn, w);
-    }
-}
-
 bool Reader::ReadPrimitive(const gl::Primitive& prim, const std::string& pointer,
                            std::vector<Vertex>& vertices, std::vector<std::uint32_t>& indices,
                            bool wantTangents) {
@@ -540,16 +350,14 @@ bool Reader::ReadPrimitive(const gl::Primitive& prim, const std::string& pointer
                                                     ix.components, ComponentTypeName(a.componentType)));
             return false;
         }
-        corners.resize(ix.count);
-        for (size_t i = 0; i < ix.count; ++i) {
-            const std::uint64_t k = ix.Index(i);
-            if (k >= count) {
+        ReadIndices(ix, corners);
+        for (size_t i = 0; i < corners.size(); ++i) {
+            if (corners[i] >= count) {
                 Error(pointer + "/indices",
-                      fmt::format("index {} at position {} is out of range ({} vertices); left out", k, i,
-                                  count));
+                      fmt::format("index {} at position {} is out of range ({} vertices); left out",
+                                  corners[i], i, count));
                 return false;
             }
-            corners[i] = std::uint32_t(k);
         }
     } else {
         corners.resize(count);
@@ -578,26 +386,28 @@ bool Reader::ReadPrimitive(const gl::Primitive& prim, const std::string& pointer
         return false;
     }
 
+    ReadFloats(pos, m_positions);
+    if (hasNormals) ReadFloats(nrm, m_normals);
+    if (channels[2].present) ReadFloats(uv, m_uvs);
+    if (hasTangents) ReadFloats(tng, m_tangents);
+    if (hasColors) m_colors.Read(col, m_vertexColors);
     auto vertexAt = [&](size_t i) {
         Vertex v;
-        v.position = Mirror({pos.Float(i, 0), pos.Float(i, 1), pos.Float(i, 2)});
+        const float* p = &m_positions[3 * i];
+        v.position = Mirror({p[0], p[1], p[2]});
         if (hasNormals) {
-            glm::vec3 n = Mirror({nrm.Float(i, 0), nrm.Float(i, 1), nrm.Float(i, 2)});
+            const float* q = &m_normals[3 * i];
+            glm::vec3 n = Mirror({q[0], q[1], q[2]});
             if (glm::dot(n, n) > 1e-20f) v.normal = glm::normalize(n);
         }
-        if (channels[2].present) v.uv = {uv.Float(i, 0), 1.0f - uv.Float(i, 1)};
+        if (channels[2].present) v.uv = {m_uvs[2 * i], 1.0f - m_uvs[2 * i + 1]};
         if (hasTangents) {
-            const glm::vec3 t = Mirror({tng.Float(i, 0), tng.Float(i, 1), tng.Float(i, 2)});
-            const float w = tng.Float(i, 3) < 0.0f ? 1.0f : -1.0f;
+            const float* q = &m_tangents[4 * i];
+            const glm::vec3 t = Mirror({q[0], q[1], q[2]});
+            const float w = q[3] < 0.0f ? 1.0f : -1.0f;
             if (glm::dot(t, t) > 1e-20f) v.tangent = glm::vec4(glm::normalize(t), w);
         }
-        if (hasColors) {
-            const float a = col.components == 4 ? col.Float(i, 3) : 1.0f;
-            v.color = glm::u8vec4(std::lround(LinearToSrgb(col.Float(i, 0)) * 255.0f),
-                                  std::lround(LinearToSrgb(col.Float(i, 1)) * 255.0f),
-                                  std::lround(LinearToSrgb(col.Float(i, 2)) * 255.0f),
-                                  std::lround(std::clamp(a, 0.0f, 1.0f) * 255.0f));
-        }
+        if (hasColors) v.color = m_vertexColors[i];
         for (int c = 0; c < 3; ++c)
             if (!std::isfinite(v.position[c])) v.position[c] = 0.0f;
         return v;
@@ -605,12 +415,18 @@ bool Reader::ReadPrimitive(const gl::Primitive& prim, const std::string& pointer
 
     const size_t firstVertex = vertices.size(), firstIndex = indices.size();
     if (hasNormals) {
-        for (size_t i = 0; i < count; ++i) vertices.push_back(vertexAt(i));
+        vertices.resize(firstVertex + count);
+        for (size_t i = 0; i < count; ++i) vertices[firstVertex + i] = vertexAt(i);
         // The mirror turns the file's counter-clockwise fronts clockwise-from-inside: reverse each triangle.
-        for (size_t i = 0; i + 2 < tris.size(); i += 3)
-            indices.insert(indices.end(),
-                           {std::uint32_t(firstVertex + tris[i]), std::uint32_t(firstVertex + tris[i + 2]),
-                            std::uint32_t(firstVertex + tris[i + 1])});
+        const size_t whole = tris.size() / 3 * 3;
+        indices.resize(firstIndex + whole);
+        std::uint32_t* out = indices.data() + firstIndex;
+        const auto base = std::uint32_t(firstVertex);
+        for (size_t i = 0; i < whole; i += 3) {
+            out[i] = base + tris[i];
+            out[i + 1] = base + tris[i + 2];
+            out[i + 2] = base + tris[i + 1];
+        }
     } else {
         // Flat normals: every triangle gets corners of its own.
         for (size_t i = 0; i + 2 < tris.size(); i += 3) {
@@ -633,6 +449,24 @@ std::shared_ptr<Mesh> Reader::ReadMesh(int index) {
     std::vector<Vertex> vertices;
     std::vector<std::uint32_t> indices;
     std::vector<SubMesh> subs;
+    // Room for every primitive at once (as the file claims; checked when each is read), so the arrays
+    // grow once, not once per primitive.
+    size_t vertexRoom = 0, indexRoom = 0;
+    for (const gl::Primitive& prim : src.primitives) {
+        const auto claimed = [&](int accessor) {
+            return accessor >= 0 && size_t(accessor) < m_m.accessors.size()
+                       ? m_m.accessors[size_t(accessor)].count
+                       : size_t(0);
+        };
+        const auto pos = prim.attributes.find("POSITION");
+        const size_t count = pos == prim.attributes.end() ? 0 : claimed(pos->second);
+        const size_t corners = prim.indices >= 0 ? claimed(prim.indices) : count;
+        const bool smooth = prim.attributes.count("NORMAL") != 0;
+        vertexRoom += smooth ? count : corners;
+        indexRoom += corners;
+    }
+    vertices.reserve(std::min(vertexRoom, kMaxReserve));
+    indices.reserve(std::min(indexRoom, kMaxReserve));
     for (size_t p = 0; p < src.primitives.size(); ++p) {
         const gl::Primitive& prim = src.primitives[p];
         const std::string pointer = fmt::format("/meshes/{}/primitives/{}", index, p);
@@ -751,17 +585,31 @@ void Reader::Flatten(Model& model) {
             const glm::mat3 linear(world);
             const bool flips = glm::determinant(linear) < 0.0f;
             const std::uint32_t base = std::uint32_t(vertices.size());
-            for (Vertex v : mesh.Vertices()) {
-                v.position = glm::vec3(world * glm::vec4(v.position, 1.0f));
-                const glm::vec3 nn = normalMatrix * v.normal;
-                if (glm::dot(nn, nn) > 1e-20f) v.normal = glm::normalize(nn);
-                if (v.tangent != glm::vec4(0.0f)) {
-                    const glm::vec3 t = linear * glm::vec3(v.tangent);
-                    v.tangent = glm::dot(t, t) > 1e-20f
-                                    ? glm::vec4(glm::normalize(t), flips ? -v.tangent.w : v.tangent.w)
-                                    : glm::vec4(0.0f);
+            if (world == glm::mat4(1.0f)) {
+                // A node at the model's origin (a whole yard exported as one object): the products by the
+                // identity are left out; normals and tangents are made unit as below.
+                for (Vertex v : mesh.Vertices()) {
+                    if (glm::dot(v.normal, v.normal) > 1e-20f) v.normal = glm::normalize(v.normal);
+                    if (v.tangent != glm::vec4(0.0f)) {
+                        const glm::vec3 t(v.tangent);
+                        v.tangent = glm::dot(t, t) > 1e-20f ? glm::vec4(glm::normalize(t), v.tangent.w)
+                                                            : glm::vec4(0.0f);
+                    }
+                    vertices.push_back(v);
                 }
-                vertices.push_back(v);
+            } else {
+                for (Vertex v : mesh.Vertices()) {
+                    v.position = glm::vec3(world * glm::vec4(v.position, 1.0f));
+                    const glm::vec3 nn = normalMatrix * v.normal;
+                    if (glm::dot(nn, nn) > 1e-20f) v.normal = glm::normalize(nn);
+                    if (v.tangent != glm::vec4(0.0f)) {
+                        const glm::vec3 t = linear * glm::vec3(v.tangent);
+                        v.tangent = glm::dot(t, t) > 1e-20f
+                                        ? glm::vec4(glm::normalize(t), flips ? -v.tangent.w : v.tangent.w)
+                                        : glm::vec4(0.0f);
+                    }
+                    vertices.push_back(v);
+                }
             }
             const auto src = mesh.Indices();
             for (const SubMesh& s : mesh.SubMeshes()) {
@@ -781,6 +629,14 @@ void Reader::Flatten(Model& model) {
         }
         for (int c : n.children) self(self, c, world);
     };
+    size_t vertexRoom = 0, indexRoom = 0;
+    for (const ModelNode& n : model.nodes) {
+        if (n.mesh < 0) continue;
+        vertexRoom += model.meshes[size_t(n.mesh)]->Vertices().size();
+        indexRoom += model.meshes[size_t(n.mesh)]->Indices().size();
+    }
+    vertices.reserve(vertexRoom);
+    indices.reserve(indexRoom);
     for (int r : model.roots) visit(visit, r, glm::mat4(1.0f));
     model.whole = std::make_shared<Mesh>(m_path);
     if (!indices.empty()) model.whole->SetData(std::move(vertices), std::move(indices), std::move(subs));
@@ -837,8 +693,9 @@ std::shared_ptr<Model> GltfLoader::Load(const std::string& contentPath, std::vec
     if (files.dir == ".") files.dir.clear();
     DecodedImages images;
     gl::TinyGLTF loader;
-    loader.SetFsCallbacks({&FileExists, &ExpandFilePath, &ReadWholeFile, &WriteWholeFile, &files});
-    loader.SetImageLoader(&DecodeImage, &images);
+    loader.SetFsCallbacks(
+        {&gltf::FileExists, &gltf::ExpandFilePath, &gltf::ReadWholeFile, &gltf::WriteWholeFile, &files});
+    loader.SetImageLoader(&gltf::DecodeImage, &images);
     gl::Model m;
     std::string err, warn;
     bool ok = false;
@@ -860,6 +717,8 @@ std::shared_ptr<Model> GltfLoader::Load(const std::string& contentPath, std::vec
         errors.push_back(fmt::format("{}: not a readable glTF 2.0 file: {}", contentPath, why));
         return nullptr;
     }
+    // tinygltf holds its own copy of the buffers: the file's memory can serve the meshes read next.
+    std::string().swap(bytes);
     Reader reader(m, contentPath, errors, images, files);
     return reader.Run();
 }

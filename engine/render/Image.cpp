@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include "engine/content/ContentFile.hpp"
 
 namespace slipway {
@@ -44,17 +45,28 @@ bool Image::ReadSize(const std::string& path, int& width, int& height, std::stri
         return false;
     }
     std::ifstream file(path, std::ios::binary);
-    // Headers sit at the start of the file; a JPEG's size may follow a long metadata block, so take more.
-    std::vector<unsigned char> head(256 * 1024);
-    file.read(reinterpret_cast<char*>(head.data()), std::streamsize(head.size()));
-    head.resize(size_t(file.gcount()));
-    if (head.empty()) {
+    // Headers sit at the start of the file: a PNG's size is in its first 33 bytes, so a small read answers
+    // for most pictures (a big zeroed buffer per texture was a tenth of the game's start). A JPEG's size
+    // may follow a long metadata block: when the first bytes do not tell, up to 256 KiB are read.
+    constexpr size_t kFirst = 4096, kMost = 256 * 1024;
+    std::unique_ptr<unsigned char[]> head(new unsigned char[kFirst]);  // not zeroed: only read bytes are used
+    file.read(reinterpret_cast<char*>(head.get()), std::streamsize(kFirst));
+    size_t got = size_t(file.gcount());
+    if (got == 0) {
         error = path + ": file is empty";
         return false;
     }
     int channels = 0;
-    if (!stbi_info_from_memory(head.data(), int(head.size()), &width, &height, &channels) || width <= 0 ||
-        height <= 0) {
+    bool known = stbi_info_from_memory(head.get(), int(got), &width, &height, &channels) != 0;
+    if (!known && got == kFirst) {
+        std::unique_ptr<unsigned char[]> more(new unsigned char[kMost]);
+        std::memcpy(more.get(), head.get(), got);
+        file.read(reinterpret_cast<char*>(more.get() + got), std::streamsize(kMost - got));
+        got += size_t(file.gcount());
+        head = std::move(more);
+        known = stbi_info_from_memory(head.get(), int(got), &width, &height, &channels) != 0;
+    }
+    if (!known || width <= 0 || height <= 0) {
         const char* reason = stbi_failure_reason();
         error = path + ": not a readable image (" + (reason ? reason : "unknown format") + ")";
         return false;

@@ -1,6 +1,8 @@
 #include "engine/scene/Content.hpp"
 
 #include <filesystem>
+#include <mutex>
+#include <unordered_map>
 
 #include "engine/content/ContentFile.hpp"
 #include "engine/core/Log.hpp"
@@ -19,6 +21,29 @@ bool Inside(const std::filesystem::path& path, const std::filesystem::path& root
         if (p == path.end() || *p != *r) return false;
     }
     return true;
+}
+
+std::filesystem::path CanonicalDirectory(const std::filesystem::path& absolute, std::error_code& ec) {
+    namespace fs = std::filesystem;
+    // Every content path checks its folder against the root: following each part of both paths was
+    // thousands of readlink calls at start-up, for a few dozen folders. Only folders that exist are
+    // remembered (one made later, perhaps as a link, is looked at then); a folder swapped for a link while
+    // the game runs is not noticed. Never destroyed, as content may be resolved from static destructors.
+    static std::mutex& mutex = *new std::mutex;
+    static auto& known = *new std::unordered_map<std::string, fs::path>;
+    const std::string key = absolute.string();
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (auto it = known.find(key); it != known.end()) return it->second;
+    }
+    fs::path canonical = fs::weakly_canonical(absolute, ec);
+    if (ec) return {};
+    std::error_code statError;
+    if (fs::is_directory(canonical, statError)) {
+        std::lock_guard<std::mutex> lock(mutex);
+        known.emplace(key, canonical);
+    }
+    return canonical;
 }
 }  // namespace
 
@@ -55,9 +80,21 @@ bool Content::ResolvesInside(const std::string& path) {
     std::error_code ec;
     // weakly_canonical follows every link of the part that exists, so a missing file still resolves
     // (and fails later as missing) while a link anywhere along the way is judged by where it leads.
-    const fs::path root = fs::weakly_canonical(fs::absolute(RootRef(), ec), ec);
+    const fs::path root = CanonicalDirectory(fs::absolute(RootRef(), ec), ec);
     if (ec) return false;
-    const fs::path target = fs::weakly_canonical(fs::absolute(path, ec), ec);
+    const fs::path absolute = fs::absolute(path, ec);
+    if (ec) return false;
+    // The folders are resolved once each; only the file itself is looked at every time (unless it is a
+    // link, which is followed wherever it leads).
+    const fs::path leaf = absolute.filename();
+    fs::path target;
+    std::error_code missing;  // a file that does not exist is judged by its folder
+    if (leaf.empty() || leaf == "." || leaf == ".." ||
+        fs::symlink_status(absolute, missing).type() == fs::file_type::symlink) {
+        target = fs::weakly_canonical(absolute, ec);
+    } else {
+        target = CanonicalDirectory(absolute.parent_path(), ec) / leaf;
+    }
     if (ec) return false;
     return Inside(target, root);
 }

@@ -36,12 +36,13 @@ std::shared_ptr<SceneDocument> SceneDocument::FromString(const std::string& text
         report.Add(label, "", "expected an object with \"objects\" (scene) or \"root\" (prefab)");
         return nullptr;
     }
-    doc->LoadPrefabsOf(doc->json, label, "", report, 0);
+    std::string pointer;
+    doc->LoadPrefabsOf(doc->json, label, pointer, report, 0);
     return doc;
 }
 
-void SceneDocument::LoadPrefabsOf(const nlohmann::json& node, const std::string& file,
-                                  const std::string& pointer, LoadReport& report, int depth) {
+void SceneDocument::LoadPrefabsOf(const nlohmann::json& node, const std::string& file, std::string& pointer,
+                                  LoadReport& report, int depth) {
     if (node.is_object()) {
         auto it = node.find("prefab");
         if (it != node.end() && it->is_string()) {
@@ -65,7 +66,8 @@ void SceneDocument::LoadPrefabsOf(const nlohmann::json& node, const std::string&
                                 !parsed["root"].is_object()) {
                                 report.Add(prefabPath, "", "expected an object with a \"root\" object");
                             } else {
-                                LoadPrefabsOf(parsed, prefabPath, "", report, depth + 1);
+                                std::string inner;
+                                LoadPrefabsOf(parsed, prefabPath, inner, report, depth + 1);
                                 prefabs[prefabPath] = std::move(parsed);
                             }
                         }
@@ -73,12 +75,23 @@ void SceneDocument::LoadPrefabsOf(const nlohmann::json& node, const std::string&
                 }
             }
         }
-        for (auto& [key, value] : node.items()) {
-            if (value.is_structured()) LoadPrefabsOf(value, file, pointer + "/" + key, report, depth);
+        // The walk visits every node of the scene: the pointer is one string extended in place rather
+        // than a new one per node.
+        const size_t at = pointer.size();
+        for (auto it = node.begin(); it != node.end(); ++it) {
+            if (!it->is_structured()) continue;
+            pointer.append("/").append(it.key());
+            LoadPrefabsOf(*it, file, pointer, report, depth);
+            pointer.resize(at);
         }
     } else if (node.is_array()) {
-        for (size_t i = 0; i < node.size(); ++i)
-            LoadPrefabsOf(node[i], file, pointer + "/" + std::to_string(i), report, depth);
+        const size_t at = pointer.size();
+        for (size_t i = 0; i < node.size(); ++i) {
+            if (!node[i].is_structured()) continue;
+            pointer.append("/").append(std::to_string(i));
+            LoadPrefabsOf(node[i], file, pointer, report, depth);
+            pointer.resize(at);
+        }
     }
 }
 

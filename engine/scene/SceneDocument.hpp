@@ -26,7 +26,8 @@ public:
     std::map<std::string, nlohmann::json> prefabs;
 
 private:
-    void LoadPrefabsOf(const nlohmann::json& node, const std::string& file, const std::string& pointer,
+    // `pointer` is where `node` sits in `file`; it grows and shrinks back as the walk goes down and up.
+    void LoadPrefabsOf(const nlohmann::json& node, const std::string& file, std::string& pointer,
                        LoadReport& report, int depth);
 };
 

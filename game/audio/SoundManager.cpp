@@ -110,6 +110,7 @@ float SoundManager::MusicVolume() {
 void SoundManager::Awake() {
     gamePlaySoundManager = GetObject().GetComponent<GamePlaySoundManager>();
     if (!instance) instance = this;
+    if (!SceneMusic::instance) SceneMusic::instance = this;
     // The first-launch defaults are written on waking rather than at the start: a settings slider that
     // wakes before this manager starts stores its slider's value, and without the defaults that value
     // would be the 0 an absent key reads as, leaving a new player's game silent.

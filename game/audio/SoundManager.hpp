@@ -15,6 +15,7 @@
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/routines/Behaviour.hpp"
 #include "game/audio/SoundConfig.hpp"
+#include "game/flow/SceneMusic.hpp"
 
 namespace slipway::ui {
 class Slider;
@@ -24,7 +25,7 @@ namespace slipway::game {
 
 class GamePlaySoundManager;
 
-class SoundManager : public Behaviour {
+class SoundManager : public SceneMusic {
 public:
     // The manager of the current scene; empty once it is destroyed, so the next scene's manager takes
     // the slot when it wakes.
@@ -76,7 +77,7 @@ public:
     void PlayButtonClickSound();
     // Fades every music source in (from silence, restarting it) or out (then stopped), at rate 5.
     void FadeInMusic();
-    void FadeOutMusic();
+    void FadeOutMusic() override;
 
     // Plays `_clip` once on `src` at once and then every second of game time, until the caller stops
     // the routine; with shouldPlay false it ends at once. The caller runs it and keeps the handle.

@@ -2,7 +2,7 @@
 
 #include "engine/core/World.hpp"
 #include "engine/scene/SceneManager.hpp"
-#include "game/audio/SoundManager.hpp"
+#include "game/flow/SceneMusic.hpp"
 
 namespace slipway::game {
 
@@ -41,7 +41,7 @@ void SceneController::GotoTaskSelectionScene() {
 void SceneController::LoadScene(int _SceneNumber) {
     SceneManager::For(GetWorld()).LoadScene(_SceneNumber);
     // No sound manager in the scene: the scene still changes, only the fade is skipped.
-    if (SoundManager* sound = SoundManager::instance.Get()) sound->FadeOutMusic();
+    if (SceneMusic* sound = SceneMusic::instance.Get()) sound->FadeOutMusic();
 }
 
 Routine SceneController::StartLoading(int _SceneNumber) {

@@ -9,9 +9,9 @@
 #include "engine/ui/OffScreenIndicator.hpp"
 #include "game/flow/PrefKeys.hpp"
 #include "game/flow/SceneController.hpp"
+#include "game/levels/LevelTimer.hpp"
 #include "game/levels/LevelsController.hpp"
 #include "game/levels/PlayerController.hpp"
-#include "game/scoring/Timer.hpp"
 #include "game/services/AnalyticsInitialization.hpp"
 
 namespace slipway::game {

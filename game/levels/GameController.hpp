@@ -7,7 +7,7 @@
 // container with LevelsController and StarController), child 1 mode 1's (marked OpenWorldController).
 // Put this root before the HUD in the scene so its start (which may reset the level in mode 1) runs
 // before the timer's. Designer fields:
-//   timerScript             the HUD's Timer
+//   timerScript             the HUD's Timer (a LevelTimer)
 //   m_playerController      the PlayerController
 //   cameraController        the vehicle follow camera
 //   m_multipleCameraAngles  the camera-angle switcher (receives "ResetCamera")
@@ -35,14 +35,14 @@ namespace slipway::game {
 
 class LevelsController;
 class PlayerController;
-class Timer;
+class LevelTimer;
 
 class GameController : public Behaviour {
 public:
     // The scene's live GameController; each gameplay scene's own one takes the slot when it wakes.
     static inline Ref<GameController> instance;
 
-    Ref<Timer> timerScript;
+    Ref<LevelTimer> timerScript;
     Ref<PlayerController> m_playerController;
     Ref<Component> cameraController;
     Ref<Component> m_multipleCameraAngles;

@@ -13,18 +13,18 @@
 #include "game/audio/GamePlaySoundManager.hpp"
 #include "game/audio/SoundManager.hpp"
 #include "game/flow/GameConstants.hpp"
+#include "game/flow/GameplayHud.hpp"
 #include "game/flow/PrefKeys.hpp"
 #include "game/flow/SceneController.hpp"
+#include "game/flow/ScreenRequests.hpp"
 #include "game/levels/GameController.hpp"
-#include "game/scoring/StarController.hpp"
-#include "game/scoring/Timer.hpp"
-#include "game/ui/DialogManager.hpp"
-#include "game/ui/GamplayUIController.hpp"
+#include "game/levels/LevelStars.hpp"
+#include "game/levels/LevelTimer.hpp"
 
 namespace slipway::game {
 
 void LevelsController::Start() {
-    m_dialogManager = DialogManager::instance;
+    m_dialogManager = ScreenRequests::instance;
     if (SceneController* sc = SceneController::instance.Get()) {
         currentLevel = sc->currentLevel;
     } else {
@@ -97,8 +97,8 @@ Routine LevelsController::WaitTaskComplete(float delay) {
         ChangeTask();
         co_return;
     }
-    DialogManager* dm = m_dialogManager.Get();
-    GamplayUIController* hud = dm ? dm->m_GamplayUIController.Get() : nullptr;
+    ScreenRequests* dm = m_dialogManager.Get();
+    GameplayHud* hud = dm ? dm->Hud().Get() : nullptr;
     if (!hud) {
         Log::Error(
             "LevelsController: no GamplayUIController under the DialogManager to show the blink panel; "
@@ -146,8 +146,8 @@ void LevelsController::LevelComplete() {
         Prefs::SetInt(PrefKeys::LevelsUnlocked, currentLevel + 1);
 
     const ScreenName screen = currentLevel == levels ? ScreenName::GameComplete : ScreenName::LevelComplete;
-    if (DialogManager* dm = m_dialogManager.Get())
-        dm->StartRoutine(dm->LockScreens(screen, levelCompleteWaitTime));
+    if (ScreenRequests* dm = m_dialogManager.Get())
+        dm->ActivateScreen(screen, levelCompleteWaitTime);
     else
         Log::Error("LevelsController: no DialogManager in the scene; the {} screen cannot be shown",
                    ScreenNameText(screen));
@@ -155,14 +155,14 @@ void LevelsController::LevelComplete() {
     shouldShowLevelCompleteStars = currentLevel != levels;
 
     GameController* gc = GameController::instance.Get();
-    if (StarController* stars = gc ? gc->gameObject().GetComponentInChildren<StarController>() : nullptr)
+    if (LevelStars* stars = gc ? gc->gameObject().GetComponentInChildren<LevelStars>() : nullptr)
         stars->SaveStars();
     else
         Log::Error("LevelsController: no StarController under the GameController; the stars are not saved");
 
     AwardCash(GameConstants::cashReward);
 
-    if (Timer* timer = gc ? gc->timerScript.Get() : nullptr)
+    if (LevelTimer* timer = gc ? gc->timerScript.Get() : nullptr)
         timer->SetLevelCompleteTime();
     else
         Log::Error("LevelsController: GameController has no timerScript; the level time is not recorded");

@@ -3,10 +3,10 @@
 // starts, shows one task object at a time and completes the level after the last task (unlock, stars,
 // cash, best time, level-end screen).
 //
-// Content: on the level container, a descendant of the GameController object, with StarController on
-// the same object. Its children are the levels in order (one per selectable level, 9 in the game); a
-// level's children are its tasks in order, named after Task values ("PickTask", "DropTask 1"), authored
-// inactive. Children naming no task (characters, props) are left as authored. Designer field:
+// Content: on the level container, a descendant of the GameController object, with StarController (a
+// LevelStars) on the same object. Its children are the levels in order (one per selectable level, 9 in the
+// game); a level's children are its tasks in order, named after Task values ("PickTask", "DropTask 1"),
+// authored inactive. Children naming no task (characters, props) are left as authored. Designer field:
 //   levelTime   time limit of each level in seconds, entry 0 for level 1
 #include <vector>
 
@@ -16,7 +16,7 @@
 
 namespace slipway::game {
 
-class DialogManager;
+class ScreenRequests;
 
 class LevelsController : public Behaviour {
 public:
@@ -24,7 +24,7 @@ public:
     Level m_level;
     std::vector<float> levelTime;
     bool shouldShowLevelCompleteStars = false;
-    Ref<DialogManager> m_dialogManager;
+    Ref<ScreenRequests> m_dialogManager;
 
     void Start() override;
 

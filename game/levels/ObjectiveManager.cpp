@@ -3,7 +3,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/services/AdService.hpp"
 #include "game/flow/SceneController.hpp"
-#include "game/ui/DialogManager.hpp"
+#include "game/flow/ScreenRequests.hpp"
 
 namespace slipway::game {
 
@@ -29,7 +29,7 @@ void ObjectiveManager::Start() {
 
 void ObjectiveManager::ok() {
     if (shouldActivateLoadingScreenOnOk) {
-        if (DialogManager* dm = DialogManager::instance.Get())
+        if (ScreenRequests* dm = ScreenRequests::instance.Get())
             dm->ActivateScreen(ScreenName::Loading, 0);
         else
             Log::Error("ObjectiveManager on '{}': no DialogManager; the loading screen cannot be shown",

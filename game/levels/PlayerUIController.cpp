@@ -1,9 +1,9 @@
 #include "game/levels/PlayerUIController.hpp"
 
 #include "engine/core/Log.hpp"
+#include "game/flow/GameplayHud.hpp"
+#include "game/flow/ScreenRequests.hpp"
 #include "game/levels/PlayerController.hpp"
-#include "game/ui/DialogManager.hpp"
-#include "game/ui/GamplayUIController.hpp"
 
 namespace slipway::game {
 
@@ -17,10 +17,10 @@ void PlayerUIController::ResetUI() {
 
 Routine PlayerUIController::SetUpPanels() {
     while (!dialogManager) {
-        dialogManager = DialogManager::instance;
+        dialogManager = ScreenRequests::instance;
         co_await NextFrame{};
     }
-    if (!gamplayUIController) gamplayUIController = dialogManager->m_GamplayUIController;
+    if (!gamplayUIController) gamplayUIController = dialogManager->Hud();
     PlayerController* pc = gameObject().GetComponentInParent<PlayerController>();
     if (!pc) {
         Log::Error(
@@ -36,7 +36,7 @@ Routine PlayerUIController::SetUpPanels() {
 }
 
 void PlayerUIController::DeactivateAllUI() {
-    if (GamplayUIController* hud = gamplayUIController.Get()) hud->LockControls(ControlName::none, true);
+    if (GameplayHud* hud = gamplayUIController.Get()) hud->LockControls(ControlName::none, true);
 }
 
 void PlayerUIController::ActivatePlayerUI() {
@@ -44,7 +44,7 @@ void PlayerUIController::ActivatePlayerUI() {
 }
 
 void PlayerUIController::ActivateRequiredUI(const std::vector<ControlName>& controls) {
-    GamplayUIController* hud = gamplayUIController.Get();
+    GameplayHud* hud = gamplayUIController.Get();
     if (!hud) return;
     for (ControlName name : controls) hud->LockControls(name, false);
 }

@@ -9,13 +9,13 @@
 
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/routines/Behaviour.hpp"
+#include "game/flow/ControlName.hpp"
 #include "game/levels/PlayerName.hpp"
-#include "game/ui/ControlName.hpp"
 
 namespace slipway::game {
 
-class DialogManager;
-class GamplayUIController;
+class GameplayHud;
+class ScreenRequests;
 
 class PlayerUIController : public Behaviour {
 public:
@@ -35,8 +35,8 @@ public:
 private:
     Routine SetUpPanels();
 
-    Ref<DialogManager> dialogManager;
-    Ref<GamplayUIController> gamplayUIController;
+    Ref<ScreenRequests> dialogManager;
+    Ref<GameplayHud> gamplayUIController;
 };
 
 }  // namespace slipway::game

@@ -8,10 +8,11 @@
 //   LevelCompleteStarUI  the level-complete screen's row, same structure, lit stars authored hidden
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/routines/Behaviour.hpp"
+#include "game/levels/LevelStars.hpp"
 
 namespace slipway::game {
 
-class StarController : public Behaviour {
+class StarController : public LevelStars {
 public:
     Ref<Object> Stars;
     Ref<Object> LevelCompleteStarUI;
@@ -22,7 +23,7 @@ public:
     void ResetStars();
     void DecrementStars();
     // Stores "StarLevel"+level and lights the earned stars on the level-complete screen.
-    void SaveStars();
+    void SaveStars() override;
 
     int starCount() const { return StarCount; }
 

@@ -11,9 +11,9 @@
 #include "game/flow/GameConstants.hpp"
 #include "game/flow/PrefKeys.hpp"
 #include "game/flow/SceneController.hpp"
+#include "game/flow/ScreenRequests.hpp"
 #include "game/levels/GameController.hpp"
 #include "game/levels/LevelsController.hpp"
-#include "game/ui/DialogManager.hpp"
 
 namespace slipway::game {
 
@@ -55,7 +55,7 @@ void Timer::OnGUI() {
     if (remaining <= 0 && !TimesUp) {
         TimesUp = true;
         SetLevelCompleteTime();
-        if (DialogManager* dm = DialogManager::instance.Get())
+        if (ScreenRequests* dm = ScreenRequests::instance.Get())
             dm->ActivateScreen(ScreenName::TimesUpRewardedVideo, 1);
         else
             Log::Error("Timer: no DialogManager in the scene; the extra-time offer cannot be shown");

@@ -10,6 +10,7 @@
 
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/routines/Behaviour.hpp"
+#include "game/levels/LevelTimer.hpp"
 
 namespace slipway::ui {
 class Text;
@@ -17,7 +18,7 @@ class Text;
 
 namespace slipway::game {
 
-class Timer : public Behaviour {
+class Timer : public LevelTimer {
 public:
     std::vector<Ref<Object>> LevelCompletelevelTime;
     // The moment, in seconds since the scene loaded, at which time runs out.
@@ -32,11 +33,11 @@ public:
     // Writes whole seconds as "mm:ss" into the label (null: only the parts are kept).
     void SetTime(ui::Text* timeText, int _time);
     // Records the elapsed time when it is a new best, then shows the recorded time.
-    void SetLevelCompleteTime();
+    void SetLevelCompleteTime() override;
     void ShowLevelCompleteTime();
     void ShowLevelCompleteTime(ui::Text* m_text);
     // Extra time: two more minutes from now.
-    void ResetTime();
+    void ResetTime() override;
 
     int timeMinutes() const { return _timeMinutes; }
     int timeSeconds() const { return _timeSeconds; }

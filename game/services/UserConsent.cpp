@@ -7,7 +7,7 @@
 #include "engine/store/Prefs.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "game/flow/PrefKeys.hpp"
-#include "game/ui/SplashScreen.hpp"
+#include "game/services/AfterConsent.hpp"
 
 namespace slipway::game {
 
@@ -67,7 +67,7 @@ void UserConsent::PrivacyPolicy() {
 
 void UserConsent::Continue() {
     Prefs::SetInt(PrefKeys::UserConsent, 1);
-    if (SplashScreen* splash = GetWorld().FindObjectOfType<SplashScreen>())
+    if (AfterConsent* splash = GetWorld().FindObjectOfType<AfterConsent>())
         splash->EnableLoading();
     else
         Log::Error("UserConsent on '{}': no SplashScreen in the scene; the main menu is not opened",

@@ -3,7 +3,7 @@
 // machine). The label is for the designer only; the panel's position in the list is what counts.
 #include "engine/core/Object.hpp"
 #include "engine/core/TypeInfo.hpp"
-#include "game/ui/ControlName.hpp"
+#include "game/flow/ControlName.hpp"
 
 namespace slipway::game {
 

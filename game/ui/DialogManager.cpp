@@ -35,6 +35,7 @@ void DialogManager::Reflect(ComponentBuilder<DialogManager>& b) {
 
 void DialogManager::Awake() {
     if (!instance) instance = this;
+    if (!ScreenRequests::instance) ScreenRequests::instance = this;
     m_GamplayUIController = GetObject().GetComponentInChildren<GamplayUIController>(true);
     for (size_t i = 0; i < Screens.size(); ++i)
         if (!Screens[i].ScreenObject)
@@ -45,6 +46,10 @@ void DialogManager::Awake() {
 
 void DialogManager::ActivateScreen(ScreenName _screenName, float showInTime) {
     StartRoutine(LockScreens(_screenName, showInTime));
+}
+
+Ref<GameplayHud> DialogManager::Hud() const {
+    return m_GamplayUIController;
 }
 
 Routine DialogManager::LockScreens(ScreenName _screenName, float showInTime) {

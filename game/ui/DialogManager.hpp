@@ -5,15 +5,16 @@
 
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/routines/Behaviour.hpp"
+#include "game/flow/ScreenName.hpp"
+#include "game/flow/ScreenRequests.hpp"
 #include "game/levels/LevelProgress.hpp"
 #include "game/ui/DialogScreen.hpp"
-#include "game/ui/ScreenName.hpp"
 
 namespace slipway::game {
 
 class GamplayUIController;
 
-class DialogManager : public Behaviour {
+class DialogManager : public ScreenRequests {
 public:
     // The manager of the current scene; empty once that manager is destroyed, so the next scene's
     // manager takes the slot when it wakes.
@@ -26,7 +27,8 @@ public:
     void Awake() override;
 
     // Starts LockScreens(_screenName, showInTime) on this manager and returns at once.
-    void ActivateScreen(ScreenName _screenName, float showInTime);
+    void ActivateScreen(ScreenName _screenName, float showInTime) override;
+    Ref<GameplayHud> Hud() const override;
     // Waits showInTime seconds of game time (at least one frame), then shows exactly the named screen.
     Routine LockScreens(ScreenName _screenName, float showInTime);
     // One frame after a level-end screen: its jingle and its analytics event.

@@ -3,7 +3,7 @@
 // is requested by. Activating the object shows the screen.
 #include "engine/core/Object.hpp"
 #include "engine/core/TypeInfo.hpp"
-#include "game/ui/ScreenName.hpp"
+#include "game/flow/ScreenName.hpp"
 
 namespace slipway::game {
 

@@ -6,7 +6,7 @@
 
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/routines/Behaviour.hpp"
-#include "game/ui/ControlName.hpp"
+#include "game/flow/GameplayHud.hpp"
 #include "game/ui/ControlScreen.hpp"
 
 namespace slipway::ui {
@@ -19,7 +19,7 @@ class GameController;
 class PlayerController;
 class ResetBlink;
 
-class GamplayUIController : public Behaviour {
+class GamplayUIController : public GameplayHud {
 public:
     Ref<PlayerController> m_PlayerController;
     Ref<GameController> m_GameController;
@@ -33,23 +33,21 @@ public:
     Ref<ui::Image> WeldingFill;
     Ref<Object> PaintOnBtn;
     Ref<ui::Image> PaintFill;
-    // Read every frame by the texture painter.
+    // Read every frame by the texture painter (IsPainting).
     bool isPainting = false;
 
     void Awake() override;
     void Start() override;
 
-    // Shows the panel at position _controlName; hides the others only when shouldHideOthers.
-    void LockControls(ControlName _controlName, bool shouldHideOthers);
-    // Shows the message; the panel closes 3 seconds later (each message closes it 3 s after itself).
-    void SetGPNotification(const std::string& notifText);
-    // The flash between two tasks; the next task starts when the flash is over.
-    void EnableBlinkPanel();
+    void LockControls(ControlName _controlName, bool shouldHideOthers) override;
+    void SetGPNotification(const std::string& notifText) override;
+    void EnableBlinkPanel() override;
     void Welding(bool isEnabled);
-    void ResetWelding(bool isEnabled);
-    void DoWelding(float currentTime, float totalTime);
-    void Paint(bool isEnabled);
-    void DoPainting(float currentValue, float totalValue);
+    void ResetWelding(bool isEnabled) override;
+    void DoWelding(float currentTime, float totalTime) override;
+    void Paint(bool isEnabled) override;
+    void DoPainting(float currentValue, float totalValue) override;
+    bool IsPainting() const override { return isPainting; }
 
     static void Reflect(ComponentBuilder<GamplayUIController>& b);
 

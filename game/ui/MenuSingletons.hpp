@@ -4,7 +4,7 @@
 // that is skipped, never dereferenced.
 #include <string_view>
 
-#include "game/ui/ScreenName.hpp"
+#include "game/flow/ScreenName.hpp"
 
 namespace slipway {
 class Component;

@@ -5,7 +5,7 @@
 #include "engine/ui/Text.hpp"
 #include "game/flow/GameConstants.hpp"
 #include "game/levels/GameController.hpp"
-#include "game/scoring/Timer.hpp"
+#include "game/levels/LevelTimer.hpp"
 #include "game/ui/DialogManager.hpp"
 #include "game/ui/GenericUIFunctions.hpp"
 #include "game/ui/MenuSingletons.hpp"
@@ -59,7 +59,7 @@ void RewardedVideoUIController::GetReward() {
     MenuSingletons::RequestScreen(*this, ScreenName::Gameplay);
     if (!isTimeRv) return;
     GameController* game = GameController::instance.Get();
-    Timer* timer = game ? game->timerScript.Get() : nullptr;
+    LevelTimer* timer = game ? game->timerScript.Get() : nullptr;
     if (timer)
         timer->ResetTime();
     else

@@ -14,7 +14,7 @@
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/input/InputBindings.hpp"
 #include "engine/routines/Behaviour.hpp"
-#include "game/ui/ScreenName.hpp"
+#include "game/flow/ScreenName.hpp"
 
 namespace slipway::ui {
 class Text;

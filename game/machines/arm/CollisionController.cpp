@@ -5,14 +5,14 @@
 #include "engine/core/World.hpp"
 #include "game/audio/GamePlaySoundManager.hpp"
 #include "game/audio/SoundManager.hpp"
+#include "game/flow/GameplayHud.hpp"
+#include "game/flow/ScreenRequests.hpp"
 #include "game/levels/GameController.hpp"
 #include "game/levels/LevelsController.hpp"
 #include "game/levels/PlayerConfig.hpp"
 #include "game/levels/PlayerController.hpp"
 #include "game/machines/arm/PickDropTask1.hpp"
 #include "game/machines/arm/WeldingTask1Controller.hpp"
-#include "game/ui/DialogManager.hpp"
-#include "game/ui/GamplayUIController.hpp"
 
 namespace slipway::game {
 
@@ -49,7 +49,7 @@ void CollisionController::Reflect(ComponentBuilder<CollisionController>& b) {
 
 void CollisionController::Start() {
     gameController = GameController::instance;
-    if (DialogManager* dm = DialogManager::instance.Get()) m_GamplayUIController = dm->m_GamplayUIController;
+    if (ScreenRequests* dm = ScreenRequests::instance.Get()) m_GamplayUIController = dm->Hud();
     if (GameController* gc = gameController.Get()) m_playerController = gc->m_playerController;
     if (!gameController)
         Log::Error("CollisionController on '{}': no GameController in the scene; no task is recognised",
@@ -104,7 +104,7 @@ void CollisionController::EndCurrentTask() {
 }
 
 void CollisionController::Notify(const char* text) {
-    if (GamplayUIController* hud = m_GamplayUIController.Get()) hud->SetGPNotification(text);
+    if (GameplayHud* hud = m_GamplayUIController.Get()) hud->SetGPNotification(text);
 }
 
 void CollisionController::TriggerDetected(Component& collision) {
@@ -151,7 +151,7 @@ void CollisionController::TriggerAway(Component& collision) {
     if (PickDropTask1* task = PickDropTaskScriptInstance(); task && task->isPickTask) --currentHookCount;
     if (WeldingTaskControllerInstance()) {
         StopWeldingRoutine();
-        if (GamplayUIController* hud = m_GamplayUIController.Get()) hud->ResetWelding(false);
+        if (GameplayHud* hud = m_GamplayUIController.Get()) hud->ResetWelding(false);
     }
     if (IsClawMachine()) StopClawRoutine();
 }
@@ -267,7 +267,7 @@ void CollisionController::StopWeldingRoutine() {
 
 Routine CollisionController::Welding() {
     isWelding = true;
-    GamplayUIController* hud = m_GamplayUIController.Get();
+    GameplayHud* hud = m_GamplayUIController.Get();
     if (hud) hud->ResetWelding(true);
     for (;;) {
         hud = m_GamplayUIController.Get();

@@ -18,7 +18,7 @@
 namespace slipway::game {
 
 class GameController;
-class GamplayUIController;
+class GameplayHud;
 class PickDropTask1;
 class PlayerConfig;
 class PlayerController;
@@ -42,7 +42,7 @@ public:
     Ref<Object> clawTransform;
     bool isWaitingForClaw = false;
     RoutineHandle ClawRoutine;
-    Ref<GamplayUIController> m_GamplayUIController;
+    Ref<GameplayHud> m_GamplayUIController;
     Ref<PlayerController> m_playerController;
 
     void Start() override;

@@ -10,11 +10,11 @@
 #include "engine/render/components/SpriteRenderer.hpp"
 #include "game/audio/GamePlaySoundManager.hpp"
 #include "game/audio/SoundManager.hpp"
+#include "game/flow/GameplayHud.hpp"
+#include "game/flow/ScreenRequests.hpp"
 #include "game/levels/GameController.hpp"
 #include "game/levels/LevelsController.hpp"
 #include "game/levels/PlayerConfig.hpp"
-#include "game/ui/DialogManager.hpp"
-#include "game/ui/GamplayUIController.hpp"
 
 namespace slipway::game {
 
@@ -46,22 +46,21 @@ void TexturePainter::Reflect(ComponentBuilder<TexturePainter>& b) {
 }
 
 void TexturePainter::Start() {
-    if (DialogManager* dm = DialogManager::instance.Get()) gamplayUIController = dm->m_GamplayUIController;
+    if (ScreenRequests* dm = ScreenRequests::instance.Get()) gamplayUIController = dm->Hud();
     SetBrushMode(Painter_BrushMode::PAINT);
     SetBrushSize(brushSize);
     brushColor = colorToPaint;
 }
 
 bool TexturePainter::IsPainting() const {
-    const GamplayUIController* hud = gamplayUIController.Get();
-    return hud && hud->isPainting;
+    const GameplayHud* hud = gamplayUIController.Get();
+    return hud && hud->IsPainting();
 }
 
 void TexturePainter::Update() {
     // A HUD that was not there at start (the screens load with the scene) is taken once it is.
     if (!gamplayUIController)
-        if (DialogManager* dm = DialogManager::instance.Get())
-            gamplayUIController = dm->m_GamplayUIController;
+        if (ScreenRequests* dm = ScreenRequests::instance.Get()) gamplayUIController = dm->Hud();
 
     FollowTaskCanvas();
     if (IsPainting()) Paint();
@@ -92,7 +91,7 @@ void TexturePainter::FollowTaskCanvas() {
     brushCounter = 0;
     m_countedTask = task;
     m_taskEnded = false;
-    if (GamplayUIController* hud = gamplayUIController.Get()) hud->DoPainting(0.0f, float(MAX_BRUSH_COUNT));
+    if (GameplayHud* hud = gamplayUIController.Get()) hud->DoPainting(0.0f, float(MAX_BRUSH_COUNT));
 }
 
 void TexturePainter::UpdateBrushCursor() {
@@ -178,7 +177,7 @@ void TexturePainter::Paint() {
     }
     ++brushCounter;
     Log::Info("brushCounter:{}", brushCounter);
-    GamplayUIController* hud = gamplayUIController.Get();
+    GameplayHud* hud = gamplayUIController.Get();
     if (hud) hud->DoPainting(float(brushCounter), float(MAX_BRUSH_COUNT));
     if (brushCounter >= MAX_BRUSH_COUNT) {
         if (hud) hud->Paint(false);

@@ -25,7 +25,7 @@
 
 namespace slipway::game {
 
-class GamplayUIController;
+class GameplayHud;
 
 class TexturePainter : public Behaviour {
 public:
@@ -50,7 +50,7 @@ public:
     // Stamps laid in the task in progress.
     int brushCounter = 0;
     int MAX_BRUSH_COUNT = 850;
-    Ref<GamplayUIController> gamplayUIController;
+    Ref<GameplayHud> gamplayUIController;
 
     void Start() override;
     void Update() override;

@@ -6,7 +6,6 @@
 #include "engine/render/Texture.hpp"
 #include "engine/render/components/MeshRenderer.hpp"
 #include "game/levels/GameController.hpp"
-#include "game/ui/OffScreenPointerItem.hpp"
 
 namespace slipway::game {
 
@@ -84,7 +83,10 @@ void ParkingAnim::ResetAnim() {
     StopGlow();
     if (render::MeshRenderer* renderer = meshRenderer.Get()) SetRendererMaterial(*renderer, saveMaterial);
     World& world = GetWorld();
-    if (auto* pointer = gameObject().GetComponent<OffScreenPointerItem>()) world.Destroy(*pointer);
+    // The off-screen arrow's target (game/ui's OffScreenPointerItem, above the machines) goes with the
+    // glow; it is found by its registered name.
+    if (Component* pointer = gameObject().GetComponentByTypeName("OffScreenPointerItem"))
+        world.Destroy(*pointer);
     world.Destroy(*this);
 }
 

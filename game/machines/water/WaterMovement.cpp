@@ -5,10 +5,9 @@
 #include "engine/core/Time.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/components/MeshRenderer.hpp"
+#include "game/flow/ScreenRequests.hpp"
 #include "game/levels/GameController.hpp"
 #include "game/levels/LevelsController.hpp"
-#include "game/ui/DialogManager.hpp"
-#include "game/ui/ScreenName.hpp"
 
 namespace slipway::game {
 
@@ -33,7 +32,7 @@ void WaterMovement::Update() {
 
 void WaterMovement::OnTriggerEnter(Component& other) {
     if (!other.gameObject().CompareTag("Player")) return;
-    DialogManager* dialogs = DialogManager::instance.Get();
+    ScreenRequests* dialogs = ScreenRequests::instance.Get();
     if (!dialogs) {
         Log::Error(
             "WaterMovement on '{}': '{}' fell into the water but there is no DialogManager to show the "

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 
 namespace slipway {
 namespace {
@@ -65,6 +66,68 @@ TEST(AudioDevice, ChannelsMadeBeforeTheOutputOpensJoinIn) {
     alGetSourcei(c.NativeSource(), AL_SOURCE_STATE, &state);
     EXPECT_EQ(state, AL_PLAYING);
     EXPECT_EQ(alGetError(), AL_NO_ERROR);
+}
+
+// Fast headless runs open no output at all; the game must hear the same answers about what plays.
+TEST(AudioDevice, WithoutAnyOutputChannelsKeepTheSameClockAsWithOpenAl) {
+    auto tone = AudioClip::FromPcm("tone", test::Sine(440, 0.5));
+    struct Run {
+        AudioDevice device;
+        std::unique_ptr<AudioChannel> looping, once;
+    };
+    Run none, null;
+    {
+        LogCapture log;
+        ASSERT_TRUE(none.device.Open({AudioBackend::None}));
+        EXPECT_TRUE(log.Lines().empty());
+    }
+    EXPECT_FALSE(none.device.HasOutput());
+    EXPECT_EQ(none.device.Backend(), AudioBackend::None);
+    ASSERT_TRUE(null.device.Open({AudioBackend::Null}));
+    for (Run* r : {&none, &null}) {
+        r->looping = std::make_unique<AudioChannel>(r->device);
+        r->looping->SetClip(tone);
+        r->looping->SetLoop(true);
+        r->looping->SetPitch(1.5f);
+        r->once = std::make_unique<AudioChannel>(r->device);
+        r->once->SetClip(tone);
+    }
+    EXPECT_EQ(none.looping->NativeSource(), 0u);
+    ASSERT_NE(null.looping->NativeSource(), 0u);
+
+    // Each step acts on both devices alike, then the clock moves on.
+    const struct Step {
+        const char* what;
+        void (*act)(Run&);
+        float seconds;
+    } steps[] = {
+        {"play both", [](Run& r) { r.looping->Play(), r.once->Play(); }, 0.2f},
+        {"a one-shot over the looping one", [](Run& r) { r.looping->PlayOneShot(r.looping->Clip()); }, 0.2f},
+        {"pause the looping one", [](Run& r) { r.looping->Pause(); }, 0.3f},
+        {"unpause it past the clip's end", [](Run& r) { r.looping->UnPause(); }, 0.2f},
+        {"seek the other near its end", [](Run& r) { r.once->SetTime(0.45f); }, 0.1f},
+        {"stop the looping one", [](Run& r) { r.looping->Stop(); }, 0.1f},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        for (Run* r : {&none, &null}) {
+            step.act(*r);
+            r->device.Update(step.seconds);
+        }
+        for (auto channel : {&Run::looping, &Run::once}) {
+            const AudioChannel &a = *(none.*channel), &b = *(null.*channel);
+            EXPECT_EQ(a.IsPlaying(), b.IsPlaying());
+            EXPECT_EQ(a.IsPaused(), b.IsPaused());
+            EXPECT_FLOAT_EQ(a.Time(), b.Time());
+            EXPECT_EQ(a.OneShotsPlaying(), b.OneShotsPlaying());
+        }
+    }
+    // The clock did run: the looping clip wrapped while the plain one ran out.
+    EXPECT_FALSE(none.once->IsPlaying());
+    none.looping->Play();
+    none.device.Update(0.4f);
+    EXPECT_TRUE(none.looping->IsPlaying());
+    EXPECT_NEAR(none.looping->Time(), 0.1f, 1e-4f);
 }
 
 TEST(AudioDevice, ChannelsOutlivingTheirDeviceMoveToTheSilentOne) {

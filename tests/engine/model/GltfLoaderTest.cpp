@@ -221,6 +221,68 @@ TEST_F(GltfTest, PrimitivesBecomeSubMeshesWithTheirMaterialsAndVertexFormats) {
     EXPECT_EQ(corner({0, 1, 0}).color, glm::u8vec4(188, 188, 188, 255));  // linear 0.5 is sRGB 188
 }
 
+// Exporters interleave attributes in one strided view as often as they pack each in its own; the
+// accessors are read in bulk by stride, so both layouts must give the same vertices.
+TEST_F(GltfTest, InterleavedAttributesReadLikePackedOnes) {
+    const std::vector<float> positions = Triangle(0, 0, 0, 1, 0, 0, 0, 1, 0);
+    const std::vector<float> normals = {0, 0, 1, 0, 0.6f, 0.8f, 0, 0, 1};
+    const std::vector<std::uint16_t> colors = {65535, 0, 32768, 65535, 0, 65535, 0, 16384, 1, 2, 3, 0};
+    auto write = [&](bool interleaved, const std::string& path) {
+        GltfFile f;
+        int pos, nrm, col;
+        if (interleaved) {
+            // 12 bytes of position, 12 of normal, 8 of colour per vertex.
+            std::vector<std::uint8_t> bytes(3 * 32);
+            for (size_t v = 0; v < 3; ++v) {
+                std::memcpy(&bytes[v * 32], &positions[v * 3], 12);
+                std::memcpy(&bytes[v * 32 + 12], &normals[v * 3], 12);
+                std::memcpy(&bytes[v * 32 + 24], &colors[v * 4], 8);
+            }
+            const int view = f.View(bytes);
+            f.doc["bufferViews"][size_t(view)]["byteStride"] = 32;
+            pos = f.Accessor(view, kFloat, 3, "VEC3");
+            nrm = f.Accessor(view, kFloat, 3, "VEC3");
+            col = f.Accessor(view, kU16, 3, "VEC4", true);
+            f.doc["accessors"][size_t(nrm)]["byteOffset"] = 12;
+            f.doc["accessors"][size_t(col)]["byteOffset"] = 24;
+        } else {
+            pos = f.Floats(positions, "VEC3", 3);
+            nrm = f.Floats(normals, "VEC3", 3);
+            col = f.Accessor(f.View(colors), kU16, 3, "VEC4", true);
+        }
+        f.Mesh({{{"attributes", {{"POSITION", pos}, {"NORMAL", nrm}, {"COLOR_0", col}}}}});
+        f.Node({{"name", "Tri"}, {"mesh", 0}});
+        f.Scene({0});
+        content.Write(path, f.Glb());
+    };
+    write(false, "models/packed.glb");
+    write(true, "models/interleaved.glb");
+    const auto packed = Load("models/packed.glb");
+    ASSERT_TRUE(packed) << AllErrors();
+    const auto interleaved = Load("models/interleaved.glb");
+    ASSERT_TRUE(interleaved) << AllErrors();
+    EXPECT_TRUE(errors.empty()) << AllErrors();
+    const auto a = packed->meshes[0]->Vertices(), b = interleaved->meshes[0]->Vertices();
+    ASSERT_EQ(a.size(), 3u);
+    ASSERT_EQ(b.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(a[i].position, b[i].position);
+        EXPECT_EQ(a[i].normal, b[i].normal);
+        EXPECT_EQ(a[i].color, b[i].color);
+    }
+    // Mirrored into the engine's frame, and 16-bit linear colours stored as sRGB bytes (linear 0.5 is 188).
+    const auto at = [&](glm::vec3 p) -> const Vertex& {
+        for (const Vertex& v : b)
+            if (v.position == p) return v;
+        ADD_FAILURE() << "no corner at " << p.x << " " << p.y << " " << p.z;
+        return b[0];
+    };
+    EXPECT_EQ(at({1, 0, 0}).normal, glm::vec3(0, 0.6f, -0.8f));
+    EXPECT_EQ(at({0, 0, 0}).color, glm::u8vec4(255, 0, 188, 255));
+    EXPECT_EQ(at({0, 1, 0}).color, glm::u8vec4(0, 0, 0, 0));
+}
+
 TEST_F(GltfTest, AMaterialNamedLikeAContentMaterialUsesThatFile) {
     content.Write("materials/paint_yellow.json", R"({ "color": "#f2b51c", "metallic": 0.3 })");
     GltfFile f;

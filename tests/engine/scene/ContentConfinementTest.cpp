@@ -73,6 +73,19 @@ TEST_F(ContentConfinement, OnlyRegularFilesInsideTheFolderAreRead) {
     }
 }
 
+// Folders are resolved once and remembered; a folder that did not exist yet is not, so a link made in
+// its place later is still judged by where it leads.
+TEST_F(ContentConfinement, AFolderMadeLaterIsJudgedWhenItAppears) {
+    EXPECT_TRUE(Content::Resolve("later/secret.json").has_value())
+        << "a missing file resolves, to fail as missing";
+    EXPECT_TRUE(Content::Resolve("prefabs/good.json").has_value());
+    fs::create_symlink(base / "outside", root / "later");
+    LogCapture log;
+    EXPECT_FALSE(Content::Resolve("later/secret.json").has_value());
+    EXPECT_TRUE(log.Contains("leads out of the content folder"));
+    EXPECT_TRUE(Content::Resolve("prefabs/good.json").has_value());
+}
+
 TEST_F(ContentConfinement, ValidateRefusesWhatTheGameRefuses) {
     LoadReport report;
     report.logErrors = false;

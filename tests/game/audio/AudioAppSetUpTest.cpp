@@ -1,5 +1,5 @@
-// The application's sound output: a headless run mixes through OpenAL's silent null backend, so every
-// source keeps its real play state, and the output is given back when the run shuts down.
+// The application's sound output: a fast headless run opens none (no OpenAL device, no mixer thread), its
+// sources keep their play state on the run's device clock, and the device is given back at shutdown.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,7 +11,7 @@
 
 using namespace slipway;
 
-TEST(AudioAppSetUp, AHeadlessRunMixesSilentlyAndClosesTheOutputAtShutdown) {
+TEST(AudioAppSetUp, AHeadlessRunOpensNoOutputAndGivesTheDeviceBackAtShutdown) {
     char tmpl[] = "/tmp/slipway-audio-app-XXXXXX";
     const std::string dir = mkdtemp(tmpl);
     AudioDevice& silentFallback = AudioDevice::Current();
@@ -26,8 +26,8 @@ TEST(AudioAppSetUp, AHeadlessRunMixesSilentlyAndClosesTheOutputAtShutdown) {
         ASSERT_TRUE(app.Init(hooks));
         AudioDevice& device = AudioDevice::Current();
         EXPECT_NE(&device, &silentFallback) << "the scene's sources must play through the run's device";
-        EXPECT_TRUE(device.HasOutput());
-        EXPECT_EQ(device.Backend(), AudioBackend::Null);
+        EXPECT_FALSE(device.HasOutput());
+        EXPECT_EQ(device.Backend(), AudioBackend::None);
         EXPECT_EQ(app.Run(hooks), 0);
     }
     EXPECT_EQ(&AudioDevice::Current(), &silentFallback);

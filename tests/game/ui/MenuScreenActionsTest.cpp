@@ -31,7 +31,8 @@ struct MenuScreenActionsTest : MenuTest {
         }
         WireScreenActions(world());
         Frames(2);
-        timer = GameController::instance ? GameController::instance->timerScript.Get() : nullptr;
+        timer = GameController::instance ? dynamic_cast<Timer*>(GameController::instance->timerScript.Get())
+                                         : nullptr;
         ASSERT_NE(timer, nullptr);
     }
     // The gameplay screens shown, as "Gameplay Pause ...".

@@ -1,4 +1,4 @@
-#include "game/ui/ControlName.hpp"
+#include "game/flow/ControlName.hpp"
 
 std::vector<slipway::EnumValue> slipway::EnumNames<slipway::game::ControlName>::Get() {
     return {{"none", -1},   {"RoofCraneUI", 0}, {"ArmCraneUI", 1}, {"StandLifterUI", 2},

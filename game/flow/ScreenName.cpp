@@ -1,4 +1,4 @@
-#include "game/ui/ScreenName.hpp"
+#include "game/flow/ScreenName.hpp"
 
 namespace slipway::game {
 
