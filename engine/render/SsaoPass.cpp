@@ -99,16 +99,14 @@ void main() {
         vec4 c = u_projection * vec4(q, 1.0);
         // The surface seen at the sample's texel, at that texel's centre: at grazing angles one texel
         // spans metres of ground, so comparing depths along the sample's own ray would shade open ground.
-        ivec2 texel = ivec2(floor((c.xy / c.w * 0.5 + 0.5) * size));
-        vec2 quv = (vec2(texel) + 0.5) / size;
-        vec3 v = ViewPosition(quv, texelFetch(u_depth, clamp(texel, ivec2(0), last), 0).r) - p;
+        vec2 quv = (floor((c.xy / c.w * 0.5 + 0.5) * size) + 0.5) / size;
+        vec3 v = ViewPosition(quv, texture(u_depth, quv).r) - p;
         float dist = length(v);
         // What rises above the pixel's tangent plane shades it, the more the steeper; only within the
         // reach, so a near object in front of a far wall leaves no rim on it.
         float rise = max(dot(v, n) - bias, 0.0) / max(dist, 1e-4);
         float near = 1.0 - smoothstep(radius, 1.5 * radius, dist);
-        // Off the view nothing is known: no shade rather than the edge's.
-        float inside = float(all(equal(texel, clamp(texel, ivec2(0), last))));
+        float inside = step(0.0, quv.x) * step(quv.x, 1.0) * step(0.0, quv.y) * step(quv.y, 1.0);
         occlusion += rise * near * inside;
     }
     // Far away the depth grows coarse: fade out before the end.
