@@ -4,7 +4,7 @@
 // between drawing (the cameras' passes, then the UI and GUI over them; the GPU is waited for after each,
 // so its work is counted where it was caused), physics, the GUI pass and the rest of the game logic.
 // Reported as counters: median_ms, p99_ms, and the render (of it: scene), logic, physics and gui shares
-// of the summed frame time.
+// of the summed frame time, and the last frame's draw calls, triangles, shadow casters and culled draws.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -56,11 +56,11 @@ void BM_GameplayFrame(benchmark::State& state) {
         GameHooks hooks;
         hooks.registerComponents = [] { game::RegisterGameComponents(); };
         std::vector<FrameTiming> timings;
-        std::uint32_t drawCalls = 0;
+        RenderStats stats;
         hooks.checkExit = [&](World& world) -> std::optional<int> {
             if (const FrameProfiler* p = FrameProfiler::Find(world); p && Time::frameCount() > kWarmUp)
                 timings.push_back(p->Last());
-            drawCalls = render::RenderSystem::For(world).Stats().drawCalls;
+            stats = render::RenderSystem::For(world).Stats();
             return std::nullopt;
         };
         Application app(o);
@@ -93,7 +93,12 @@ void BM_GameplayFrame(benchmark::State& state) {
         state.counters["physics_share"] = sum.physics / sum.total;
         state.counters["gui_share"] = sum.gui / sum.total;
         state.counters["logic_share"] = sum.Logic() / sum.total;
-        state.counters["draw_calls"] = drawCalls;
+        // The last frame's work: every draw (shadow pass included), the triangles the cameras' views drew,
+        // the shadow map's casters and the mesh draws a view's culling left out.
+        state.counters["draw_calls"] = stats.drawCalls;
+        state.counters["triangles"] = stats.triangles;
+        state.counters["shadow_casters"] = stats.shadowCasters;
+        state.counters["culled"] = stats.culled;
     }
     std::filesystem::remove_all(dir);
 }

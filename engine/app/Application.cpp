@@ -87,7 +87,12 @@ bool HasDisplay() {
 }
 }  // namespace
 
-Application::Application(AppOptions options) : m_options(std::move(options)) {}
+Application::Application(AppOptions options)
+    : m_context(std::make_unique<EngineContext>()),
+      m_previousContext(GetCurrentContext()),
+      m_options(std::move(options)) {
+    SetCurrentContext(m_context.get());
+}
 
 Application::~Application() {
     if (m_display) m_display->Detach();  // keeps the window's last size in the preferences
@@ -103,6 +108,11 @@ Application::~Application() {
     Prefs::Use(nullptr);
     m_store.reset();
     Log::SetFile("");
+    // The services go while their context is still current; the context itself goes last.
+    m_analytics.reset();
+    m_ads.reset();
+    m_preferences.reset();
+    SetCurrentContext(m_previousContext);
 }
 
 bool Application::Init(const GameHooks& hooks) {

@@ -49,6 +49,9 @@ public:
     const AppOptions& Options() const { return m_options; }
 
 private:
+    // The engine context this application runs in: made current from construction to destruction.
+    std::unique_ptr<EngineContext> m_context;
+    EngineContext* m_previousContext;
     AppOptions m_options;
     std::unique_ptr<KeyValueStore> m_store;
     // The player's preferences (`<config dir>/preferences.json`), reached through Preferences::For(world).

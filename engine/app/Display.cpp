@@ -59,6 +59,7 @@ std::unique_ptr<Display> Display::Open(const WindowSettings& settings, std::stri
     d->m_painter = std::make_unique<UiPainter>();
     d->m_devices.Open(DataDirectory::UserConfigDir());
     d->m_devices.SetViewSize(d->m_window->WindowSize(), d->m_window->DrawableSize());
+    d->m_windowSize = d->m_window->WindowSize();
     d->ApplySize();
     return d;
 }
@@ -107,12 +108,12 @@ void Display::OnPreferenceChanged(const std::string& key) {
 void Display::RememberWindow() {
     if (!m_world || m_window->IsOffscreen()) return;
     UserPreferences& p = Preferences::For(*m_world).Get();
-    // The windowed size only: a fullscreen window's size is the screen's.
-    if (!m_window->IsFullscreen()) {
-        const glm::ivec2 size = m_window->WindowSize();
-        if (p.Set(pref::kWindowWidth, size.x)) m_windowChanged = true;
-        if (p.Set(pref::kWindowHeight, size.y)) m_windowChanged = true;
-    }
+    // The windowed size only (a fullscreen window's size is the screen's), and only once it changed.
+    const glm::ivec2 size = m_window->WindowSize();
+    if (m_window->IsFullscreen() || size == m_windowSize) return;
+    m_windowSize = size;
+    if (p.Set(pref::kWindowWidth, size.x)) m_windowChanged = true;
+    if (p.Set(pref::kWindowHeight, size.y)) m_windowChanged = true;
 }
 
 void Display::Detach() {

@@ -79,6 +79,9 @@ private:
     bool m_presetAmbientOcclusion = false;  // what "auto" means for this run's preset
     int m_preferencesListener = 0;
     bool m_windowChanged = false;
+    // The windowed size last seen: the one it opened with (the preferences' or the command line's) until
+    // the player resizes it. Only a change is remembered, so a run's --size stays that run's.
+    glm::ivec2 m_windowSize{0};
 };
 
 }  // namespace slipway

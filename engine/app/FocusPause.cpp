@@ -22,7 +22,7 @@ bool CallsPause(const ui::Button& button, const ComponentType& type) {
 ui::Button* FindPauseButton(const Object& o, const ComponentType& type) {
     if (!o.activeInHierarchy()) return nullptr;
     for (size_t i = 0; i < o.componentCount(); ++i)
-        if (auto* b = dynamic_cast<ui::Button*>(o.GetComponentAt(i));
+        if (auto* b = ComponentCast<ui::Button>(o.GetComponentAt(i));
             b && b->IsInteractable() && CallsPause(*b, type))
             return b;
     for (size_t i = 0; i < o.childCount(); ++i)

@@ -209,21 +209,21 @@ float UiPainter::PaintGraphics(const Object& object, const Rect& rect, const ui:
     const ui::Slider* slider = nullptr;
     for (size_t i = 0; i < object.componentCount(); ++i) {
         const Component* c = object.GetComponentAt(i);
-        if (const auto* s = dynamic_cast<const ui::Selectable*>(c); s && s->Enabled()) {
+        if (const auto* s = ComponentCast<const ui::Selectable>(c); s && s->Enabled()) {
             tint = Mul(tint, s->CurrentTint());
-            if (!slider) slider = dynamic_cast<const ui::Slider*>(s);
+            if (!slider) slider = ComponentCast<const ui::Slider>(s);
         }
     }
 
     for (size_t i = 0; i < object.componentCount(); ++i) {
         const Component* c = object.GetComponentAt(i);
         if (!c->Enabled()) continue;
-        if (const auto* image = dynamic_cast<const ui::Image*>(c)) {
+        if (const auto* image = ComponentCast<const ui::Image>(c)) {
             shift = std::max(
                 shift, PaintImage(*image, rect, tint, context.scale * std::fabs(frame.scale.y), context));
-        } else if (const auto* text = dynamic_cast<const ui::Text*>(c)) {
+        } else if (const auto* text = ComponentCast<const ui::Text>(c)) {
             PaintText(*text, rect, frame, tint, context);
-        } else if (auto* indicator = dynamic_cast<ui::OffScreenIndicator*>(object.GetComponentAt(i))) {
+        } else if (auto* indicator = ComponentCast<ui::OffScreenIndicator>(object.GetComponentAt(i))) {
             PaintIndicator(*indicator, context);
             m_canvas.SetTransform(context.transform);
         }
@@ -367,29 +367,52 @@ void UiPainter::PaintText(const ui::Text& text, const Rect& rect, const ui::Layo
     Font& font = !text.font.empty() ? FontFor(text.font) : bold ? *m_boldFont : *m_defaultFont;
     const float size = float(styled ? look.size : text.fontSize) * context.scale * std::fabs(frame.scale.y);
     if (size < 1.0f) return;
-    const bool shadow = styled && look.shadow;
+    const bool shadow = styled ? look.shadow : text.shadow;
     const glm::vec2 shadowOffset = glm::vec2(0.03f, -0.06f) * size;
     const glm::vec4 shadowColor{0.0f, 0.0f, 0.0f, 0.45f * color.a};
     const int align = int(text.alignment);
     const int column = align % 3, row = align / 3;
-    // Lines break at '\n' and, for wrapping labels, before a word that would pass the rect's right edge.
+    // Lines break at '\n' and, for wrapping labels, between words: as many lines as the rect's width
+    // needs, each as long as the others (the narrowest width that still takes no more lines), so a
+    // paragraph never ends in a stub of one word.
+    const auto breakAt = [&](std::string_view paragraph, float width, bool keep) {
+        int lines = 1;
+        while (font.Measure(paragraph, size).x > width) {
+            size_t cut = 0;
+            for (size_t space = paragraph.find(' '); space != std::string_view::npos;
+                 space = paragraph.find(' ', space + 1)) {
+                if (font.Measure(paragraph.substr(0, space), size).x > width) break;
+                cut = space;
+            }
+            if (cut == 0) break;  // one word longer than the line: it overhangs
+            if (keep) m_lines.push_back(paragraph.substr(0, cut));
+            paragraph.remove_prefix(cut + 1);
+            ++lines;
+        }
+        if (keep) m_lines.push_back(paragraph);
+        return lines;
+    };
     m_lines.clear();
     std::string_view rest = text.text;
     for (;;) {
         const size_t end = rest.find('\n');
-        std::string_view paragraph = rest.substr(0, end);
-        while (text.wrap && font.Measure(paragraph, size).x > rect.width) {
-            size_t cut = 0;
-            for (size_t space = paragraph.find(' '); space != std::string_view::npos;
-                 space = paragraph.find(' ', space + 1)) {
-                if (font.Measure(paragraph.substr(0, space), size).x > rect.width) break;
-                cut = space;
+        const std::string_view paragraph = rest.substr(0, end);
+        float width = rect.width;
+        if (text.wrap && font.Measure(paragraph, size).x > width) {
+            const int lines = breakAt(paragraph, width, false);
+            float lo = width / float(lines), hi = width;
+            for (int step = 0; lines > 1 && step < 8; ++step) {
+                const float mid = 0.5f * (lo + hi);
+                if (breakAt(paragraph, mid, false) <= lines)
+                    hi = width = mid;
+                else
+                    lo = mid;
             }
-            if (cut == 0) break;  // one word longer than the line: it overhangs
-            m_lines.push_back(paragraph.substr(0, cut));
-            paragraph.remove_prefix(cut + 1);
         }
-        m_lines.push_back(paragraph);
+        if (text.wrap)
+            breakAt(paragraph, width, true);
+        else
+            m_lines.push_back(paragraph);
         if (end == std::string_view::npos) break;
         rest.remove_prefix(end + 1);
     }

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioChannel.hpp"
 #include "engine/audio/AudioClip.hpp"
+#include "engine/core/EngineContext.hpp"
 #include "engine/core/Log.hpp"
 
 #include <AL/al.h>
@@ -19,7 +20,10 @@
 namespace slipway {
 namespace {
 
-AudioDevice* g_current = nullptr;
+// The device sources play through is part of an engine context.
+struct DeviceState : ContextState {
+    AudioDevice* current = nullptr;
+};
 AudioDevice* g_open = nullptr;  // OpenAL has one current context per process
 
 // OpenAL Soft reads its configuration once, at the first device a process opens; this is what
@@ -91,7 +95,7 @@ AudioDevice::AudioDevice() {
 
 AudioDevice::~AudioDevice() {
     Close();
-    if (g_current == this) g_current = nullptr;
+    if (DeviceState* s = CurrentContext().Find<DeviceState>(); s && s->current == this) s->current = nullptr;
     // Channels that outlive their device move to the silent one and keep their state.
     AudioDevice& fallback = Current();
     assert(&fallback != this);
@@ -106,11 +110,12 @@ AudioDevice::~AudioDevice() {
 AudioDevice& AudioDevice::Current() {
     // Never destroyed: channels may be torn down by other static destructors after ours would run.
     static AudioDevice* fallback = new AudioDevice();
-    return g_current ? *g_current : *fallback;
+    AudioDevice* current = CurrentContext().State<DeviceState>().current;
+    return current ? *current : *fallback;
 }
 
 void AudioDevice::SetCurrent(AudioDevice* device) {
-    g_current = device;
+    CurrentContext().State<DeviceState>().current = device;
 }
 
 bool AudioDevice::Open(const AudioDeviceOptions& options) {

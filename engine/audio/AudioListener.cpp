@@ -1,6 +1,7 @@
 #include "engine/audio/AudioListener.hpp"
 
 #include "engine/audio/AudioDevice.hpp"
+#include "engine/core/EngineContext.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/Transform.hpp"
 
@@ -9,10 +10,13 @@
 
 namespace slipway {
 namespace {
-// Enabled listeners in the order they were enabled; the first one is heard from.
+// Enabled listeners in the order they were enabled; the first one is heard from. One list per engine
+// context.
+struct ListenerState : ContextState {
+    std::vector<AudioListener*> enabled;
+};
 std::vector<AudioListener*>& EnabledListeners() {
-    static std::vector<AudioListener*> list;
-    return list;
+    return CurrentContext().State<ListenerState>().enabled;
 }
 }  // namespace
 

@@ -8,21 +8,22 @@ namespace slipway {
 
 void Time::SetTimeScale(float scale) {
     if (!(scale >= 0.0f)) {
-        Log::Error("Time: time scale {} refused (must be 0 or more); keeping {}", scale, s.timeScale);
+        Log::Error("Time: time scale {} refused (must be 0 or more); keeping {}", scale, S().timeScale);
         return;
     }
-    s.timeScale = scale;
+    S().timeScale = scale;
 }
 
 void Time::SetFixedDeltaTime(float dt) {
     if (!(dt > 0.0f)) {
-        Log::Error("Time: fixed step {} refused (must be above 0); keeping {}", dt, s.fixedDeltaTime);
+        Log::Error("Time: fixed step {} refused (must be above 0); keeping {}", dt, S().fixedDeltaTime);
         return;
     }
-    s.fixedDeltaTime = dt;
+    S().fixedDeltaTime = dt;
 }
 
 void Time::BeginFrame(float unscaledDelta) {
+    TimeState& s = S();
     unscaledDelta = std::max(0.0f, unscaledDelta);
     s.unscaledDeltaTime = unscaledDelta;
     s.unscaledTime += unscaledDelta;
@@ -32,7 +33,7 @@ void Time::BeginFrame(float unscaledDelta) {
 }
 
 void Time::Reset() {
-    s = detail::TimeState{};
+    S() = TimeState{};
 }
 
 }  // namespace slipway

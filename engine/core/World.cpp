@@ -10,7 +10,6 @@
 
 namespace slipway {
 namespace {
-World* g_current = nullptr;
 // A frame may run at most this many fixed steps; the rest of a long hitch is dropped, as the scaled
 // frame time is already clamped to Time::maximumDeltaTime().
 constexpr int kMaxFixedStepsPerFrame = 20;
@@ -47,11 +46,12 @@ void CallbackList::Compact(FrameCallback cb) {
 
 // --- World ------------------------------------------------------------------------------------
 
-World::World() {
-    if (!g_current) g_current = this;
+World::World() : m_context(&CurrentContext()) {
+    if (!m_context->world) m_context->world = this;
 }
 
 World::~World() {
+    ContextScope scope(*m_context);
     ForEachSystem([](WorldSystem& s) { s.OnSceneCleared(); });
     // Shut down like a scene clear, survivors included, so OnDisable/OnDestroy pair with Awake.
     for (auto& r : m_roots)
@@ -59,16 +59,17 @@ World::~World() {
     ClearScene();
     m_systems.clear();
     m_newSystems.clear();
-    if (g_current == this) g_current = nullptr;
+    if (m_context->world == this) m_context->world = nullptr;
 }
 
 World& World::Current() {
-    assert(g_current && "no world exists");
-    return *g_current;
+    World* world = CurrentContext().world;
+    assert(world && "no world exists");
+    return *world;
 }
 
 World* World::CurrentOrNull() {
-    return g_current;
+    return CurrentContext().world;
 }
 
 Object& World::CreateObject(std::string name, Object* parent) {
@@ -240,6 +241,7 @@ void World::RunFixedSteps() {
 }
 
 void World::RunFrame(float unscaledDeltaTime) {
+    ContextScope scope(*m_context);
     Time::BeginFrame(unscaledDeltaTime);
     ForEachSystem([](WorldSystem& s) { s.BeginFrame(); });
     RunPendingStarts();

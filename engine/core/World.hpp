@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Component.hpp"
+#include "engine/core/EngineContext.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Ref.hpp"
 
@@ -60,9 +61,13 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // The world game code reaches without a reference (the app's one world, or a test's).
+    // The world game code reaches without a reference: the first one made in the current engine context
+    // (the app's one world, or a test's).
     static World& Current();
     static World* CurrentOrNull();
+    // The engine context that was current when this world was made. The world makes it current again
+    // while it runs a frame and while it is destroyed, so each world keeps to its own time and handles.
+    EngineContext& Context() const { return *m_context; }
 
     // Creates an active object under `parent` (null: a scene root).
     Object& CreateObject(std::string name, Object* parent = nullptr);
@@ -172,6 +177,7 @@ private:
     std::unique_ptr<Object> TakeFromTree(Object& object);
     std::unique_ptr<Object> BuildCopy(const Object& original);
 
+    EngineContext* m_context;
     // During a scene clear, freed roots leave empty slots (closed up when it ends): walkers skip them.
     std::vector<std::unique_ptr<Object>> m_roots;
     bool m_clearing = false;

@@ -1,5 +1,6 @@
 #include "engine/input/Input.hpp"
 
+#include "engine/core/EngineContext.hpp"
 #include "engine/core/Log.hpp"
 
 #include <algorithm>
@@ -10,15 +11,15 @@
 namespace slipway {
 namespace {
 
-struct Facade {
+// The facade's part of an engine context.
+struct Facade : ContextState {
     std::unique_ptr<InputState> owned = std::make_unique<InputState>();
     InputState* current = nullptr;
     std::vector<std::string> reportedKeyNames;
 };
 
 Facade& TheFacade() {
-    static Facade f;
-    return f;
+    return CurrentContext().State<Facade>();
 }
 
 }  // namespace

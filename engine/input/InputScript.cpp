@@ -1,6 +1,7 @@
 #include "engine/input/InputScript.hpp"
 
 #include "engine/content/ContentJson.hpp"
+#include "engine/core/EngineContext.hpp"
 #include "engine/core/Log.hpp"
 
 #include <algorithm>
@@ -17,9 +18,12 @@ constexpr int64_t kScriptFingerBase = int64_t(1) << 40;
 // Timed entries are due when the frame's clock reaches them; allow for the rounding of summed frame steps.
 constexpr double kTimeSlack = 1e-6;
 
+// The resolver is the UI's of the same engine context (its event system's).
+struct ResolverState : ContextState {
+    InputScript::TargetResolver resolver;
+};
 InputScript::TargetResolver& Resolver() {
-    static InputScript::TargetResolver r;
-    return r;
+    return CurrentContext().State<ResolverState>().resolver;
 }
 
 struct ActionName {

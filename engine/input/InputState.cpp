@@ -47,7 +47,9 @@ InputState::InputState(InputMap map) {
 }
 
 void InputState::SetMap(InputMap map) {
+    static int64_t s_revisions = 0;  // main thread only, as the states are
     m_map = std::move(map);
+    m_mapRevision = ++s_revisions;
     for (auto& e : m_axes) e.binding = -1;
     for (auto& e : m_buttons) e.binding = -1;
     for (size_t i = 0; i < m_map.Axes().size(); ++i)

@@ -49,6 +49,9 @@ public:
     // Replaces the bindings; virtual writers' values survive.
     void SetMap(InputMap map);
     const InputMap& Map() const { return m_map; }
+    // Changes with every SetMap on any state, so a text made from one map (a key's name in a label) can
+    // tell it is stale, also after Input::SetCurrent points at another state.
+    int64_t MapRevision() const { return m_mapRevision; }
 
     void BeginFrame(double unscaledTime);
     // BeginFrame calls so far.
@@ -187,6 +190,7 @@ private:
     PointerSlot* FindTouch(int64_t finger);
 
     InputMap m_map;
+    int64_t m_mapRevision = 0;
     std::array<Edge, kKeyCount> m_keys{};
     std::array<Edge, kGamepadButtonCount> m_padButtons{};
     std::array<float, kGamepadAxisCount> m_padAxes{};

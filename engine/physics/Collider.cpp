@@ -65,7 +65,7 @@ void Collider::OnDisable() {
 Rigidbody* Collider::FindRigidbody() const {
     for (const Object* o = &GetObject(); o; o = o->parent())
         for (size_t i = 0; i < o->componentCount(); ++i)
-            if (auto* rb = dynamic_cast<Rigidbody*>(o->GetComponentAt(i)); rb && !rb->m_dead) return rb;
+            if (auto* rb = ComponentCast<Rigidbody>(o->GetComponentAt(i)); rb && !rb->m_dead) return rb;
     return nullptr;
 }
 

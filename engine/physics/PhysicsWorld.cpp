@@ -22,7 +22,10 @@ void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
     Impl& w = *m_impl;
     w.world.setGravity(ToBt(gravity));
     for (uint32_t i = 0; i < w.bodies.Capacity(); ++i)
-        if (w.bodies.IsLive(i)) w.ApplyGravity(w.bodies[i]);
+        if (w.bodies.IsLive(i)) {
+            w.ApplyGravity(w.bodies[i]);
+            Impl::Wake(w.bodies[i]);
+        }
 }
 
 glm::vec3 PhysicsWorld::Gravity() const {

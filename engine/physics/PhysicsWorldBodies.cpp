@@ -150,6 +150,7 @@ void PhysicsWorld::SetPose(BodyId id, const glm::vec3& position, const glm::quat
     b->rb->setInterpolationAngularVelocity(b->rb->getAngularVelocity());
     w.SyncSatellites(*b);
     w.UpdateBounds(*b);
+    Impl::Wake(*b);
 }
 
 void PhysicsWorld::MoveKinematic(BodyId id, const glm::vec3& position, const glm::quat& rotation) {
@@ -188,6 +189,7 @@ void PhysicsWorld::SetMass(BodyId id, float mass) {
     }
     b->mass = mass;
     w.ApplyDynamics(*b);
+    Impl::Wake(*b);
 }
 
 void PhysicsWorld::SetDrag(BodyId id, float linearDrag, float angularDrag) {
@@ -198,6 +200,7 @@ void PhysicsWorld::SetDrag(BodyId id, float linearDrag, float angularDrag) {
     b->angularDrag = CleanNonNegative(angularDrag, b->angularDrag, "body angular drag");
     b->rb->setDamping(BulletDamping(b->linearDrag, w.dampingStep),
                       BulletDamping(b->angularDrag, w.dampingStep));
+    Impl::Wake(*b);
 }
 
 float PhysicsWorld::GetLinearDrag(BodyId id) const {
@@ -215,6 +218,7 @@ void PhysicsWorld::SetGravityEnabled(BodyId id, bool enabled) {
     if (!b) return;
     b->useGravity = enabled;
     m_impl->ApplyGravity(*b);
+    Impl::Wake(*b);
 }
 
 bool PhysicsWorld::IsGravityEnabled(BodyId id) const {
@@ -232,6 +236,7 @@ void PhysicsWorld::SetFreeze(BodyId id, const glm::bvec3& position, const glm::b
     rb.setAngularFactor(btVector3(rotation.x ? 0 : 1, rotation.y ? 0 : 1, rotation.z ? 0 : 1));
     rb.setLinearVelocity(rb.getLinearVelocity() * rb.getLinearFactor());
     rb.setAngularVelocity(rb.getAngularVelocity() * rb.getAngularFactor());
+    Impl::Wake(*b);
 }
 
 glm::bvec3 PhysicsWorld::GetFreezePosition(BodyId id) const {
@@ -258,6 +263,7 @@ void PhysicsWorld::SetFriction(BodyId id, float friction, float restitution) {
             s->setRestitution(b->restitution);
         }
     }
+    Impl::Wake(*b);
 }
 
 glm::vec3 PhysicsWorld::GetVelocity(BodyId id) const {
@@ -284,6 +290,7 @@ void PhysicsWorld::SetVelocity(BodyId id, const glm::vec3& velocity) {
         return;
     }
     b->rb->setLinearVelocity(ToBt(velocity) * b->rb->getLinearFactor());
+    Impl::Wake(*b);
 }
 
 void PhysicsWorld::SetAngularVelocity(BodyId id, const glm::vec3& angularVelocity) {
@@ -294,6 +301,7 @@ void PhysicsWorld::SetAngularVelocity(BodyId id, const glm::vec3& angularVelocit
         return;
     }
     b->rb->setAngularVelocity(ToBt(angularVelocity) * b->rb->getAngularFactor());
+    Impl::Wake(*b);
 }
 
 void PhysicsWorld::AddForce(BodyId id, const glm::vec3& force, ForceMode mode) {
@@ -303,6 +311,7 @@ void PhysicsWorld::AddForce(BodyId id, const glm::vec3& force, ForceMode mode) {
         Log::Error("physics: AddForce with a non-finite vector; ignored");
         return;
     }
+    Impl::Wake(*b);
     btRigidBody& rb = *b->rb;
     switch (mode) {
         case ForceMode::Force:
@@ -328,6 +337,7 @@ void PhysicsWorld::AddForceAtPosition(BodyId id, const glm::vec3& force, const g
         Log::Error("physics: AddForceAtPosition with a non-finite vector; ignored");
         return;
     }
+    Impl::Wake(*b);
     btRigidBody& rb = *b->rb;
     const btVector3 rel = ToBt(worldPoint) - rb.getWorldTransform().getOrigin();
     const bool scaled = mode == ForceMode::Acceleration || mode == ForceMode::VelocityChange;
@@ -345,6 +355,7 @@ void PhysicsWorld::AddTorque(BodyId id, const glm::vec3& torque, ForceMode mode)
         Log::Error("physics: AddTorque with a non-finite vector; ignored");
         return;
     }
+    Impl::Wake(*b);
     btRigidBody& rb = *b->rb;
     switch (mode) {
         case ForceMode::Force:

@@ -457,9 +457,7 @@ struct PhysicsWorld::Impl {
         SyncSatellites(b);
         if (!b.enabled) return;
         world.addRigidBody(b.rb.get(), 1, -1);
-        // No sleeping: a resting body stays in every trigger and contact test. Static bodies sleep
-        // (Bullet's default for them) since nothing ever needs to wake them.
-        if (b.type != BodyType::Static) b.rb->forceActivationState(DISABLE_DEACTIVATION);
+        ApplySleeping(b);
         ApplyGravity(b);
         for (uint32_t ci : b.colliders) {
             ColliderRec& c = colliders[ci];
@@ -471,6 +469,39 @@ struct PhysicsWorld::Impl {
             world.updateSingleAabb(c.satellite.get());
         }
         world.updateSingleAabb(b.rb.get());
+    }
+
+    // --- Sleeping ---
+    //
+    // A dynamic body that has rested (below kSleepSpeed and kSleepTurn) for Bullet's two seconds sleeps:
+    // it is neither integrated nor tested against the static scenery until something wakes it. Bullet
+    // itself wakes it when an awake body touches it or when the kinematic body it rests on is awake
+    // (kinematic bodies never sleep, so anything resting on a machine stays awake). We wake it whenever
+    // game code sets its velocity, pushes it, teleports it or changes what it is (mass, gravity,
+    // freezing, colliders). A sleeping body keeps its contacts and trigger overlaps: the manifolds stay
+    // as they were, and triggers never sleep, so they keep seeing it. What may not sleep:
+    // - kinematic bodies: moved by code every frame, and their being awake is what wakes their load;
+    // - bodies with a joint at either end (a hook and its load, a hinge): a joint to a kinematic body or
+    //   to the world does not join Bullet's islands, so moving the other end would not wake them.
+    static constexpr float kSleepSpeed = 0.02f;  // m/s
+    static constexpr float kSleepTurn = 0.02f;   // rad/s
+
+    static bool MaySleep(const BodyRec& b) { return b.type == BodyType::Dynamic && b.joints.empty(); }
+
+    void ApplySleeping(BodyRec& b) {
+        if (b.type == BodyType::Static || !b.enabled) return;  // static bodies sleep from the start
+        if (MaySleep(b)) {
+            b.rb->setSleepingThresholds(kSleepSpeed, kSleepTurn);
+            b.rb->forceActivationState(ACTIVE_TAG);
+            b.rb->setDeactivationTime(0.0f);
+        } else {
+            b.rb->forceActivationState(DISABLE_DEACTIVATION);
+        }
+    }
+
+    // Game code acted on the body: a sleeping one takes part again from the next step.
+    static void Wake(BodyRec& b) {
+        if (b.type == BodyType::Dynamic && b.enabled) b.rb->activate(true);
     }
 
     void Rebuild(uint32_t bi) {
@@ -579,8 +610,10 @@ struct PhysicsWorld::Impl {
     }
 
     void ForgetJoint(BodyId body, uint32_t ji) {
-        if (BodyRec* b = bodies.Find(body))
+        if (BodyRec* b = bodies.Find(body)) {
             b->joints.erase(std::remove(b->joints.begin(), b->joints.end(), ji), b->joints.end());
+            ApplySleeping(*b);  // free of its last joint, it may rest again (awake for now)
+        }
     }
 
     void DestroyJoint(uint32_t ji) {

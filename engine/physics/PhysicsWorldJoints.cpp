@@ -85,6 +85,8 @@ JointId PhysicsWorld::CreateJoint(const JointDesc& desc) {
 
     a->joints.push_back(id.index);
     if (b) b->joints.push_back(id.index);
+    w.ApplySleeping(*a);  // jointed bodies stay awake
+    if (b) w.ApplySleeping(*b);
     w.SyncJoint(id.index);
     // Broadphase pairs are filtered once, when made: rebuild so the two bodies' pair goes away.
     if (b && !j.collideConnected) w.Rebuild(desc.bodyA.index);

@@ -4,6 +4,7 @@
 
 #include <epoxy/gl.h>
 
+#include "engine/core/EngineContext.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/Transform.hpp"
@@ -17,7 +18,13 @@
 
 namespace slipway::render {
 namespace {
-glm::ivec2 g_screenSize{1920, 1080};
+// The screen size is part of an engine context.
+struct ScreenState : ContextState {
+    glm::ivec2 size{1920, 1080};
+};
+glm::ivec2& ScreenSizeRef() {
+    return CurrentContext().State<ScreenState>().size;
+}
 glm::vec4 ToVec4(const Color& c) {
     return {c.r, c.g, c.b, c.a};
 }
@@ -29,10 +36,10 @@ RenderSystem& RenderSystem::For(World& world) {
 }
 
 void RenderSystem::SetScreenSize(glm::ivec2 pixels) {
-    g_screenSize = glm::max(pixels, glm::ivec2(1));
+    ScreenSizeRef() = glm::max(pixels, glm::ivec2(1));
 }
 glm::ivec2 RenderSystem::ScreenSize() {
-    return g_screenSize;
+    return ScreenSizeRef();
 }
 
 void RenderSystem::SetOutput(Renderer* renderer, RenderTarget frame) {

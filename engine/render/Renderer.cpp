@@ -46,9 +46,28 @@ Frustum ExtractFrustum(const glm::mat4& m) {
     return planes;
 }
 
-bool SphereVisible(const Frustum& planes, const glm::vec4& sphere) {
+// A mesh's bounds placed in the world: the centre and the three half-edges of a box, turned and scaled
+// with the object. A long thin mesh (a crane's bridge, a strip of the yard) is culled by it where the
+// sphere around it would still reach into the view.
+struct WorldBox {
+    glm::vec3 centre{0.0f}, x{0.0f}, y{0.0f}, z{0.0f};
+};
+
+WorldBox PlaceBox(const Mesh& mesh, const glm::mat4& model) {
+    const Bounds& b = mesh.LocalBounds();
+    const glm::vec3 e = b.Extents();
+    return {glm::vec3(model * glm::vec4(b.Centre(), 1.0f)), glm::vec3(model[0]) * e.x, glm::vec3(model[1]) * e.y,
+            glm::vec3(model[2]) * e.z};
+}
+
+// How far the box reaches from its centre along `n`.
+float Reach(const WorldBox& b, glm::vec3 n) {
+    return std::abs(glm::dot(n, b.x)) + std::abs(glm::dot(n, b.y)) + std::abs(glm::dot(n, b.z));
+}
+
+bool BoxVisible(const Frustum& planes, const WorldBox& box) {
     for (const glm::vec4& p : planes)
-        if (glm::dot(glm::vec3(p), glm::vec3(sphere)) + p.w < -sphere.w) return false;
+        if (glm::dot(glm::vec3(p), box.centre) + p.w < -Reach(box, glm::vec3(p))) return false;
     return true;
 }
 
@@ -58,6 +77,23 @@ glm::vec4 WorldSphere(const Mesh& mesh, const glm::mat4& model) {
     const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
                                   glm::length(glm::vec3(model[2]))});
     return {centre, glm::length(b.Extents()) * scale};
+}
+
+// Whether anything of the box's shadow can fall inside the planes: the box swept along the light's
+// `direction` (the way the light travels) from where it is. It is out only where some plane has the whole
+// box behind it and the sweep never turns back towards that plane.
+bool ShadowCanReach(const Frustum& planes, const WorldBox& box, glm::vec3 direction) {
+    for (const glm::vec4& p : planes) {
+        const glm::vec3 n(p);
+        if (glm::dot(n, box.centre) + p.w < -Reach(box, n) && glm::dot(n, direction) <= 0.0f) return false;
+    }
+    return true;
+}
+
+// A view drawn into a small part of its target (a picture-in-picture), which reuses the shadow map an
+// earlier full view of that target drew.
+bool IsInset(glm::ivec4 rect, glm::ivec2 size) {
+    return float(rect.z) * float(rect.w) < 0.25f * float(size.x) * float(size.y);
 }
 
 bool OnLayer(std::uint32_t mask, std::uint32_t layer) {
@@ -306,6 +342,10 @@ struct Renderer::Impl {
         Uniforms u;
         std::uint32_t cameraStamp = 0;  // the camera pass whose uniforms it holds
         int lastPointMask = -1, lastDirectionalOn = -1, lastShadowOn = -1;
+        // The placement its u_model holds: the yard's areas and a model's parts share one, and setting
+        // the same matrices again still makes a software rasteriser upload its constants anew.
+        glm::mat4 lastModel{0.0f};
+        bool modelSet = false;
     };
     std::vector<std::unique_ptr<Variant>> variants;
     Shader color, depth, sky, seaSky, post[4], bloomBright, bloomBlur;
@@ -320,7 +360,9 @@ struct Renderer::Impl {
     RenderStats stats;
     OffscreenBuffer scene, sceneMsaa, bloomA, bloomB;
 
-    std::vector<glm::vec4> spheres;
+    std::vector<glm::vec4> spheres;  // around each item, for ordering by depth
+    std::vector<WorldBox> boxes;     // each item's bounds, for culling
+    std::vector<Frustum> receiverViews;  // the shadow pass's, kept between frames
     std::vector<std::uint32_t> cameraOrder;
     struct OpaqueEntry {
         std::uint64_t key;
@@ -383,7 +425,7 @@ struct Renderer::Impl {
     void RenderCamera(const RenderQueue& q, const Camera& camera, const RenderTarget& target);
     void Collect(const RenderQueue& q, const Camera& camera, const glm::mat4& view, const Frustum& frustum,
                  const Texture* feedback);
-    void ShadowPass(const RenderQueue& q, const Camera& camera, float aspect);
+    void ShadowPass(const RenderQueue& q, const Camera& camera, float aspect, const RenderTarget& target);
     void SsaoDepth(const RenderQueue& q, const Camera& camera, float aspect, glm::ivec4 rect);
     void UseVariant(Variant* v);
     void SetCameraUniforms(Variant& v);
@@ -583,6 +625,7 @@ void Renderer::Impl::SetCameraUniforms(Variant& v) {
         Shader::Set(u.shadowNormalBias, 0.0f);
     }
     v.lastPointMask = v.lastDirectionalOn = v.lastShadowOn = -1;
+    v.modelSet = false;
 }
 
 void Renderer::Impl::UseVariant(Variant* v) {
@@ -670,8 +713,12 @@ void Renderer::Impl::DrawMeshItem(const DrawItem& item, std::uint32_t bits) {
         ++stats.meshChanges;
     }
     const Uniforms& u = v->u;
-    Shader::Set(u.model, item.model);
-    Shader::Set(u.normalMatrix, glm::transpose(glm::inverse(glm::mat3(item.model))));
+    if (!v->modelSet || v->lastModel != item.model) {
+        Shader::Set(u.model, item.model);
+        Shader::Set(u.normalMatrix, glm::transpose(glm::inverse(glm::mat3(item.model))));
+        v->lastModel = item.model;
+        v->modelSet = true;
+    }
     const int directionalOn = directional && OnLayer(directional->cullingMask, item.layer) ? 1 : 0;
     int pointMask = 0;
     for (int i = 0; i < pointCount; ++i)
@@ -814,7 +861,7 @@ void Renderer::Impl::Collect(const RenderQueue& q, const Camera& camera, const g
     for (std::uint32_t i = 0; i < items.size(); ++i) {
         const DrawItem& item = items[i];
         if (!item.mesh || item.mesh->Empty() || item.subMesh >= item.mesh->SubMeshCount()) continue;
-        if (!OnLayer(camera.cullingMask, item.layer) || !SphereVisible(frustum, spheres[i])) {
+        if (!OnLayer(camera.cullingMask, item.layer) || !BoxVisible(frustum, boxes[i])) {
             ++stats.culled;
             continue;
         }
@@ -874,10 +921,33 @@ void Renderer::Impl::Collect(const RenderQueue& q, const Camera& camera, const g
               });
 }
 
-void Renderer::Impl::ShadowPass(const RenderQueue& q, const Camera& camera, float aspect) {
+void Renderer::Impl::ShadowPass(const RenderQueue& q, const Camera& camera, float aspect,
+                                const RenderTarget& target) {
     const float distance = std::min(q.shadowDistance, settings.shadowDistance);
     const ShadowMap::Fit fit =
         ShadowMap::FitToCamera(camera, aspect, directional->direction, distance, shadowMap.Resolution());
+    // The views whose pixels look the map up (wherever the map's box reaches, also beyond the shadow
+    // distance): this one and the insets drawn after it into the same target, which reuse the map. A
+    // caster in the box whose shadow falls into none of them is left out: no pixel would show it.
+    const glm::vec3 lightDirection = glm::length(directional->direction) > 1e-6f
+                                         ? glm::normalize(directional->direction)
+                                         : glm::vec3(0.0f, -1.0f, 0.0f);
+    receiverViews.clear();
+    {
+        receiverViews.push_back(ExtractFrustum(viewProjection));
+        const glm::ivec2 size(target.width, target.height);
+        for (const Camera& other : q.Cameras()) {
+            if (&other == &camera || other.target != camera.target || other.depth < camera.depth) continue;
+            const glm::ivec4 rect = other.PixelRect(size);
+            if (rect.z <= 0 || rect.w <= 0 || !IsInset(rect, size)) continue;
+            receiverViews.push_back(
+                ExtractFrustum(other.ProjectionMatrix(float(rect.z) / float(rect.w)) * other.ViewMatrix()));
+        }
+    }
+    const auto castsIntoAView = [&](const WorldBox& box) {
+        return std::any_of(receiverViews.begin(), receiverViews.end(),
+                           [&](const Frustum& f) { return ShadowCanReach(f, box, lightDirection); });
+    };
     shadowMap.BeginPass();
     depth.Use();
     program = Program::None;
@@ -888,25 +958,42 @@ void Renderer::Impl::ShadowPass(const RenderQueue& q, const Camera& camera, floa
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
     const Frustum frustum = ExtractFrustum(fit.viewProjection);
-    const Mesh* bound = nullptr;
     const auto items = q.Items();
-    for (std::uint32_t i = 0; i < items.size(); ++i) {
+    const auto casts = [&](std::uint32_t i) {
         const DrawItem& item = items[i];
-        if (!item.castShadows || !item.mesh || item.mesh->Empty() ||
-            item.subMesh >= item.mesh->SubMeshCount())
-            continue;
-        if ((item.material && item.material->IsTransparent()) ||
-            !OnLayer(directional->cullingMask, item.layer))
-            continue;
-        if (!SphereVisible(frustum, spheres[i])) continue;
+        if (!item.castShadows || !item.mesh || item.mesh->Empty() || item.subMesh >= item.mesh->SubMeshCount())
+            return false;
+        if ((item.material && item.material->IsTransparent()) || !OnLayer(directional->cullingMask, item.layer))
+            return false;
+        return BoxVisible(frustum, boxes[i]) && castsIntoAView(boxes[i]);
+    };
+    const Mesh* bound = nullptr;
+    const glm::mat4* placed = nullptr;
+    for (std::uint32_t i = 0; i < items.size(); ++i) {
+        if (!casts(i)) continue;
+        const DrawItem& item = items[i];
+        const SubMesh& part = item.mesh->SubMeshes()[item.subMesh];
+        std::uint32_t end = part.firstIndex + part.indexCount;
+        ++stats.shadowCasters;
+        // Depth alone does not care for materials: the parts of one mesh drawn at one place whose indices
+        // follow each other (a model's sub-meshes, one per material) go into one draw.
+        while (i + 1 < items.size() && items[i + 1].mesh == item.mesh && items[i + 1].model == item.model &&
+               items[i + 1].subMesh < item.mesh->SubMeshCount() &&
+               item.mesh->SubMeshes()[items[i + 1].subMesh].firstIndex == end && casts(i + 1)) {
+            end += item.mesh->SubMeshes()[items[++i].subMesh].indexCount;
+            ++stats.shadowCasters;
+        }
         if (item.mesh != bound) {
             item.mesh->Bind();
             bound = item.mesh;
         }
-        Shader::Set(depthModel, item.model);
-        item.mesh->DrawSubMesh(item.subMesh);
+        if (!placed || *placed != item.model) {
+            Shader::Set(depthModel, item.model);
+            placed = &item.model;
+        }
+        glDrawElements(GL_TRIANGLES, GLsizei(end - part.firstIndex), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(std::size_t(part.firstIndex) * sizeof(std::uint32_t)));
         ++stats.drawCalls;
-        ++stats.shadowCasters;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     lastMesh = nullptr;
@@ -1009,7 +1096,7 @@ void Renderer::Impl::RenderCamera(const RenderQueue& q, const Camera& camera, co
     ++cameraStamp;
 
     shadowsOn = directional && directional->shadows && directional->shadowStrength > 0.0f;
-    const bool inset = float(rect.z) * float(rect.w) < 0.25f * float(size.x) * float(size.y);
+    const bool inset = IsInset(rect, size);
     // Occlusion is for the screen's own views: an inset or a picture on a screen in the yard is too small
     // to show it for the price of its passes.
     ssaoOn = settings.ssao && ssao.IsReady() && !camera.target && !inset;
@@ -1022,7 +1109,7 @@ void Renderer::Impl::RenderCamera(const RenderQueue& q, const Camera& camera, co
     // A small inset view (a picture-in-picture of the hook) looks at what the main view's shadow box
     // already holds: it reuses that map rather than drawing the casters again (outside the box it is lit).
     if (shadowsOn && !(inset && shadowMapDrawn && shadowMapTarget == target.framebuffer)) {
-        ShadowPass(q, camera, aspect);
+        ShadowPass(q, camera, aspect, target);
         shadowMapDrawn = true;
         shadowMapTarget = target.framebuffer;
     }
@@ -1181,8 +1268,11 @@ void Renderer::Render(const RenderQueue& q, const RenderTarget& screen) {
     }
     const auto items = q.Items();
     r.spheres.resize(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i)
+    r.boxes.resize(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
         r.spheres[i] = items[i].mesh ? WorldSphere(*items[i].mesh, items[i].model) : glm::vec4(0.0f);
+        r.boxes[i] = items[i].mesh ? PlaceBox(*items[i].mesh, items[i].model) : WorldBox{};
+    }
     r.ChooseLights(q);
     r.ChooseAir(q);
     r.shadowMapDrawn = false;

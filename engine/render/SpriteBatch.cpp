@@ -67,10 +67,10 @@ void SpriteBatch::Flush() {
     }
     glBindVertexArray(m_vao);
     glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
-    // Orphan the buffer so the driver need not wait for the previous draw to finish reading it.
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m_vertices.size() * sizeof(BatchVertex)), nullptr,
-                 GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(m_count * sizeof(BatchVertex)), m_vertices.data());
+    // New storage each time, so the driver need not wait for the previous draw to finish reading it; only
+    // as large as this batch: a software rasteriser allocates and clears all of it on every call (for the
+    // whole capacity that was half a megabyte per flush, dozens of flushes a frame).
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m_count * sizeof(BatchVertex)), m_vertices.data(), GL_STREAM_DRAW);
     (m_texture ? m_texture : Texture::White().get())->Bind(0);
     glDrawArrays(GL_TRIANGLES, 0, GLsizei(m_count));
     ++m_drawCalls;

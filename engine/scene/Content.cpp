@@ -5,13 +5,18 @@
 #include <unordered_map>
 
 #include "engine/content/ContentFile.hpp"
+#include "engine/core/EngineContext.hpp"
 #include "engine/core/Log.hpp"
 
 namespace slipway {
 namespace {
+// The content root is part of an engine context.
+struct ContentState : ContextState {
+    std::string root = "content";
+};
+
 std::string& RootRef() {
-    static std::string root = "content";
-    return root;
+    return CurrentContext().State<ContentState>().root;
 }
 
 bool Inside(const std::filesystem::path& path, const std::filesystem::path& root) {

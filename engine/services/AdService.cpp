@@ -1,33 +1,41 @@
 #include "engine/services/AdService.hpp"
 
+#include "engine/core/EngineContext.hpp"
 #include "engine/core/Log.hpp"
 
 namespace slipway {
 namespace {
-AdService* g_ads = nullptr;
+// The service set with Use is part of an engine context.
+struct AdsState : ContextState {
+    AdService* service = nullptr;
+};
+AdService*& Service() {
+    return CurrentContext().State<AdsState>().service;
 }
+}  // namespace
 
 void Ads::Use(AdService* service) {
-    g_ads = service;
+    Service() = service;
 }
 AdService* Ads::Current() {
-    return g_ads;
+    return Service();
 }
 void Ads::Initialize(bool consent) {
-    if (g_ads) g_ads->Initialize(consent);
+    if (AdService* ads = Service()) ads->Initialize(consent);
 }
 void Ads::ShowBanner(BannerPosition position, BannerSize size) {
-    if (g_ads) g_ads->ShowBanner(position, size);
+    if (AdService* ads = Service()) ads->ShowBanner(position, size);
 }
 void Ads::ShowInterstitial() {
-    if (g_ads) g_ads->ShowInterstitial();
+    if (AdService* ads = Service()) ads->ShowInterstitial();
 }
 bool Ads::ShowRewardedVideo(std::function<void()> onCompleted) {
-    if (!g_ads || !g_ads->RewardedVideoAvailable()) {
+    AdService* ads = Service();
+    if (!ads || !ads->RewardedVideoAvailable()) {
         Log::Info("ads: no rewarded video available");
         return false;
     }
-    g_ads->ShowRewardedVideo(std::move(onCompleted));
+    ads->ShowRewardedVideo(std::move(onCompleted));
     return true;
 }
 

@@ -1,9 +1,17 @@
 #include "engine/services/AnalyticsService.hpp"
 
+#include "engine/core/EngineContext.hpp"
+
 namespace slipway {
 namespace {
-AnalyticsService* g_analytics = nullptr;
+// The service set with Use is part of an engine context.
+struct AnalyticsState : ContextState {
+    AnalyticsService* service = nullptr;
+};
+AnalyticsService*& Service() {
+    return CurrentContext().State<AnalyticsState>().service;
 }
+}  // namespace
 
 const char* DependencyStatusName(DependencyStatus s) {
     switch (s) {
@@ -28,19 +36,19 @@ const char* DependencyStatusName(DependencyStatus s) {
 }
 
 void Analytics::Use(AnalyticsService* service) {
-    g_analytics = service;
+    Service() = service;
 }
 AnalyticsService* Analytics::Current() {
-    return g_analytics;
+    return Service();
 }
 void Analytics::CheckAndFixDependencies(std::function<void(DependencyStatus)> onAnswer) {
-    if (g_analytics) g_analytics->CheckAndFixDependencies(std::move(onAnswer));
+    if (AnalyticsService* analytics = Service()) analytics->CheckAndFixDependencies(std::move(onAnswer));
 }
 void Analytics::SetCollectionEnabled(bool enabled) {
-    if (g_analytics) g_analytics->SetCollectionEnabled(enabled);
+    if (AnalyticsService* analytics = Service()) analytics->SetCollectionEnabled(enabled);
 }
 void Analytics::LogEvent(std::string_view name) {
-    if (g_analytics) g_analytics->LogEvent(name);
+    if (AnalyticsService* analytics = Service()) analytics->LogEvent(name);
 }
 
 }  // namespace slipway

@@ -1,36 +1,53 @@
 #include "engine/store/Prefs.hpp"
 
 #include <atomic>
+#include <memory>
+#include <mutex>
+
+#include "engine/core/EngineContext.hpp"
 
 namespace slipway {
 namespace {
 
-std::atomic<KeyValueStore*> g_current{nullptr};
+// The facade's part of an engine context: the store set with Use, and the in-memory one, built on first
+// use and kept as long as the context.
+struct PrefsState : ContextState {
+    std::atomic<KeyValueStore*> current{nullptr};
+    std::unique_ptr<KeyValueStore> inMemory;
+    std::once_flag inMemoryMade;
+};
+
+PrefsState& State() {
+    return CurrentContext().State<PrefsState>();
+}
 
 KeyValueStore& InMemory() {
-    // Built on first use and kept to the end of the process.
-    static const std::unique_ptr<KeyValueStore> store = KeyValueStore::OpenInMemory();
-    return *store;
+    PrefsState& s = State();
+    std::call_once(s.inMemoryMade, [&s] { s.inMemory = KeyValueStore::OpenInMemory(); });
+    return *s.inMemory;
 }
 
 }  // namespace
 
 KeyValueStore* Prefs::Use(KeyValueStore* store) {
-    return g_current.exchange(store);
+    return State().current.exchange(store);
 }
 
 KeyValueStore& Prefs::Current() {
-    KeyValueStore* store = g_current.load(std::memory_order_acquire);
+    KeyValueStore* store = State().current.load(std::memory_order_acquire);
     return store ? *store : InMemory();
 }
 
 void Prefs::Forget(const KeyValueStore* store) {
+    // Never makes the state: the context's own in-memory store says goodbye while the context goes.
+    PrefsState* s = CurrentContext().Find<PrefsState>();
+    if (!s) return;
     KeyValueStore* expected = const_cast<KeyValueStore*>(store);
-    g_current.compare_exchange_strong(expected, nullptr);
+    s->current.compare_exchange_strong(expected, nullptr);
 }
 
 bool Prefs::UsingInMemory() {
-    return g_current.load() == nullptr;
+    return State().current.load() == nullptr;
 }
 
 }  // namespace slipway

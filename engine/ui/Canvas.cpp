@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/EngineContext.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/World.hpp"
@@ -12,11 +13,17 @@
 
 namespace slipway::ui {
 namespace {
-Vec2 g_screenSize = Canvas::kDefaultReferenceResolution;
+// The screen size and the enabled canvases are part of an engine context.
+struct CanvasState : ContextState {
+    Vec2 screenSize = Canvas::kDefaultReferenceResolution;
+    std::vector<Canvas*> enabled;
+};
+CanvasState& State() {
+    return CurrentContext().State<CanvasState>();
+}
 
 std::vector<Canvas*>& EnabledList() {
-    static std::vector<Canvas*> list;
-    return list;
+    return State().enabled;
 }
 }  // namespace
 
@@ -28,10 +35,10 @@ void Canvas::Reflect(ComponentBuilder<Canvas>& b) {
 }
 
 void Canvas::SetScreenSize(Vec2 pixels) {
-    g_screenSize = pixels;
+    State().screenSize = pixels;
 }
 Vec2 Canvas::ScreenSize() {
-    return g_screenSize;
+    return State().screenSize;
 }
 
 float Canvas::ScaleFactorFor(Vec2 screen) const {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/EngineContext.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/InputScript.hpp"
@@ -18,11 +19,17 @@ namespace {
 // The mouse hovering with no button held; held pointers use the input layer's ids.
 constexpr int kMouseHoverId = -1;
 
-const EventSystem* g_resolverOwner = nullptr;
+// The event system that answers the input scripts' targets, one per engine context.
+struct ResolverOwner : ContextState {
+    const EventSystem* owner = nullptr;
+};
+const EventSystem*& TheResolverOwner() {
+    return CurrentContext().State<ResolverOwner>().owner;
+}
 
 bool HasEnabledHandler(const Object& o) {
     for (size_t i = 0; i < o.componentCount(); ++i)
-        if (auto* h = dynamic_cast<const PointerHandler*>(o.GetComponentAt(i)); h && h->Enabled())
+        if (auto* h = ComponentCast<const PointerHandler>(o.GetComponentAt(i)); h && h->Enabled())
             return true;
     return false;
 }
@@ -30,9 +37,9 @@ bool HasEnabledHandler(const Object& o) {
 bool TakesHits(const Object& o) {
     for (size_t i = 0; i < o.componentCount(); ++i) {
         const Component* c = o.GetComponentAt(i);
-        if (auto* g = dynamic_cast<const Graphic*>(c)) {
+        if (auto* g = ComponentCast<const Graphic>(c)) {
             if (g->Enabled() && g->raycastTarget) return true;
-        } else if (auto* h = dynamic_cast<const PointerHandler*>(c); h && h->Enabled()) {
+        } else if (auto* h = ComponentCast<const PointerHandler>(c); h && h->Enabled()) {
             return true;
         }
     }
@@ -47,13 +54,13 @@ bool LetsHitsThrough(const Object& o) {
 
 EventSystem::EventSystem() {
     order = -900;
-    g_resolverOwner = this;
+    TheResolverOwner() = this;
     InputScript::SetTargetResolver([this](std::string_view target) { return FindScreenPosition(target); });
 }
 
 EventSystem::~EventSystem() {
-    if (g_resolverOwner == this) {
-        g_resolverOwner = nullptr;
+    if (TheResolverOwner() == this) {
+        TheResolverOwner() = nullptr;
         InputScript::SetTargetResolver({});
     }
 }
@@ -166,7 +173,7 @@ void EventSystem::Dispatch(Object& handler, Kind kind, const Slot& s, Vec2 delta
     e.canvasPosition = root ? root->ScreenToCanvas(s.position) : s.position;
     // By index: a handler may add components; anything it deactivates is skipped from then on.
     for (size_t i = 0; i < handler.componentCount(); ++i) {
-        auto* h = dynamic_cast<PointerHandler*>(handler.GetComponentAt(i));
+        auto* h = ComponentCast<PointerHandler>(handler.GetComponentAt(i));
         if (!h || !h->IsActiveAndEnabled()) continue;
         switch (kind) {
             case Kind::Down:

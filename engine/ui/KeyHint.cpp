@@ -14,6 +14,20 @@ std::string FirstKey(const std::vector<Key>& keys) {
         if (k < Key::Mouse0) return KeyHint::ShortName(KeyName(k));
     return {};
 }
+
+std::string AxisLabel(const AxisBinding& a, KeyHintPart part, bool positiveFirst) {
+    const std::string pos = FirstKey(a.positive), neg = FirstKey(a.negative);
+    switch (part) {
+        case KeyHintPart::Positive:
+            return pos;
+        case KeyHintPart::Negative:
+            return neg;
+        case KeyHintPart::Both:
+            break;
+    }
+    if (pos.empty() || neg.empty()) return pos.empty() ? neg : pos;
+    return positiveFirst ? pos + "/" + neg : neg + "/" + pos;
+}
 }  // namespace
 
 void KeyHint::Reflect(ComponentBuilder<KeyHint>& b) {
@@ -57,18 +71,47 @@ std::string KeyHint::Label() const {
         return b ? FirstKey(b->keys) : std::string();
     }
     const AxisBinding* a = axis.empty() ? nullptr : map.FindAxis(axis);
-    if (!a) return {};
-    const std::string pos = FirstKey(a->positive), neg = FirstKey(a->negative);
-    switch (part) {
-        case KeyHintPart::Positive:
-            return pos;
-        case KeyHintPart::Negative:
-            return neg;
-        case KeyHintPart::Both:
+    return a ? AxisLabel(*a, part, first) : std::string();
+}
+
+std::string KeyHint::Expand(std::string_view text, std::vector<std::string>* unknown) {
+    const InputMap& map = Input::Current().Map();
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        const size_t open = text.find('{', i);
+        const size_t close = open == std::string_view::npos ? open : text.find('}', open + 1);
+        if (close == std::string_view::npos) {
+            out.append(text.substr(i));
             break;
+        }
+        out.append(text.substr(i, open - i));
+        std::string_view token = text.substr(open + 1, close - open - 1);
+        i = close + 1;
+        KeyHintPart part = KeyHintPart::Both;
+        bool positiveFirst = true;
+        if (token.size() > 2 && token.substr(token.size() - 2) == "-+") {
+            positiveFirst = false;
+            token.remove_suffix(2);
+        } else if (!token.empty() && (token.back() == '+' || token.back() == '-')) {
+            part = token.back() == '+' ? KeyHintPart::Positive : KeyHintPart::Negative;
+            token.remove_suffix(1);
+        }
+        const bool plain = part == KeyHintPart::Both && positiveFirst;
+        std::string label;
+        if (const ButtonBinding* b = plain ? map.FindButton(token) : nullptr) {
+            label = FirstKey(b->keys);
+        } else if (const AxisBinding* a = map.FindAxis(token)) {
+            label = AxisLabel(*a, part, positiveFirst);
+        } else {
+            if (unknown) unknown->emplace_back(token);
+            out.append(token);
+            continue;
+        }
+        out.append(label.empty() ? std::string_view("no key") : std::string_view(label));
     }
-    if (pos.empty() || neg.empty()) return pos.empty() ? neg : pos;
-    return first ? pos + "/" + neg : neg + "/" + pos;
+    return out;
 }
 
 void KeyHint::OnEnable() {

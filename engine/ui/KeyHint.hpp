@@ -4,6 +4,8 @@
 // or a button; with neither set it labels the axis of the AxisSlider or SteeringWheel on its parent.
 // Mouse buttons are left out; with no key bound the label is empty.
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/ComponentRegistry.hpp"
 
@@ -40,6 +42,14 @@ public:
     std::string Label() const;
     // Short key names for labels ("Ctrl", "Enter", "Esc").
     static std::string ShortName(std::string_view keyName);
+
+    // `text` with each {name} replaced by the keys the current map binds, as the HUD's labels name them,
+    // so a written instruction follows the player's bindings: {Fire1} a button's key ("Space"), {CraneHoist}
+    // both ends of an axis positive first ("Z/X", as a vertical slider's label reads), {Horizontal-+}
+    // negative first ("A/D", as the wheel's), {CraneHoist+} or {CraneHoist-} one end ("Z", "X"). A name
+    // with no key bound reads "no key". A name the map does not know stays as written, braces dropped,
+    // and is added to `unknown`.
+    static std::string Expand(std::string_view text, std::vector<std::string>* unknown = nullptr);
 };
 
 }  // namespace slipway::ui

@@ -13,6 +13,7 @@ void Text::Reflect(ComponentBuilder<Text>& b) {
     SLIPWAY_FIELD(b, font);
     SLIPWAY_FIELD(b, textStyle);
     SLIPWAY_FIELD(b, bold);
+    SLIPWAY_FIELD(b, shadow);
     SLIPWAY_FIELD(b, wrap);
     SLIPWAY_METHOD(b, SetText);
 }

@@ -47,6 +47,9 @@ public:
     TextStyle textStyle = TextStyle::None;
     // Bold DejaVu Sans for a label without a text style.
     bool bold = false;
+    // A soft dark copy under a label without a text style, so it reads over the 3D view (a styled label
+    // takes its style's).
+    bool shadow = false;
     // Long lines break between words to stay inside the rect's width.
     bool wrap = false;
 

@@ -45,7 +45,7 @@ float Gap(float aMin, float aMax, float bMin, float bMax) {
 
 const Selectable* NavigableSelectable(const Object& o) {
     for (size_t i = 0; i < o.componentCount(); ++i)
-        if (auto* s = dynamic_cast<const Selectable*>(o.GetComponentAt(i));
+        if (auto* s = ComponentCast<const Selectable>(o.GetComponentAt(i));
             s && s->navigable && s->IsInteractable())
             return s;
     return nullptr;

@@ -13,6 +13,7 @@
 #include "engine/audio/AudioClip.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/ComponentRegistry.hpp"
+#include "engine/core/ContextRef.hpp"
 #include "engine/routines/Behaviour.hpp"
 #include "game/audio/SoundConfig.hpp"
 #include "game/flow/SceneMusic.hpp"
@@ -29,7 +30,7 @@ class SoundManager : public SceneMusic {
 public:
     // The manager of the current scene; empty once it is destroyed, so the next scene's manager takes
     // the slot when it wakes.
-    static inline Ref<SoundManager> instance;
+    static inline ContextRef<SoundManager> instance;
 
     std::vector<SoundConfig> _AudioSources;
     std::vector<SoundConfig> _MusicAudioSources;

@@ -6,6 +6,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/Log.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/Transform.hpp"
@@ -13,6 +14,7 @@
 #include "engine/render/Font.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
+#include "engine/ui/KeyHint.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/cues/HudPlacement.hpp"
@@ -100,6 +102,24 @@ std::string StepGuidance::Wrap(const std::string& text, float width, int size, i
     return out;
 }
 
+std::string StepGuidance::WrapEvenly(const std::string& text, float width, int size, int* lines) {
+    int count = 0;
+    std::string wrapped = Wrap(text, width, size, &count);
+    // Even lines read better than a long one and a stub: the narrowest width with as many lines.
+    float lo = width / float(std::max(1, count)), hi = width;
+    for (int step = 0; count > 1 && step < 10; ++step) {
+        const float mid = 0.5f * (lo + hi);
+        int n = 0;
+        std::string tried = Wrap(text, mid, size, &n);
+        if (n <= count)
+            hi = mid, wrapped = std::move(tried);
+        else
+            lo = mid;
+    }
+    if (lines) *lines = count;
+    return wrapped;
+}
+
 TaskInstruction* StepGuidance::CurrentInstruction() {
     LevelsController* levels = Levels();
     Object* task = levels ? levels->getCurrentTask() : nullptr;
@@ -116,6 +136,20 @@ TaskInstruction* StepGuidance::NextInstruction() {
         return task ? task->GetComponent<TaskInstruction>() : nullptr;
     }
     return nullptr;
+}
+
+std::string StepGuidance::Expanded(const TaskInstruction& ti) {
+    std::vector<std::string> unknown;
+    std::string text = ui::KeyHint::Expand(ti.instruction, &unknown);
+    // With no map at all (input.json unreadable, which says so itself) every name is unknown.
+    const InputMap& map = Input::Current().Map();
+    if (map.Axes().empty() && map.Buttons().empty()) return text;
+    for (const std::string& name : unknown)
+        Log::Error(
+            "{}: TaskInstruction names {{{}}}, which content/input.json neither binds as an axis nor as "
+            "a button; shown as '{}'",
+            ti.GetObject().name(), name, name);
+    return text;
 }
 
 bool StepGuidance::HintShown() const {
@@ -149,18 +183,7 @@ StepGuidance::Layout StepGuidance::LayOut(const std::string& instruction, float 
     int size = std::max(1, fontSize), lines = 1;
     std::string wrapped;
     for (;; size -= 2) {
-        wrapped = Wrap(instruction, out.textWidth, size, &lines);
-        // Even lines read better than a long one and a stub: the narrowest width with as many lines.
-        float lo = out.textWidth / float(std::max(1, lines)), hi = out.textWidth;
-        for (int step = 0; lines > 1 && step < 10; ++step) {
-            const float mid = 0.5f * (lo + hi);
-            int n = 0;
-            std::string tried = Wrap(instruction, mid, size, &n);
-            if (n <= lines)
-                hi = mid, wrapped = std::move(tried);
-            else
-                lo = mid;
-        }
+        wrapped = WrapEvenly(instruction, out.textWidth, size, &lines);
         bool fits = lines <= kMaxLines;
         for (size_t a = 0, b; fits && a <= wrapped.size(); a = b + 1) {
             b = std::min(wrapped.find('\n', a), wrapped.size());
@@ -172,6 +195,14 @@ StepGuidance::Layout StepGuidance::LayOut(const std::string& instruction, float 
     out.fontSize = size;
     out.lines = lines;
     out.height = float(lines) * LineHeight(size) + 2.0f * kPadding.y;
+    // The panel hugs its lines, so a short or evenly broken text does not float in a wide empty bar.
+    float widest = 0.0f;
+    for (size_t a = 0, b; a <= wrapped.size(); a = b + 1) {
+        b = std::min(wrapped.find('\n', a), wrapped.size());
+        widest = std::max(widest, MeasureWidth(wrapped.substr(a, b - a), size));
+    }
+    out.textWidth = std::min(out.textWidth, widest);
+    out.width = std::min(out.width, std::max(120.0f, out.textWidth + 2.0f * kPadding.x));
     return out;
 }
 
@@ -182,17 +213,21 @@ void StepGuidance::ShowPanel(const TaskInstruction& ti) {
     if (!canvas || !text) return;
     const Vec2 screen = canvas->CanvasSize();
     const float width = std::max(120.0f, std::min(maxWidth, screen.x - 2.0f * kMargin));
-    if (ti.instruction != m_shownText || width != m_shownWidth) {
-        const Layout layout = LayOut(ti.instruction, screen.x);
+    // Laid out again only when the text, the screen's width or the key bindings it names change.
+    const int64_t keys = Input::Current().MapRevision();
+    if (ti.instruction != m_shownText || width != m_shownWidth || keys != m_shownKeys) {
+        const Layout layout = LayOut(Expanded(ti), screen.x);
         text->text = layout.text;
         text->fontSize = layout.fontSize;
         m_shownText = ti.instruction;
         m_shownWidth = width;
+        m_shownKeys = keys;
         m_shownHeight = layout.height;
+        m_panelWidth = layout.width;
     }
     ui::UiRect r;
-    r.min = {0.5f * (screen.x - width), screen.y - topOffset - m_shownHeight};
-    r.max = {r.min.x + width, screen.y - topOffset};
+    r.min = {0.5f * (screen.x - m_panelWidth), screen.y - topOffset - m_shownHeight};
+    r.max = {r.min.x + m_panelWidth, screen.y - topOffset};
     HudPlacement::Place(p, HudPlacement::Below(r, avoid, ui::UiRect{{0.0f, 0.0f}, screen}));
 }
 
@@ -238,15 +273,15 @@ void StepGuidance::FillBanner() {
     if (!next || m_bannerTask.Get() == task) return;
     m_bannerTask = task;
     const TaskInstruction* ti = NextInstruction();
-    const std::string line = ti && !ti->instruction.empty() ? "NEXT: " + ti->instruction : std::string();
+    const std::string line = ti && !ti->instruction.empty() ? "NEXT: " + Expanded(*ti) : std::string();
     ui::Canvas* canvas = ui::Canvas::RootOf(next->GetObject());
     const auto rect = ui::RectTransform::CanvasRectOf(next->GetObject());
     const float width = rect ? rect->Size().x : (canvas ? canvas->CanvasSize().x - 2.0f * kMargin : 800.0f);
     if (m_bannerFontSize == 0) m_bannerFontSize = std::max(1, next->fontSize);
     int size = m_bannerFontSize, lines = 1;
-    std::string wrapped = Wrap(line, width, size, &lines);
+    std::string wrapped = WrapEvenly(line, width, size, &lines);
     // Two lines at most: shrink until it fits.
-    while (lines > 2 && size > std::max(1, minFontSize)) wrapped = Wrap(line, width, size -= 2, &lines);
+    while (lines > 2 && size > std::max(1, minFontSize)) wrapped = WrapEvenly(line, width, size -= 2, &lines);
     next->text = wrapped;
     next->fontSize = size;
     // The title keeps to one line: as large as authored, or as large as fits.

@@ -3,8 +3,9 @@
 // task's TaskInstruction), and on a level's first task a pulsing outline round the control to move,
 // until the player moves it. It runs after the frame's routines, so a hand-over or a message started this
 // frame already has the floor. It gives way to the notification panel and to the task hand-over, whose
-// banner it fills with the next task's instruction. The panel sits top-centre, as wide as the screen
-// allows, below any shown panel it would cover, and the text is wrapped and sized to fit it.
+// banner it fills with the next task's instruction. The panel sits top-centre below any shown panel it
+// would cover; the text is sized and broken into even lines within the widest the screen allows, and
+// the panel is as wide as its lines.
 //
 // Content: on the HUD object. Designer fields:
 //   panel, label           the guidance panel and its text
@@ -52,12 +53,16 @@ public:
     static TaskInstruction* CurrentInstruction();
     // The instruction of the task after the one in progress (character slots skipped), or null.
     static TaskInstruction* NextInstruction();
+    // The task's instruction as shown: its {key} names filled in from the current bindings (KeyHint::Expand).
+    static std::string Expanded(const TaskInstruction& ti);
     // Whether the first-task hint is showing now.
     bool HintShown() const;
 
     // `text` broken into lines no wider than `width` canvas units at `size`; words longer than a line
     // stay whole. Used for the panel and the banner.
     static std::string Wrap(const std::string& text, float width, int size, int* lines = nullptr);
+    // As Wrap, in as many lines, each as long as the others (the narrowest width that takes no more).
+    static std::string WrapEvenly(const std::string& text, float width, int size, int* lines = nullptr);
     // The text's width at `size` in canvas units (widest line).
     static float MeasureWidth(const std::string& text, int size);
     static float LineHeight(int size);
@@ -84,7 +89,9 @@ private:
     Vec3 m_hintMachineAt{0.0f};
     std::string m_shownText;  // what the label was laid out for
     float m_shownWidth = -1.0f;
+    int64_t m_shownKeys = -1;  // the input map's revision it was laid out for
     float m_shownHeight = 0.0f;
+    float m_panelWidth = 0.0f;
     Ref<Object> m_bannerTask;  // the task the banner was filled for
     int m_bannerFontSize = 0;  // the banner line's authored size
     int m_titleFontSize = 0;   // and the title's

@@ -3,7 +3,8 @@
 // control to use, and for a level's first task the control the hint points at until the player moves it.
 //
 // Content: on a task object, beside its PlayerConfig. Designer fields:
-//   instruction   the text ("Lower the hook onto the plate: HOIST slider or X")
+//   instruction   the text ("Lower the hook onto the plate: HOIST slider or {CraneHoist-}"); keys are named
+//                 as {axis or button} (see KeyHint::Expand), so the text follows the player's bindings
 //   hintControl   the HUD control the first task's hint outlines; empty: no hint
 //   hintAxis      the virtual axis (or button) that control drives; moving it ends the hint
 #include <string>

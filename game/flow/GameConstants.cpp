@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/ContentJson.hpp"
+#include "engine/core/EngineContext.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/scene/Content.hpp"
 #include "engine/services/UrlOpener.hpp"
@@ -19,9 +20,12 @@ struct Links {
     std::string privacyPolicy = GameConstants::kPrivacyPolicyUrl;
 };
 
+// Read from the content root, so kept per engine context like the root itself.
+struct LinksState : ContextState {
+    Links links;
+};
 Links& Current() {
-    static Links links;
-    return links;
+    return CurrentContext().State<LinksState>().links;
 }
 
 const Links& Loaded() {

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "engine/core/ComponentRegistry.hpp"
+#include "engine/core/ContextRef.hpp"
 #include "engine/routines/Behaviour.hpp"
 
 namespace slipway {
@@ -19,7 +20,7 @@ namespace slipway::game {
 class SceneController : public Behaviour {
 public:
     // The live instance; empty until the first SceneController wakes.
-    static inline Ref<SceneController> instance;
+    static inline ContextRef<SceneController> instance;
 
     int modeNumber = 0;
     int currentLevel = 1;

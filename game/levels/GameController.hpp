@@ -20,6 +20,7 @@
 
 #include "engine/core/Asset.hpp"
 #include "engine/core/ComponentRegistry.hpp"
+#include "engine/core/ContextRef.hpp"
 #include "engine/routines/Behaviour.hpp"
 
 namespace slipway {
@@ -40,7 +41,7 @@ class LevelTimer;
 class GameController : public Behaviour {
 public:
     // The scene's live GameController; each gameplay scene's own one takes the slot when it wakes.
-    static inline Ref<GameController> instance;
+    static inline ContextRef<GameController> instance;
 
     Ref<LevelTimer> timerScript;
     Ref<PlayerController> m_playerController;

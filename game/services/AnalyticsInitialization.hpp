@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/ComponentRegistry.hpp"
+#include "engine/core/ContextRef.hpp"
 #include "engine/routines/Behaviour.hpp"
 #include "engine/services/AnalyticsService.hpp"
 
@@ -15,7 +16,7 @@ namespace slipway::game {
 class AnalyticsInitialization : public Behaviour {
 public:
     // The newest component; it takes the slot when it is created.
-    static inline Ref<AnalyticsInitialization> instance;
+    static inline ContextRef<AnalyticsInitialization> instance;
     // The analytics service is ready: events are sent only while this is true.
     static inline bool analyticsInitialized = false;
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/ComponentRegistry.hpp"
+#include "engine/core/ContextRef.hpp"
 #include "engine/routines/Behaviour.hpp"
 #include "game/flow/ScreenName.hpp"
 #include "game/flow/ScreenRequests.hpp"
@@ -18,7 +19,7 @@ class DialogManager : public ScreenRequests {
 public:
     // The manager of the current scene; empty once that manager is destroyed, so the next scene's
     // manager takes the slot when it wakes.
-    static inline Ref<DialogManager> instance;
+    static inline ContextRef<DialogManager> instance;
 
     std::vector<DialogScreen> Screens;
     // The gameplay HUD, found on this object or below it (inactive ones too) at creation.

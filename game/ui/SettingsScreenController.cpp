@@ -170,10 +170,10 @@ void SettingsScreenController::ShowPage(int page) {
         "(next start): applies when the game starts again.\n"
         "At 30 FPS the machines move at half speed: their motions are steps per frame.",
         "These apply at once.",
-        "Choose an action, then press its new key. Escape cancels.",
-        "Choose an action, then press a button or move a stick. Escape cancels.",
+        "Choose an action, then press its new key.\n{} cancels.",
+        "Choose an action, then press a button or move a stick.\n{} cancels.",
     };
-    m_status = kNotes[page];
+    m_status = fmt::format(fmt::runtime(kNotes[page]), CancelKeys());
     Object& screen = GetObject();
     for (int p = 0; p < PageCount; ++p) {
         if (Object* o = screen.Find(std::string("Panel/Pages/") + PageObject(p)))
@@ -407,9 +407,11 @@ void SettingsScreenController::BeginBind(int row) {
     if (row < 0 || row >= kRowsPerPage || a >= int(m_actions.size())) return;
     SetPending(a);
     m_capture.Begin(Input::Current());
+    const bool bindingBack = m_actions[size_t(a)].id == "Cancel" && Device() == BindingDevice::Gamepad;
     SetStatus(fmt::format(
-        "{}: {} (Escape cancels)", ActionLabel(m_actions[size_t(a)].id),
-        Device() == BindingDevice::Keyboard ? "press the new key" : "press a button or move a stick"));
+        "{}: {} ({} cancels)", ActionLabel(m_actions[size_t(a)].id),
+        Device() == BindingDevice::Keyboard ? "press the new key" : "press a button or move a stick",
+        bindingBack ? std::string("Escape") : CancelKeys()));
     Refresh();
 }
 
@@ -469,9 +471,32 @@ void SettingsScreenController::BindNow(int actionIndex, const std::string& name)
     Refresh();
 }
 
+std::string SettingsScreenController::CancelKeys() const {
+    std::string keys;
+    if (Device() == BindingDevice::Gamepad)
+        if (const ButtonBinding* back = Input::Current().Map().FindButton("Cancel"))
+            for (GamepadButton b : back->gamepad)
+                keys += InputBindings::Label(BindingDevice::Gamepad, GamepadButtonName(b)) + " or ";
+    return keys + "Escape";
+}
+
+bool SettingsScreenController::CancelPressed() const {
+    if (Input::BackPressed()) return true;
+    // The pad's Back button cancels as Escape does (a player with a pad in hand has no Escape), unless it
+    // is the answer: Back itself being bound on the Gamepad page.
+    const bool bindingBack = m_pendingAction >= 0 && m_pendingAction < int(m_actions.size()) &&
+                             m_actions[size_t(m_pendingAction)].id == "Cancel" &&
+                             Device() == BindingDevice::Gamepad;
+    const ButtonBinding* back = Input::Current().Map().FindButton("Cancel");
+    if (bindingBack || !back) return false;
+    for (GamepadButton b : back->gamepad)
+        if (Input::Current().GetGamepadButtonDown(b)) return true;
+    return false;
+}
+
 void SettingsScreenController::Update() {
     if (m_pendingAction >= 0) {
-        if (Input::BackPressed()) {
+        if (CancelPressed()) {
             CancelBind();
             return;
         }

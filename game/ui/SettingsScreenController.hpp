@@ -54,7 +54,9 @@ public:
     void PreviousBindingPage();
     void ResetBindings();
     // Waits for the next key (Keyboard page) or gamepad button or stick (Gamepad page) for the action
-    // shown in that row of the current page; Escape cancels.
+    // shown in that row of the current page. Escape cancels, and so does a gamepad button that works Back
+    // (B unless the player moved it), except on the Gamepad page while Back itself is being bound: there
+    // that press is the answer.
     void BeginBind(int row);
     void CancelBind();
     bool BindPending() const { return m_pendingAction >= 0; }
@@ -92,6 +94,9 @@ private:
     void Toggle(const char* key);
     void Cycle(const char* key, const std::vector<std::string>& choices);
     const char* BindingsKey() const;
+    bool CancelPressed() const;
+    // What cancels a waiting bind on this page, for its notes ("Escape", "B or Escape").
+    std::string CancelKeys() const;
 
     int m_page = SoundPage;
     int m_bindingPage = 0;

@@ -171,7 +171,10 @@ std::uint64_t TextureBytes(std::uint32_t w, std::uint32_t h, std::uint32_t cap) 
 
 constexpr std::size_t kMachineTriangles = 9000;
 constexpr std::size_t kSceneTriangles = 120000;
-constexpr std::size_t kSceneDraws = 150;
+// The yard's scenery is some sixty area nodes with one draw per material in each (about 260 draws
+// together), so that every view and the shadow map cull it piece by piece: on the software rasteriser the
+// draws this adds cost less than the triangles the culling saves.
+constexpr std::size_t kSceneDraws = 400;
 constexpr std::size_t kShipTriangles = 30000;
 constexpr std::uint64_t kLowPresetTextureBytes = 48ull << 20;
 

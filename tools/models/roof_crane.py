@@ -7,6 +7,8 @@ Parts, each around its prefab object's pivot:
                             height (the root's, 1 m below Body), drives, buffers, a control cab, lamps
   trolley  on Body/Trolley  crab frame hanging from four wheels on the flange, rope drum, hoist motor
   hook     on .../Hook      hook block with sheaves and the hook (world scale stays 1: the crane keeps it)
+  runway   on Runway        the hall's two crane rails the end carriages run on: rail on a runway girder,
+                            on columns down to the yard (the root stands at rail height, 12 m up), end stops
 The hoist cable stays the prefab's scaled cylinder.
 """
 import os
@@ -68,6 +70,38 @@ def bridge():
     return out
 
 
+# The bridge travels -15 ... 45 m along z from the root, its end carriages 6 m long: the rails cover that,
+# the columns stand clear of the rail hall's wall and the site cabins at the ends.
+RAIL_FROM, RAIL_TO = -18.5, 48.5
+COLUMNS = [-17.0 + k * 10.5 for k in range(7)]
+HEIGHT = 12.0  # rail top above the yard
+
+
+def runway():
+    out = []
+    length = RAIL_TO - RAIL_FROM
+    mid = 0.5 * (RAIL_FROM + RAIL_TO)
+    for s in (-1, 1):
+        x = s * (HALF + 0.2)
+        out.append(kit.box((0.12, 0.14, length), (x, -0.07, mid), "steel_bare", bevel=0.01))  # the rail
+        out.append(kit.box((0.3, 0.03, length), (x, -0.155, mid), D, bevel=0))  # its sole plate
+        # runway girder: an I-beam of flanges and a web
+        out.append(kit.box((0.6, 0.05, length), (x, -0.195, mid), D, bevel=0))
+        out.append(kit.box((0.06, 1.0, length), (x, -0.72, mid), D, bevel=0))
+        out.append(kit.box((0.6, 0.05, length), (x, -1.245, mid), D, bevel=0))
+        for z in (RAIL_FROM + 0.25, RAIL_TO - 0.25):  # end stops the buffers meet
+            out.append(kit.box((0.5, 0.5, 0.3), (x, 0.25, z), Y, bevel=0.03))
+            out += parts.stripes((x, 0.25, z + (0.151 if z < mid else -0.151)), 0.5, 0.5,
+                                 "z" if z < mid else "-z", n=3, depth=0.01)
+        for z in COLUMNS:
+            out.append(kit.box((0.5, HEIGHT - 1.27, 0.5), (x, -1.27 - 0.5 * (HEIGHT - 1.27), z), Y, bevel=0))
+            out.append(kit.box((0.8, 0.04, 0.8), (x, -1.29, z), D, bevel=0))  # cap plate
+            out.append(kit.box((0.9, 0.06, 0.9), (x, -HEIGHT + 0.03, z), D, bevel=0))  # base plate
+            for dz in (-1.0, 1.0):  # knee braces under the girder
+                out.append(kit.bar((x, -2.8, z + 0.25 * dz), (x, -1.27, z + 1.6 * dz), 0.09, D, verts=4))
+    return out
+
+
 def trolley():
     out = []
     for s in (-1, 1):
@@ -94,7 +128,7 @@ def hook():
 
 core.reset()
 total = 0
-for name, make in (("bridge", bridge), ("trolley", trolley), ("hook", hook)):
+for name, make in (("bridge", bridge), ("trolley", trolley), ("hook", hook), ("runway", runway)):
     kit.clear()
     total += kit.export_part(make(), f"roof_crane/{name}.glb", ao_distance=1.5)[1]
 print(f"machine roof_crane: {total} triangles")

@@ -2,7 +2,11 @@
 markings and grass, the slipway and its rails, the plate store, the fabrication shed, the office and the
 rail hall's gate, containers, pipes, lamps, fences and the north wall, the basin's quays and the trees.
 Each piece is drawn by its own module in yard/ (where its layout and its fit to the game's colliders are
-described); they share one mesh, so the engine draws the whole yard with one call per material.
+described). The model is some sixty area nodes ("Yard Ground" for the long flat strips, "Yard Area N"
+for the rest, each holding some 450 triangles of one part of the yard with one primitive per material in
+it): the engine culls and orders each area on its own against every view and the shadow map, where one
+mesh spanning the whole yard was drawn whole three times a frame. The faces under the floor (the
+undersides of what stands on it) are left out.
 
 The gameplay scene shows it on the "Yard Scenery" root and switches off the plain boxes it replaces (their
 colliders stay); yard/colliders.py prints the colliders of the new solid pieces from yardlayout.py."""
@@ -44,9 +48,10 @@ def main():
     for module, origin, ao in PIECES:
         b.origin, b.ground_ao, b.bottoms = origin, ao, True
         module.build(b)
-    obj = b.finish(ground_ao=1.2, ao_min=0.55)
-    yk.report(obj)
-    core.export("yard/yard.glb", [obj])
+    objects = b.finish_areas(ground_ao=1.2, ao_min=0.55, area_triangles=450)
+    for obj in objects:
+        yk.report(obj)
+    core.export("yard/yard.glb", objects)
 
 
 main()

@@ -17,6 +17,7 @@
 #include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
 #include "engine/scene/Content.hpp"
+#include "tests/support/ScopedEngineContext.hpp"
 
 namespace slipway::animtest {
 
@@ -68,17 +69,16 @@ struct Listener : Component {
 
 class AnimTest : public ::testing::Test {
 protected:
+    slipway::test::ScopedEngineContext context;  // first: made before the world, gone after it
     void SetUp() override {
         RegisterAnimComponents();
         ComponentRegistry::Register<Tint>("Tint");
         ComponentRegistry::Register<Gauge>("Gauge");
         ComponentRegistry::Register<Listener>("Listener");
-        Time::Reset();
         Content::SetRoot(SLIPWAY_CONTENT_DIR);
         Listener::calls.clear();
         Listener::quietCalls = 0;
     }
-    void TearDown() override { Time::Reset(); }
 
     static std::shared_ptr<AnimationClip> Clip(std::string_view json) {
         auto clip = AnimationClip::Parse(json, "test.json");

@@ -184,7 +184,6 @@ TEST(AppRun, WindowEventsTakeScreenshotsPauseAndQuit) {
         test::KeepGlDriverLoaded();
         EXPECT_EQ(app.Run(hooks), 0);
     }
-    Time::Reset();
     EXPECT_EQ(frame, 6);  // the quit comes with the sixth frame's events
     EXPECT_EQ(scaleAfterFocusLoss, 0.0f);
     int shots = 0;

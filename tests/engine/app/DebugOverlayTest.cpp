@@ -15,13 +15,14 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/OffScreenIndicator.hpp"
 #include "engine/ui/UiComponents.hpp"
+#include "tests/support/ScopedEngineContext.hpp"
 
 using namespace slipway;
 
 TEST(DebugOverlay, InspectsEveryFieldKindInAHeadlessFrame) {
     RegisterUiComponents();
     RegisterRenderComponents();
-    Time::Reset();
+    slipway::test::ScopedEngineContext context;
     World world;
     auto& gui = world.AddSystem<ImGuiSystem>();
     Object& parent = world.CreateObject("Crane");

@@ -9,6 +9,7 @@
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/components/LensFlare.hpp"
 #include "engine/scene/SceneLoader.hpp"
+#include "tests/support/ScopedEngineContext.hpp"
 
 namespace slipway {
 namespace {
@@ -24,10 +25,10 @@ constexpr const char* kScene = R"({ "objects": [
 ] })";
 
 struct FlareOcclusionTest : ::testing::Test {
+    slipway::test::ScopedEngineContext context;  // first: made before the world, gone after it
     void SetUp() override {
         RegisterRenderComponents();
         RegisterPhysicsComponents();
-        Time::Reset();
         render::RenderSystem::For(world);
         occlusion = &FlareOcclusion::For(world);
         LoadReport report;

@@ -8,6 +8,7 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/UiComponents.hpp"
+#include "tests/support/ScopedEngineContext.hpp"
 
 using namespace slipway;
 
@@ -23,10 +24,10 @@ struct ScreenActions : Component {
 };
 
 struct PauseScene {
+    slipway::test::ScopedEngineContext context;  // first: made before the world, gone after it
     PauseScene() {
         RegisterUiComponents();
         ComponentRegistry::Register<ScreenActions>(FocusPause::kComponent);
-        Time::Reset();
         Object& canvas = world.CreateObject("Canvas");
         canvas.AddComponent<ui::Canvas>();
         screen = &world.CreateObject("GameplayScreen", &canvas);
@@ -37,7 +38,6 @@ struct PauseScene {
         button->onClick.calls.push_back(
             EventCall{Ref<Object>(&hud), FocusPause::kComponent, FocusPause::kMethod, {}});
     }
-    ~PauseScene() { Time::Reset(); }
     World world;
     Object* screen = nullptr;
     ScreenActions* actions = nullptr;

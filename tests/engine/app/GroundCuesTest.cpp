@@ -11,6 +11,7 @@
 #include "engine/render/RenderComponents.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/scene/SceneLoader.hpp"
+#include "tests/support/ScopedEngineContext.hpp"
 
 namespace slipway {
 namespace {
@@ -31,12 +32,12 @@ constexpr const char* kScene = R"({ "objects": [
 ] })";
 
 struct GroundCuesTest : ::testing::Test {
+    slipway::test::ScopedEngineContext context;  // first: made before the world, gone after it
     void SetUp() override {
         RegisterRenderComponents();
         RegisterPhysicsComponents();
         ComponentRegistry::Register<ContactShadow>("ContactShadow");
         ComponentRegistry::Register<DropLine>("DropLine");
-        Time::Reset();
         system = &render::RenderSystem::For(world);
         LoadReport report;
         SceneLoader::LoadFromString(world, kScene, "cues.json", report);

@@ -16,6 +16,7 @@
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/OffScreenIndicator.hpp"
 #include "engine/ui/UiComponents.hpp"
+#include "tests/support/ScopedEngineContext.hpp"
 
 namespace slipway::test {
 namespace {
@@ -25,7 +26,7 @@ class SteadyDrawnFrame : public GpuTest {};
 TEST_F(SteadyDrawnFrame, AllocatesNothing) {
     RegisterUiComponents();
     RegisterRenderComponents();
-    Time::Reset();
+    ScopedEngineContext context;
     ui::Canvas::SetScreenSize({float(kWidth), float(kHeight)});
     render::RenderSystem::SetScreenSize({kWidth, kHeight});
     World world;

@@ -7,6 +7,7 @@
 #include "engine/core/Time.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/core/World.hpp"
+#include "engine/render/Font.hpp"
 #include "engine/render/RenderComponents.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/components/Camera.hpp"
@@ -20,6 +21,7 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/Theme.hpp"
 #include "engine/ui/UiComponents.hpp"
+#include "tests/support/ScopedEngineContext.hpp"
 
 namespace slipway::test {
 namespace {
@@ -33,21 +35,17 @@ const glm::vec4 kBlack{0, 0, 0, 1};
 
 class UiPicture : public GpuTest {
 protected:
+    slipway::test::ScopedEngineContext context;  // first: made before the world, gone after it
     void SetUp() override {
         GpuTest::SetUp();
         if (IsSkipped()) return;
         RegisterUiComponents();
         RegisterRenderComponents();
-        Time::Reset();
         painter = std::make_unique<UiPainter>();
         canvasObject = &world.CreateObject("Canvas");
         canvasObject->AddComponent<ui::Canvas>();
     }
-    void TearDown() override {
-        ui::Canvas::SetScreenSize(ui::Canvas::kDefaultReferenceResolution);
-        render::RenderSystem::SetScreenSize({1920, 1080});
-        GpuTest::TearDown();
-    }
+    void TearDown() override { GpuTest::TearDown(); }
     // A UI element anchored at `anchor` of its parent, `position` canvas units from there.
     Object& Element(const std::string& name, Vec2 anchor, Vec2 position, Vec2 size,
                     Object* parent = nullptr) {
@@ -272,6 +270,38 @@ TEST_F(UiPicture, WrappingLabelsBreakBetweenWordsInsideTheirRect) {
         box.SetActive(false);
     }
     EXPECT_GE(rowsOf[1], rowsOf[0] * 2 - 2) << "the wrapped words take (at least) two lines";
+}
+
+TEST_F(UiPicture, AWrappedParagraphBreaksIntoEvenLinesNotALongOneAndAStub) {
+    // A rect a little narrower than the words: breaking at the last word that fits would leave "NOW"
+    // alone on the second line.
+    const std::string words = "LIFT THE PLATE ONTO THE KEEL NOW";
+    const auto font = Font::Load();
+    const float width = font->Measure(words, 60.0f).x - 0.5f * font->Measure("NOW", 60.0f).x;
+    Object& box = Element("Wrapped", {0, 0.5f}, {40, 0}, {width, 400});
+    auto* label = box.AddComponent<ui::Text>();
+    label->text = words;
+    label->fontSize = 60;
+    label->alignment = ui::TextAlignment::MiddleLeft;
+    label->wrap = true;
+    const int w = 960, h = 540;
+    const Image image = Paint(w, h, "ui-wrap-even.png");
+    // Each line's right end: the rightmost lit pixel of each band of lit rows.
+    std::vector<int> ends;
+    bool inLine = false;
+    for (int y = 0; y < h; ++y) {
+        int right = -1;
+        for (int x = 0; x < w; ++x)
+            if (BrightPixels(image, {x, y}, {x + 1, y + 1}) > 0) right = x;
+        if (right >= 0 && !inLine) ends.push_back(right);
+        if (right >= 0) ends.back() = std::max(ends.back(), right);
+        inLine = right >= 0;
+    }
+    ASSERT_EQ(ends.size(), 2u) << "two lines";
+    const float left = Px(h, {40, 0}).x;
+    const float first = float(ends[0]) - left, second = float(ends[1]) - left;
+    EXPECT_GT(std::min(first, second), 0.6f * std::max(first, second))
+        << "lines " << first << " and " << second << " pixels long";
 }
 
 TEST_F(UiPicture, TheIndicatorArrowSitsAtTheEdgeTowardsItsTarget) {

@@ -14,16 +14,17 @@
 #include "engine/scene/SceneLoader.hpp"
 
 #include <gtest/gtest.h>
+#include "tests/support/ScopedEngineContext.hpp"
 
 namespace slipway {
 namespace {
 
 class AudioSourceTest : public testing::Test {
 protected:
+    slipway::test::ScopedEngineContext context;  // first: made before the world, gone after it
     void SetUp() override {
         RegisterAudioTypes();
         Content::SetRoot(SLIPWAY_CONTENT_DIR);
-        Time::Reset();
         ASSERT_TRUE(device.Open({AudioBackend::Null}));
         AudioDevice::SetCurrent(&device);
     }

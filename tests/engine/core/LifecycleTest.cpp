@@ -7,6 +7,7 @@
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
+#include "tests/support/ScopedEngineContext.hpp"
 
 using namespace slipway;
 
@@ -30,9 +31,9 @@ struct Recorder : Component {
 };
 
 struct LifecycleTest : ::testing::Test {
+    slipway::test::ScopedEngineContext context;  // first: made before the world, gone after it
     void SetUp() override {
         ComponentRegistry::Register<Recorder>("Recorder");
-        Time::Reset();
         g_calls.clear();
     }
     Recorder* Add(Object& o, const std::string& label, bool enabled = true) {

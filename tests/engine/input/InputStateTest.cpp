@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include "tests/support/ScopedEngineContext.hpp"
 
 namespace slipway {
 namespace {
@@ -197,6 +198,7 @@ TEST(InputAxes, MouseMovementWithAHoldCountsOnlyWhileTheButtonIsDown) {
 }
 
 TEST(InputKeys, EdgesWithinOneFrameAndAcrossFrames) {
+    slipway::test::ScopedEngineContext context;
     InputState s;
     Frames f{s};
     struct Seen {
@@ -241,7 +243,6 @@ TEST(InputKeys, EdgesWithinOneFrameAndAcrossFrames) {
         EXPECT_FALSE(Input::GetKeyDown("Escpe"));
         EXPECT_EQ(log.Count("unknown key name \"Escpe\""), 1u);
     }
-    Input::Reset();
 }
 
 TEST(InputButtons, OneButtonFromSeveralSources) {

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <glm/gtc/quaternion.hpp>
+#include "tests/support/ScopedEngineContext.hpp"
 
 namespace slipway::test {
 namespace {
@@ -22,15 +23,11 @@ constexpr int kFloat = 5126, kU8 = 5121, kU16 = 5123, kU32 = 5125;
 
 class GltfTest : public ::testing::Test {
 protected:
+    slipway::test::ScopedEngineContext context;  // the content root and the model cache are the test's
     void SetUp() override {
         RegisterRenderComponents();
         ModelAssets::RegisterLoaders();
         Content::SetRoot(content.root.string());
-        AssetLoaders::ClearCache();
-    }
-    void TearDown() override {
-        AssetLoaders::ClearCache();
-        Content::SetRoot(SLIPWAY_CONTENT_DIR);
     }
     std::shared_ptr<Model> Load(const std::string& path) {
         errors.clear();

@@ -16,6 +16,7 @@
 #include "engine/scene/SceneLoader.hpp"
 
 #include <gtest/gtest.h>
+#include "tests/support/ScopedEngineContext.hpp"
 
 namespace slipway::test {
 namespace {
@@ -41,16 +42,12 @@ GltfFile Crane() {
 
 class ModelScene : public ::testing::Test {
 protected:
+    slipway::test::ScopedEngineContext context;  // first: made before the world, gone after it
     void SetUp() override {
         RegisterEngineComponents();
         Content::SetRoot(content.root.string());
-        AssetLoaders::ClearCache();
         content.Write("models/crane.glb", Crane().Glb());
         report.logErrors = false;
-    }
-    void TearDown() override {
-        AssetLoaders::ClearCache();
-        Content::SetRoot(SLIPWAY_CONTENT_DIR);
     }
     void Load(const std::string& text) {
         SceneLoader::LoadFromString(world, text, "scenes/test.json", report);

@@ -21,6 +21,7 @@
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/physics/SphereCollider.hpp"
 #include "engine/scene/SceneLoader.hpp"
+#include "tests/support/ScopedEngineContext.hpp"
 
 using namespace slipway;
 
@@ -45,9 +46,9 @@ struct Listener : Component {
 };
 
 struct PhysicsComponents : ::testing::Test {
+    slipway::test::ScopedEngineContext context;  // first: made before the world, gone after it
     void SetUp() override {
         RegisterPhysicsComponents();
-        Time::Reset();
         g_heard.clear();
     }
     void Frames(int n) {
@@ -109,8 +110,8 @@ TEST_F(PhysicsComponents, TriggerHooksReachBothObjectsAndEndWithAnExit) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        slipway::test::ScopedEngineContext caseContext;
         World w;
-        Time::Reset();
         g_heard.clear();
         Object& yard = w.CreateObject("yard");
         Object& zone = w.CreateObject("zone", &yard);
@@ -248,8 +249,8 @@ TEST_F(PhysicsComponents, CollidersChangeBodyWhenARigidbodyComesAndGoes) {
 TEST_F(PhysicsComponents, BrokenJointTellsItsObjectOnceAndGoesAway) {
     for (float mass : {10.0f, 100.0f}) {
         SCOPED_TRACE(mass);
+        slipway::test::ScopedEngineContext caseContext;
         World w;
-        Time::Reset();
         g_heard.clear();
         Object& weight = w.CreateObject("weight");
         weight.transform().SetPosition({0, 5, 0});

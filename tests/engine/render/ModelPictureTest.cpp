@@ -16,6 +16,7 @@
 
 #include <fstream>
 #include <iterator>
+#include "tests/support/ScopedEngineContext.hpp"
 
 namespace slipway::test {
 namespace {
@@ -69,6 +70,7 @@ GltfFile TexturedCube(const std::string& png) {
 class ModelPicture : public GpuTest {};
 
 TEST_F(ModelPicture, ATexturedCubeShowsItsPictureTheRightWayRound) {
+    ScopedEngineContext context;
     ScratchContent content("model-picture");
     // Top left red, top right green, bottom row blue: flipped or mirrored faces show at once.
     Image picture(2, 2, {0, 0, 255, 255});
@@ -84,7 +86,6 @@ TEST_F(ModelPicture, ATexturedCubeShowsItsPictureTheRightWayRound) {
     RegisterRenderComponents();
     ModelAssets::RegisterLoaders();
     Content::SetRoot(content.root.string());
-    AssetLoaders::ClearCache();
     render::RenderSystem::SetScreenSize({kWidth, kHeight});
     {
         // The file's +Z is the engine's -Z: a camera on the -Z side looking along +Z sees the file's front.
@@ -118,9 +119,6 @@ TEST_F(ModelPicture, ATexturedCubeShowsItsPictureTheRightWayRound) {
                               {0.1f, 0.1f, 0.1f, 1}))
             << "background above the cubes";
     }
-    AssetLoaders::ClearCache();
-    Content::SetRoot(SLIPWAY_CONTENT_DIR);
-    render::RenderSystem::SetScreenSize({1920, 1080});
 }
 
 }  // namespace

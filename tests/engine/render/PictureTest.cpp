@@ -633,6 +633,20 @@ TEST_F(Picture, OpaqueDrawsAreGroupedByMaterialAndMesh) {
     Draw();
     EXPECT_EQ(renderer->Stats().drawCalls, 1u);
     EXPECT_EQ(renderer->Stats().culled, 3u);
+
+    // A long bar above the view is culled by its box, though the sphere around it reaches far into the
+    // view; turned upright, the same bar crosses the view and is drawn.
+    queue.Clear();
+    queue.Add(camera);
+    const glm::mat4 bar = glm::scale(glm::mat4(1.0f), glm::vec3(60.0f, 0.2f, 0.2f));
+    queue.Add(DrawItem{&box, 0, &a, glm::translate(glm::mat4(1.0f), glm::vec3(0, 15, 0)) * bar});
+    queue.Add(DrawItem{&box, 0, &b,
+                       glm::translate(glm::mat4(1.0f), glm::vec3(0, 15, 0)) *
+                           glm::mat4_cast(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1))) * bar});
+    const Image bars = Draw();
+    EXPECT_EQ(renderer->Stats().drawCalls, 1u);
+    EXPECT_EQ(renderer->Stats().culled, 1u);
+    EXPECT_TRUE(PixelNear(bars, Screen(camera, {0, 0, 0}), kBlue)) << "the upright bar";
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include "tests/support/ScopedEngineContext.hpp"
 
 namespace slipway::test {
 namespace {
@@ -246,8 +247,8 @@ TEST(RenderScene, UnusableCameraAndLightValuesAreNamedAndReplaced) {
 // sprite, particles that age on game time (and none from an emitter told not to play), and flares that
 // sit at infinity when their object's light is the sun.
 TEST(RenderScene, SpritesParticlesFlaresAndLightsReachTheQueue) {
+    slipway::test::ScopedEngineContext context;
     RegisterRenderComponents();
-    Time::Reset();
     World world;
     LoadReport report;
     SceneLoader::LoadFromString(world, R"({ "objects": [
@@ -330,8 +331,8 @@ TEST(RenderScene, TheSkyAndCamerasClearingToItReachTheQueue) {
 // (the welding sparks and the paint spray are switched this way); a middle colour key reaches the system;
 // a flickering light stays within its range and changes.
 TEST(RenderScene, EmittersRestartWithTheirObjectAndLightsFlicker) {
+    slipway::test::ScopedEngineContext context;
     RegisterRenderComponents();
-    Time::Reset();
     World world;
     LoadReport report;
     SceneLoader::LoadFromString(world, R"({ "objects": [

@@ -10,10 +10,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include "tests/support/ScopedEngineContext.hpp"
 
 namespace slipway::test {
 
 struct FixtureScene {
+    ScopedEngineContext context;  // first: made before the world, gone after it
     explicit FixtureScene(const std::string& file) {
         RegisterRenderComponents();
         Content::SetRoot(SLIPWAY_TEST_DATA_DIR);
@@ -23,10 +25,6 @@ struct FixtureScene {
         report.logErrors = false;
         if (text) SceneLoader::LoadFromString(world, *text, file, report);
         for (const auto& e : report.Errors()) ADD_FAILURE() << e.ToString();
-    }
-    ~FixtureScene() {
-        Content::SetRoot(SLIPWAY_CONTENT_DIR);
-        render::RenderSystem::SetScreenSize({1920, 1080});
     }
     template <typename T>
     T* Find(const std::string& object) {

@@ -316,6 +316,28 @@ TEST_F(Shading, AnInsetViewReusesTheMainViewsShadowMap) {
     EXPECT_EQ(renderer->Stats().shadowCasters, 4u) << "a full-size view draws its own";
 }
 
+// The shadow pass draws what can shade the view and nothing else: a pillar outside the view whose shadow
+// falls into it still casts, one whose shadow falls away from the view is left out of the map.
+TEST_F(Shading, CastersOutsideTheViewCastOnlyWhereTheirShadowReachesIt) {
+    const Camera camera = Looking({0, 10, 0}, {90, 0, 0});
+    Light sun;
+    sun.direction = glm::normalize(glm::vec3(1, -1, 0));  // shadows fall towards +x
+    sun.shadows = true;
+    Material grey("grey");
+    grey.color = {0.5f, 0.5f, 0.5f, 1.0f};
+    Begin(camera);
+    queue.Add(sun);
+    queue.Add(DrawItem{&plane, 0, &grey, At({0, 0, 0})});
+    queue.Add(DrawItem{&box, 0, &grey, At({-9, 3, 0}, {1, 6, 1})});  // its shadow reaches x = -2.5
+    queue.Add(DrawItem{&box, 0, &grey, At({12, 3, 0}, {1, 6, 1})});  // its shadow runs off to +x
+    const Image image = Draw("casters-outside.png");
+    ASSERT_LT(Screen(camera, {-6.5f, 3, 0}).x, 0.0f) << "the left pillar is outside the view";
+    EXPECT_EQ(renderer->Stats().shadowCasters, 2u) << "the ground and the left pillar";
+    const float shadow = Luminance(PixelAt(image, Screen(camera, {-4.0f, 0, 0})));
+    const float open = Luminance(PixelAt(image, Screen(camera, {-4.0f, 0, 2.5f})));
+    EXPECT_LT(shadow, open - 0.1f) << "the left pillar's shadow shows in the view";
+}
+
 // A texture opaque on its left half and clear on its right: a cut-out material shows the background
 // through the clear half, an opaque one with the same texture does not.
 TEST_F(Shading, CutoutDropsTexelsBelowTheCutoff) {

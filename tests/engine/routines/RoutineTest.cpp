@@ -10,6 +10,7 @@
 #include "engine/core/World.hpp"
 #include "engine/routines/Behaviour.hpp"
 #include "engine/routines/RoutineRunner.hpp"
+#include "tests/support/ScopedEngineContext.hpp"
 
 using namespace slipway;
 
@@ -43,8 +44,8 @@ struct Runner : Behaviour {
 };
 
 struct RoutineTest : ::testing::Test {
+    slipway::test::ScopedEngineContext context;  // first: made before the world, gone after it
     void SetUp() override {
-        Time::Reset();
         ComponentRegistry::Register<Runner>("Runner");
         obj = &world.CreateObject("o");
         r = obj->AddComponent<Runner>();
@@ -137,7 +138,7 @@ TEST_F(RoutineTest, DelayedCallsUseScaledTimeAndCancel) {
 }
 
 TEST(Messages, SendMessageReachesRegisteredMethodsAndHandlers) {
-    Time::Reset();
+    slipway::test::ScopedEngineContext context;
     ComponentRegistry::Register<Runner>("Runner");
     World world;
     Object& o = world.CreateObject("o");

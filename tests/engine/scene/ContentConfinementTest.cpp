@@ -13,12 +13,14 @@
 #include "engine/scene/Content.hpp"
 #include "engine/scene/ContentValidator.hpp"
 #include "engine/scene/SceneDocument.hpp"
+#include "tests/support/ScopedEngineContext.hpp"
 
 using namespace slipway;
 namespace fs = std::filesystem;
 
 namespace {
 struct ContentConfinement : ::testing::Test {
+    slipway::test::ScopedEngineContext context;  // the content root is the test's
     void SetUp() override {
         char tmpl[] = "/tmp/slipway-confine-XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
@@ -34,15 +36,10 @@ struct ContentConfinement : ::testing::Test {
         fs::create_symlink("/dev/zero", root / "prefabs" / "zero.json");
         ASSERT_EQ(mkfifo((root / "prefabs" / "fifo.json").c_str(), 0600), 0);
         fs::create_symlink(base / "outside", root / "linked");
-        previous = Content::Root();
         Content::SetRoot(root.string());
     }
-    void TearDown() override {
-        Content::SetRoot(previous);
-        fs::remove_all(base);
-    }
+    void TearDown() override { fs::remove_all(base); }
     fs::path base, root;
-    std::string previous;
 };
 }  // namespace
 

@@ -8,16 +8,15 @@
 #include "engine/scene/ContentValidator.hpp"
 #include "engine/scene/SceneLoader.hpp"
 #include "engine/scene/SceneManager.hpp"
+#include "tests/support/ScopedEngineContext.hpp"
 
 using namespace slipway;
 using namespace slipway::test;
 
 namespace {
 struct SceneLoaderTest : ::testing::Test {
-    void SetUp() override {
-        UseTestContent();
-        Time::Reset();
-    }
+    slipway::test::ScopedEngineContext context;  // first: made before the world, gone after it
+    void SetUp() override { UseTestContent(); }
     World world;
     LoadReport report;
 };

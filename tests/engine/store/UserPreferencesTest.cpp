@@ -125,9 +125,14 @@ TEST(UserPreferences, AWriterKilledMidWayLeavesThePreviousFileWhole) {
     }
     const std::string before = ReadFile(path);
     for (int attempt = 0; attempt < 20; ++attempt) {
+        // The child says when its first save is done, so a slow start (a loaded machine, a sanitizer)
+        // cannot end every attempt before anything was written; the kill then lands mid-way in a later save.
+        int started[2];
+        ASSERT_EQ(pipe(started), 0);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            close(started[0]);
             UserPreferences p;
             Declare(p);
             p.Load(path);
@@ -135,9 +140,18 @@ TEST(UserPreferences, AWriterKilledMidWayLeavesThePreviousFileWhole) {
                 p.Set("frameCap", 30 + i % 31);
                 p.SetBindings("keys", {{"A", std::vector<std::string>(size_t(200 + i % 50), "Key")}});
                 p.Save();
+                if (i == 0) {
+                    const char one = 1;
+                    (void)!write(started[1], &one, 1);
+                    close(started[1]);
+                }
             }
         }
-        usleep(useconds_t(1000 + attempt * 300));
+        close(started[1]);
+        char one = 0;
+        ASSERT_EQ(read(started[0], &one, 1), 1) << "attempt " << attempt << ": the writer died before saving";
+        close(started[0]);
+        usleep(useconds_t(attempt * 300));
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);
         UserPreferences q;

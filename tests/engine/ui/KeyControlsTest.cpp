@@ -76,6 +76,37 @@ TEST(KeyControls, HintsNameTheBoundKeys) {
     EXPECT_EQ(ui.Hint(plain, {"NoSuchAxis", ""}), "");
 }
 
+TEST(KeyControls, WrittenTextsNameTheKeysAsTheLabelsDo) {
+    KeyScene ui;
+    struct Case {
+        const char* text;
+        const char* shown;
+        std::vector<std::string> unknown;
+    };
+    const Case cases[] = {
+        {"hold WELD ({Fire1})", "hold WELD (Ctrl)", {}},
+        {"HOIST ({CraneHoist}) or {CraneHoist-}", "HOIST (Z/X) or X", {}},
+        {"steer {Horizontal-+}, {Horizontal}, {Horizontal+}", "steer A/D, D/A, D", {}},
+        {"look {Mouse X}", "look no key", {}},
+        {"{Jump}{Jump}", "SpaceSpace", {}},
+        {"{Nope} and {Jump-}", "Nope and Jump", {"Nope", "Jump"}},  // a button has no ends
+        {"no braces, {unclosed", "no braces, {unclosed", {}},
+        {"{}", "", {""}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> unknown;
+        EXPECT_EQ(KeyHint::Expand(c.text, &unknown), c.shown) << c.text;
+        EXPECT_EQ(unknown, c.unknown) << c.text;
+    }
+    // The player's keys, not the content's: the same text follows a new map.
+    const int64_t before = Input::Current().MapRevision();
+    InputMap remapped;
+    remapped.AddButton({"Fire1", {Key::B}, {}});
+    Input::Current().SetMap(std::move(remapped));
+    EXPECT_NE(Input::Current().MapRevision(), before) << "a text made from the old map can tell";
+    EXPECT_EQ(KeyHint::Expand("hold WELD ({Fire1})"), "hold WELD (B)");
+}
+
 TEST(KeyControls, TheKnobAndTheWheelFollowTheKeysThatDriveTheirAxes) {
     KeyScene ui;
     Object& slider = ui.Panel("Hoist", {300, 300}, {100, 250});

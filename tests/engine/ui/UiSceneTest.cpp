@@ -18,7 +18,7 @@ using slipway::ui::test::UiScene;
 namespace {
 
 TEST(UiContent, EveryComponentIsRegisteredUnderItsClassName) {
-    slipway::ui::test::ResetGlobals reset({1920, 1080});
+    slipway::ui::test::UiContext reset({1920, 1080});
     World world;
     for (const char* name : {"RectTransform", "Canvas", "CanvasGroup", "Text", "Image", "Button", "Slider",
                              "Toggle", "PointerEvents", "AxisSlider", "AxisStick", "AxisButton",

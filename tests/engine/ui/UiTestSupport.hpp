@@ -1,6 +1,6 @@
 #pragma once
 // A world with one 1920 x 1080 canvas and an event system, and helpers to place widgets on it, for the
-// UI tests. Global state (registry, input, time, screen size) is reset around each scene.
+// UI tests. Each scene has its own engine context (input, time, screen size).
 #include <functional>
 #include <string>
 
@@ -13,21 +13,17 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/UiComponents.hpp"
+#include "tests/support/ScopedEngineContext.hpp"
 
 namespace slipway::ui::test {
 
-struct ResetGlobals {
-    explicit ResetGlobals(Vec2 screen) {
+// A fresh engine context with the given screen size, and the UI components registered.
+struct UiContext {
+    explicit UiContext(Vec2 screen) {
         RegisterUiComponents();
-        Time::Reset();
-        Input::Reset();
         Canvas::SetScreenSize(screen);
     }
-    ~ResetGlobals() {
-        Input::Reset();
-        Time::Reset();
-        Canvas::SetScreenSize(Canvas::kDefaultReferenceResolution);
-    }
+    slipway::test::ScopedEngineContext context;
 };
 
 struct UiScene {
@@ -37,7 +33,7 @@ struct UiScene {
           canvasObject(world.CreateObject("Canvas")),
           canvas(*canvasObject.AddComponent<Canvas>()) {}
 
-    ResetGlobals reset;  // first: set up before the world, torn down after it
+    UiContext reset;  // first: set up before the world, torn down after it
     World world;
     EventSystem& events;
     Object& canvasObject;

@@ -10,6 +10,7 @@
 #include "engine/scene/SceneLoader.hpp"
 #include "engine/vehicles/VehicleCameraController.hpp"
 #include "engine/vehicles/VehicleComponents.hpp"
+#include "tests/support/ScopedEngineContext.hpp"
 
 using namespace slipway;
 
@@ -30,16 +31,14 @@ bool LooksAt(const Transform& camera, const Vec3& point) {
 }
 
 struct VehicleCameraTest : ::testing::Test {
+    slipway::test::ScopedEngineContext context;  // first: made before the world, gone after it
     void SetUp() override {
         RegisterVehicleComponents();
-        Time::Reset();
-        Input::Reset();
         vehicle = &world.CreateObject("Vehicle");
         vehicle->transform().SetPosition({10, 0, 5});
         camera = world.CreateObject("Camera").AddComponent<VehicleCameraController>();
         camera->target = vehicle;
     }
-    void TearDown() override { Input::Reset(); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) world.RunFrame(kDt);
     }

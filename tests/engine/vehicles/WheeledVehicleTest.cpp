@@ -17,6 +17,7 @@
 #include "engine/vehicles/VehicleComponents.hpp"
 #include "engine/vehicles/VehicleStandardInput.hpp"
 #include "engine/vehicles/WheeledVehicleController.hpp"
+#include "tests/support/ScopedEngineContext.hpp"
 
 using namespace slipway;
 
@@ -31,13 +32,13 @@ struct WheeledVehicleTest : ::testing::Test {
         RegisterVehicleComponents();
         Build();
     }
-    // A fresh world with the truck settled on its springs.
+    // A fresh world in a fresh engine context, with the truck settled on its springs.
     void Build() {
         world.reset();
+        context.reset();
+        context = std::make_unique<slipway::test::ScopedEngineContext>();
         world = std::make_unique<World>();
         world->AddSystem<InputSystem>();
-        Time::Reset();
-        Input::Reset();
         Object& ground = world->CreateObject("Ground");
         ground.transform().SetPosition({0, -0.5f, 0});
         ground.AddComponent<BoxCollider>()->size = {400, 1, 400};
@@ -63,13 +64,13 @@ struct WheeledVehicleTest : ::testing::Test {
         }
         Frames(50);  // settle on the springs
     }
-    void TearDown() override { Input::Reset(); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) world->RunFrame(kDt);
     }
     Vec3 At() const { return truck->transform().position(); }
     Vec3 Forward() const { return truck->transform().forward(); }
 
+    std::unique_ptr<slipway::test::ScopedEngineContext> context;  // made before the world, gone after it
     std::unique_ptr<World> world;
     Object* truck = nullptr;
     Rigidbody* body = nullptr;

@@ -21,6 +21,7 @@
 #include "engine/audio/AudioDevice.hpp"
 #include "game/audio/GamePlaySoundManager.hpp"
 #include "game/ui/DialogManager.hpp"
+#include "tests/support/ScopedEngineContext.hpp"
 
 extern char** environ;
 
@@ -62,6 +63,7 @@ struct Timeline {
 
 // The child: plays the scene in real time, because the wave backend mixes in real time.
 void RecordGameplay(const std::string& wav) {
+    slipway::test::ScopedEngineContext context;
     AudioDevice device;
     ASSERT_TRUE(device.Open({AudioBackend::Wave, wav}));
     AudioDevice::SetCurrent(&device);
@@ -73,9 +75,6 @@ void RecordGameplay(const std::string& wav) {
     RegisterAudioTestTypes();
     ComponentRegistry::Register<CraneControls>("AudioTestCraneControls");
     Content::SetRoot(SLIPWAY_CONTENT_DIR);
-    Time::Reset();
-    Input::Reset();
-    Prefs::DeleteAll();
     Timeline t;
     {
         World world;

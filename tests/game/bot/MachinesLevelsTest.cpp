@@ -90,7 +90,6 @@ TEST_P(MachinesLevelTest, AtAHumanPaceTheLevelTakesAboutHalfItsTimeLimit) {
         world.RunFrame(kDt);
         if (elapsed < 0.0f && levels->m_level.areAllTasksComplete()) elapsed = Time::timeSinceLevelLoad();
     }
-    BotPace::Current() = BotPace{};
     ASSERT_EQ(bot.Outcome(), std::optional<int>(0))
         << "stuck at task '" << (levels->getCurrentTask() ? levels->getCurrentTask()->name() : "")
         << "' after " << Time::timeSinceLevelLoad() << " s; " << bot.Player()->Status();

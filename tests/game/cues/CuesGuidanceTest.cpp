@@ -5,6 +5,7 @@
 #include "UiTestSupport.hpp"
 #include "engine/app/DropLine.hpp"
 #include "engine/app/InputSystem.hpp"
+#include "engine/app/PreferenceEffects.hpp"
 #include "engine/input/InputMap.hpp"
 #include "engine/render/components/Camera.hpp"
 #include "engine/scene/Layers.hpp"
@@ -12,6 +13,7 @@
 #include "engine/store/Preferences.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
+#include "engine/ui/KeyHint.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/cues/HookView.hpp"
@@ -37,6 +39,8 @@ struct CuesSceneTest : UiTest {
     void SetUp() override {
         UiTest::SetUp();
         Layers::Load();
+        // The game's own keys, which the instructions name.
+        Input::Current().SetMap(InputMap::Load(*Content::Resolve("input.json")));
         world.CreateObject("Analytics").AddComponent<AnalyticsInitialization>();
         scenes = &SceneManager::For(world);
         ASSERT_TRUE(scenes->LoadBuildList());
@@ -106,26 +110,38 @@ TEST_F(CuesSceneTest, EveryTaskOfEveryLevelSaysWhatToDoInALineThatFitsEveryScree
             auto* ti = task.GetComponent<TaskInstruction>();
             ASSERT_NE(ti, nullptr) << where << " has no instruction";
             EXPECT_FALSE(ti->instruction.empty()) << where;
-            EXPECT_LE(ti->instruction.size(), 110u) << where << ": one short line, please";
+            std::vector<std::string> unknown;
+            const std::string shown = ui::KeyHint::Expand(ti->instruction, &unknown);
+            EXPECT_TRUE(unknown.empty()) << where << " names " << (unknown.empty() ? "" : unknown[0])
+                                         << ", which the input map does not bind";
+            EXPECT_LE(shown.size(), 110u) << where << ": one short line, please";
             if (ti->hintControl) {
                 EXPECT_TRUE(first) << where << ": only a level's first task points at a control";
                 EXPECT_FALSE(ti->hintAxis.empty()) << where;
             }
             first = false;
             for (float w : widths) {
-                const StepGuidance::Layout layout = guidance->LayOut(ti->instruction, w);
+                const StepGuidance::Layout layout = guidance->LayOut(shown, w);
                 EXPECT_LE(layout.width, w - 2.0f * 19.0f) << where << " at " << w;
                 EXPECT_GE(layout.fontSize, guidance->minFontSize) << where << " at " << w;
                 EXPECT_LE(layout.lines, 3) << where << " at " << w;
-                EXPECT_EQ(Unwrapped(layout.text), ti->instruction) << where;
+                EXPECT_EQ(Unwrapped(layout.text), shown) << where;
                 size_t a = 0;
+                float shortest = 1e9f, widest = 0.0f;
                 for (int line = 0; line < layout.lines; ++line) {
                     const size_t b = std::min(layout.text.find('\n', a), layout.text.size());
-                    EXPECT_LE(StepGuidance::MeasureWidth(layout.text.substr(a, b - a), layout.fontSize),
-                              layout.textWidth)
-                        << where << " at " << w << ", line " << line;
+                    const float width =
+                        StepGuidance::MeasureWidth(layout.text.substr(a, b - a), layout.fontSize);
+                    EXPECT_LE(width, layout.textWidth) << where << " at " << w << ", line " << line;
+                    shortest = std::min(shortest, width);
+                    widest = std::max(widest, width);
                     a = b + 1;
                 }
+                // Even lines, not a long one and a stub, and the panel no wider than they need.
+                if (layout.lines > 1) {
+                    EXPECT_GE(shortest, 0.5f * widest) << where << " at " << w << ":\n" << layout.text;
+                }
+                EXPECT_LE(layout.width, std::max(120.0f, widest + 60.0f)) << where << " at " << w;
             }
         }
     }
@@ -137,7 +153,8 @@ TEST_F(CuesSceneTest, TheGuidanceShowsTheTaskAndItsHintAndGivesWayToNotification
     Frames(2);
     ASSERT_TRUE(Shown("Canvas/GameplayScreen/StepGuidance"));
     EXPECT_EQ(Unwrapped(TextOf("Canvas/GameplayScreen/StepGuidance/Text")),
-              "Bring the hook to the green marker: TRAVEL (J/L), TROLLEY (I/K), HOIST (Z/X)");
+              "Bring the hook to the green marker: TRAVEL (L/J), TROLLEY (I/K), HOIST (Z/X)")
+        << "the keys as the sliders' labels name them";
     // The panel stays clear of the timer and the top buttons.
     const auto panel = ui::RectTransform::CanvasRectOf(Find("Canvas/GameplayScreen/StepGuidance"));
     ASSERT_TRUE(panel);
@@ -169,6 +186,23 @@ TEST_F(CuesSceneTest, TheGuidanceShowsTheTaskAndItsHintAndGivesWayToNotification
     EXPECT_TRUE(Shown("Canvas/GameplayScreen/StepGuidance"));
     EXPECT_EQ(TextOf("Canvas/GameplayScreen/NotificationPanel/Frame/Message"), "Hook the part")
         << "the notification's own text is as the game sets it";
+}
+
+TEST_F(CuesSceneTest, TheInstructionNamesThePlayersKeysAsTheSliderDoes) {
+    ASSERT_NE(CurrentTask(), nullptr);
+    Frames(2);
+    const char* label = "Canvas/GameplayScreen/ControlPanels/RoofCraneUI/CraneTravel/KeyHint";
+    ASSERT_TRUE(Find(label).GetComponent<ui::KeyHint>()) << label;
+    // The player moves the bridge's travel to B/N on the settings screen.
+    Preferences& prefs = Preferences::For(world);
+    PreferenceEffects::For(world).SetContentMap(InputMap::Load(*Content::Resolve("input.json")));
+    prefs.Get().SetBindings(pref::kKeyboardBindings, {{"CraneTravel+", {"B"}}, {"CraneTravel-", {"N"}}});
+    prefs.Changed(pref::kKeyboardBindings);
+    Frames(1);
+    EXPECT_EQ(TextOf(label), "B/N");
+    EXPECT_EQ(Unwrapped(TextOf("Canvas/GameplayScreen/StepGuidance/Text")),
+              "Bring the hook to the green marker: TRAVEL (B/N), TROLLEY (I/K), HOIST (Z/X)")
+        << "the line in view follows at once";
 }
 
 TEST_F(CuesSceneTest, TheHandOverShowsABannerWithTheNextStepAndKeepsTheViewClear) {

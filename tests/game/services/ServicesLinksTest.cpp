@@ -15,6 +15,7 @@
 #include "engine/store/Prefs.hpp"
 #include "game/flow/GameConstants.hpp"
 #include "game/services/UserConsent.hpp"
+#include "tests/support/ScopedEngineContext.hpp"
 
 using namespace slipway;
 using namespace slipway::game;
@@ -22,6 +23,7 @@ using namespace slipway::game;
 namespace {
 
 struct ServicesLinksTest : ::testing::Test {
+    slipway::test::ScopedEngineContext context;  // the content root and the links read from it are the test's
     void SetUp() override {
         char tmpl[] = "/tmp/slipway-links-XXXXXX";
         dir = mkdtemp(tmpl);
@@ -33,8 +35,6 @@ struct ServicesLinksTest : ::testing::Test {
     }
     void TearDown() override {
         UrlOpener::SetLauncher(nullptr);
-        Content::SetRoot(SLIPWAY_CONTENT_DIR);
-        GameConstants::ResetLinks();
         std::filesystem::remove_all(dir);
     }
     void Write(const std::optional<std::string>& text) {

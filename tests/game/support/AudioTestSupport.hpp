@@ -19,6 +19,7 @@
 #include "engine/ui/UiComponents.hpp"
 #include "game/GameComponents.hpp"
 #include "game/audio/SoundManager.hpp"
+#include "tests/support/ScopedEngineContext.hpp"
 
 namespace slipway::game::test {
 
@@ -46,17 +47,11 @@ inline Asset<AudioClip> ToneAsset(const std::string& name, double seconds = 30.0
 
 struct AudioTest : ::testing::Test {
     static constexpr float kDt = 1.0f / 60.0f;
+    slipway::test::ScopedEngineContext context;  // first: made before the world, gone after it
 
     void SetUp() override {
         RegisterAudioTestTypes();
         Content::SetRoot(SLIPWAY_CONTENT_DIR);
-        Time::Reset();
-        Input::Reset();
-        Prefs::DeleteAll();
-    }
-    void TearDown() override {
-        Time::SetTimeScale(1.0f);
-        Prefs::DeleteAll();
     }
 
     void Frames(int n) {

@@ -32,6 +32,7 @@
 #include "game/levels/LevelsController.hpp"
 #include "game/levels/PlayerConfig.hpp"
 #include "game/levels/PlayerController.hpp"
+#include "tests/support/ScopedEngineContext.hpp"
 
 namespace slipway::game::test {
 
@@ -110,15 +111,12 @@ inline void RegisterDrivingTestTypes() {
 
 struct DrivingTest : ::testing::Test {
     static constexpr float kDt = 1.0f / 60.0f;
+    slipway::test::ScopedEngineContext context;  // first: made before the world, gone after it
 
     void SetUp() override {
         RegisterDrivingTestTypes();
-        Time::Reset();
-        Input::Reset();
-        Prefs::DeleteAll();
         Content::SetRoot(SLIPWAY_CONTENT_DIR);
     }
-    void TearDown() override { Time::SetTimeScale(1.0f); }
 
     void Load(const std::string& json) {
         LoadReport report;

@@ -20,6 +20,7 @@
 #include "engine/store/Prefs.hpp"
 #include "engine/ui/UiComponents.hpp"
 #include "game/GameComponents.hpp"
+#include "tests/support/ScopedEngineContext.hpp"
 
 namespace slipway::game::test {
 
@@ -83,6 +84,7 @@ inline std::string MiniGameplay(const std::vector<MachineEntry>& machines,
 
 struct MachineFixture : ::testing::Test {
     static constexpr float kDt = 1.0f / 60.0f;
+    slipway::test::ScopedEngineContext context;  // first: made before the world, gone after it
 
     void SetUp() override {
         RegisterEngineComponents();
@@ -91,13 +93,6 @@ struct MachineFixture : ::testing::Test {
         RegisterGameComponents();
         Content::SetRoot(SLIPWAY_CONTENT_DIR);
         Layers::Load();
-        Time::Reset();
-        Input::Reset();
-        Prefs::DeleteAll();
-    }
-    void TearDown() override {
-        Time::SetTimeScale(1.0f);
-        Input::Reset();
     }
 
     void Frames(int n) {

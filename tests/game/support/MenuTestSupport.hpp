@@ -38,6 +38,7 @@
 #include "game/ui/GenericUIFunctions.hpp"
 #include "game/ui/LoadingController.hpp"
 #include "game/ui/RewardedVideoUIController.hpp"
+#include "tests/support/ScopedEngineContext.hpp"
 
 namespace slipway::game::menutest {
 
@@ -105,6 +106,7 @@ struct KeyFeed : WorldSystem {
 
 struct MenuTest : ::testing::Test {
     static constexpr float kDt = 1.0f / 60.0f;
+    slipway::test::ScopedEngineContext context;  // first: made before the world, gone after it
 
     void SetUp() override {
         RegisterEngineComponents();
@@ -113,7 +115,6 @@ struct MenuTest : ::testing::Test {
         RegisterGameComponents();
         Content::SetRoot(SLIPWAY_CONTENT_DIR);
         Layers::Load();
-        Prefs::DeleteAll();
         MainThreadQueue::RunPending();  // nothing from an earlier test answers into this one
         Ads::Use(&ads);
         Analytics::Use(&analytics);
@@ -125,7 +126,6 @@ struct MenuTest : ::testing::Test {
     }
     void TearDown() override {
         m_world.reset();
-        Time::SetTimeScale(1.0f);
         MainThreadQueue::RunPending();
         Ads::Use(nullptr);
         Analytics::Use(nullptr);

@@ -30,6 +30,7 @@
 #include "game/levels/PlayerController.hpp"
 #include "game/scoring/StarController.hpp"
 #include "game/scoring/Timer.hpp"
+#include "tests/support/ScopedEngineContext.hpp"
 
 namespace slipway::game::test {
 
@@ -177,18 +178,15 @@ inline std::string GameplayScene(const GameplayOptions& o) {
 
 struct SpineTest : ::testing::Test {
     static constexpr float kDt = 1.0f / 60.0f;
+    slipway::test::ScopedEngineContext context;  // first: made before the world, gone after it
 
     void SetUp() override {
         RegisterSpineTestTypes();
-        Time::Reset();
-        Input::Reset();
-        Prefs::DeleteAll();
         Ads::Use(&ads);
         Analytics::Use(&analytics);
         ServicesSystem::For(world());  // delivers the analytics dependency answer
     }
     void TearDown() override {
-        Time::SetTimeScale(1.0f);
         Ads::Use(nullptr);
         Analytics::Use(nullptr);
     }

@@ -22,6 +22,7 @@
 #include "engine/store/Prefs.hpp"
 #include "engine/ui/UiComponents.hpp"
 #include "game/GameComponents.hpp"
+#include "tests/support/ScopedEngineContext.hpp"
 
 namespace slipway::game::test {
 
@@ -33,18 +34,15 @@ inline void RegisterEverything() {
 }
 
 struct UiTest : ::testing::Test {
+    slipway::test::ScopedEngineContext context;  // first: made before the world, gone after it
     void SetUp() override {
         RegisterEverything();
-        Time::Reset();
-        Input::Reset();
-        Prefs::DeleteAll();
         Content::SetRoot(SLIPWAY_CONTENT_DIR);
         Ads::Use(&ads);
         Analytics::Use(&analytics);
         ServicesSystem::For(world);  // delivers the analytics dependency answer
     }
     void TearDown() override {
-        Time::SetTimeScale(1.0f);
         Ads::Use(nullptr);
         Analytics::Use(nullptr);
     }

@@ -1,6 +1,7 @@
 // The settings screen on the real scenes: opened from the main menu and from the pause dialog (which
 // stays paused and comes back), its choices stored in the player's preferences, press-to-bind with a
-// swap, Escape cancelling a pending bind, reset per device, and the choices read again by a new launch.
+// swap, Escape (and the pad's Back button) cancelling a pending bind, reset per device, and the choices read
+// again by a new launch.
 #include <filesystem>
 
 #include "MenuTestSupport.hpp"
@@ -195,6 +196,54 @@ TEST_F(MenuSettingsScreenTest, PressToBindSwapsATakenKeyEscapeCancelsAndResetRes
     Click(std::string(kPages) + "Bindings/ResetButton");
     EXPECT_EQ(Bound("Horizontal+"), (std::vector<std::string>{"D", "Right"}));
     EXPECT_TRUE(prefs->GetBindings(pref::kKeyboardBindings).empty());
+}
+
+TEST_F(MenuSettingsScreenTest, OnTheGamepadPageThePadsBackButtonCancelsUnlessBackIsBeingBound) {
+    OpenFromMainMenu();
+    Click("Canvas/SettingsScreen/Panel/Tabs/GamepadTab");
+    EXPECT_NE(Screen()->Status().find("B or Escape cancels"), std::string::npos) << Screen()->Status();
+    const std::string row0 = std::string(kPages) + "Bindings/Rows/Row0";  // Steer right
+    auto& pad = world().AddSystem<PadFeed>();
+    const auto press = [&](GamepadButton b) {
+        pad.pending.push_back(b);
+        Frames(1);
+        Input::Current().OnGamepadButton(b, false);
+        Frames(1);
+    };
+    Click(row0 + "/Binding");
+    ASSERT_TRUE(Screen()->BindPending());
+    press(GamepadButton::B);
+    EXPECT_FALSE(Screen()->BindPending()) << "B cancelled the bind";
+    EXPECT_TRUE(Active(kScreen)) << "and only the bind";
+    EXPECT_EQ(Bound("Horizontal+", BindingDevice::Gamepad), (std::vector<std::string>{"leftx+"}));
+
+    // Back itself takes the pad's X; then X cancels and B is a button like any other.
+    const auto& actions = Screen()->Actions();
+    const int back = int(std::find_if(actions.begin(), actions.end(),
+                                      [](const BindingAction& a) { return a.id == "Cancel"; }) -
+                         actions.begin());
+    ASSERT_LT(back, int(actions.size()));
+    for (int p = 0; p < back / SettingsScreenController::kRowsPerPage; ++p) Screen()->NextBindingPage();
+    Screen()->BeginBind(back % SettingsScreenController::kRowsPerPage);
+    ASSERT_TRUE(Screen()->BindPending());
+    press(GamepadButton::X);
+    EXPECT_FALSE(Screen()->BindPending());
+    EXPECT_EQ(Bound("Cancel", BindingDevice::Gamepad), (std::vector<std::string>{"x"}));
+    Screen()->BeginBind(back % SettingsScreenController::kRowsPerPage);
+    press(GamepadButton::X);
+    EXPECT_EQ(Bound("Cancel", BindingDevice::Gamepad), (std::vector<std::string>{"x"}))
+        << "while Back is bound its own button answers, it does not cancel";
+    EXPECT_NE(Screen()->Status().find("X now Back"), std::string::npos) << Screen()->Status();
+
+    for (int p = 0; p < back / SettingsScreenController::kRowsPerPage; ++p) Screen()->PreviousBindingPage();
+    Click(row0 + "/Binding");
+    press(GamepadButton::X);
+    EXPECT_FALSE(Screen()->BindPending());
+    EXPECT_EQ(Bound("Horizontal+", BindingDevice::Gamepad), (std::vector<std::string>{"leftx+"}));
+    Click(row0 + "/Binding");
+    press(GamepadButton::B);
+    EXPECT_EQ(Bound("Horizontal+", BindingDevice::Gamepad), (std::vector<std::string>{"b"}));
+    EXPECT_TRUE(Active(kScreen));
 }
 
 TEST_F(MenuSettingsScreenTest, AChangedSettingSurvivesARestart) {

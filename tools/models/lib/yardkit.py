@@ -3,7 +3,8 @@
 Everything here is written in the ENGINE's frame, in metres: x right, y up, z forward, the frame of
 content/scenes/*.json. `Builder` converts to Blender's frame (x, z, y) itself, so a generator can copy
 positions straight from the scene file. A Builder collects faces per material into one mesh, which the
-engine draws with one call per material: scenery of one area is one Builder and one .glb.
+engine draws with one call per material; `finish_areas` hands the same faces out as several meshes, one
+per area of the scenery, so that the engine culls each area on its own.
 
 UVs are box-projected in world metres (a face's dominant axis picks the plane), so a material's "scale"
 is one over its texture's tile size in metres. Vertex colours carry a cheap ground occlusion (darker near
@@ -79,6 +80,10 @@ class Builder:
         self.materials = []
         self.uv = self.bm.loops.layers.uv.new("UVMap")
         self.shade = []  # (face, occlusion multiplier) marks from generators
+        # Each primitive is one piece: `finish_areas` keeps a piece whole and sorts it into an area by where
+        # it stands (a face's piece is kept through triangulation in this layer).
+        self.piece = self.bm.faces.layers.int.new("piece")
+        self.pieces = []  # per piece: (min, max) corners in Blender's frame
 
     def _tb(self, p):
         o = self.origin
@@ -91,10 +96,17 @@ class Builder:
 
     def _take(self, geom_faces, mat, uv_scale=1.0, occl=1.0):
         mi = self._mat(mat)
+        pid = len(self.pieces)
+        lo, hi = [math.inf] * 3, [-math.inf] * 3
         for f in geom_faces:
             f.material_index = mi
             f.smooth = False
+            f[self.piece] = pid
             self.shade.append((f, occl, uv_scale, self.tint, self.ground_ao))
+            for v in f.verts:
+                for i in range(3):
+                    lo[i], hi[i] = min(lo[i], v.co[i]), max(hi[i], v.co[i])
+        self.pieces.append((lo, hi))
         return geom_faces
 
     # ------------------------------------------------------------------ primitives (engine frame)
@@ -221,6 +233,12 @@ class Builder:
     # ------------------------------------------------------------------ finishing
     def finish(self, ground_ao=1.2, ground_y=0.0, ao_min=0.55):
         """UVs in metres, occlusion and tint colours per vertex, one object."""
+        colours = self._shade_and_triangulate(ground_ao, ground_y, ao_min)
+        self.bm.faces.layers.int.remove(self.piece)
+        return self._object(self.name, self.bm, colours)
+
+    def _shade_and_triangulate(self, ground_ao, ground_y, ao_min):
+        """UVs and per-vertex colours (returned, by vertex index), then triangles."""
         bm = self.bm
         bm.normal_update()
         bm.verts.index_update()
@@ -245,7 +263,11 @@ class Builder:
                 v = max(0.0, min(1.0, g * occl))
                 colours[loop.vert.index] = (v * t[0], v * t[1], v * t[2])
         bmesh.ops.triangulate(bm, faces=bm.faces[:], quad_method="BEAUTY", ngon_method="BEAUTY")
-        me = bpy.data.meshes.new(self.name)
+        return colours
+
+    def _object(self, name, bm, colours, materials=None):
+        """One object of `bm`'s faces (freed) with `colours` by vertex index and a slot per material."""
+        me = bpy.data.meshes.new(name)
         bm.to_mesh(me)
         bm.free()
         # Colours per vertex (every primitive has its own vertices): Blender 3.4's glTF exporter mixes up
@@ -257,13 +279,89 @@ class Builder:
         for c in colours:
             flat.extend((c[0], c[1], c[2], 1.0))
         attr.data.foreach_set("color_srgb" if hasattr(attr.data[0], "color_srgb") else "color", flat) if colours else None
-        obj = bpy.data.objects.new(self.name, me)
+        obj = bpy.data.objects.new(name, me)
         bpy.context.scene.collection.objects.link(obj)
-        for m in self.materials:
+        for m in materials if materials is not None else self.materials:
             me.materials.append(core.material(m))
         me.use_auto_smooth = True
         me.auto_smooth_angle = math.radians(40)
         return obj
+
+    def finish_areas(self, ground_ao=1.2, ground_y=0.0, ao_min=0.55, area_triangles=2500, wide=30.0):
+        """As `finish`, but the faces go into several objects, each an area of the scenery with tight
+        bounds, so the engine culls and orders them one by one: pieces wider than `wide` metres (the
+        ground's long strips, the wall's coping) make "<name> Ground"; the rest is halved across its
+        longer side at the triangle median until an area holds at most `area_triangles` triangles
+        ("<name> Area 1", "2", ... in the order of the halving). A piece is never cut: it belongs to the
+        area its middle stands in, and its area's bounds grow to hold it."""
+        # Faces looking down from the floor itself (the undersides of everything standing on it) are
+        # never seen from above it: a software rasteriser would still set each one up in every pass.
+        # Decals and the basin (drawn without ground occlusion) keep theirs.
+        bm = self.bm
+        hidden = {f for f, _, _, _, ao in self.shade if ao and f.is_valid and f.normal_update() is None and
+                  f.normal.z < -0.99 and all(abs(v.co.z - ground_y) < 0.01 for v in f.verts)}
+        bmesh.ops.delete(bm, geom=list(hidden), context="FACES_ONLY")
+        self.shade = [entry for entry in self.shade if entry[0].is_valid]
+        print(f"{self.name}: {len(hidden)} faces under the floor left out")
+        colours = self._shade_and_triangulate(ground_ao, ground_y, ao_min)
+        tris = [0] * len(self.pieces)
+        for f in bm.faces:
+            tris[f[self.piece]] += 1
+        wide_pieces, rest = [], []
+        for pid, (lo, hi) in enumerate(self.pieces):
+            if not tris[pid]:
+                continue
+            if max(hi[0] - lo[0], hi[1] - lo[1]) > wide:
+                wide_pieces.append(pid)
+            else:
+                rest.append(pid)
+
+        def middle(pid, axis):
+            lo, hi = self.pieces[pid]
+            return (lo[axis] + hi[axis]) / 2
+
+        areas = []
+
+        def halve(pids):
+            if sum(tris[p] for p in pids) <= area_triangles or len(pids) < 2:
+                areas.append(pids)
+                return
+            # Across the longer side of the area (Blender x and y are the engine's ground plane).
+            spans = [max(middle(p, a) for p in pids) - min(middle(p, a) for p in pids) for a in (0, 1)]
+            axis = 0 if spans[0] >= spans[1] else 1
+            pids = sorted(pids, key=lambda p: (middle(p, axis), p))
+            half, count = sum(tris[p] for p in pids) / 2, 0
+            for i, p in enumerate(pids):
+                count += tris[p]
+                if count >= half:
+                    break
+            cut = min(max(i + 1, 1), len(pids) - 1)
+            halve(pids[:cut])
+            halve(pids[cut:])
+
+        halve(rest)
+        groups = [(f"{self.name} Ground", wide_pieces)] if wide_pieces else []
+        groups += [(f"{self.name} Area {i + 1}", pids) for i, pids in enumerate(areas)]
+        # The vertices keep their colour in every area: it is looked up by their index in the whole.
+        whole = bm.verts.layers.int.new("whole")
+        for v in bm.verts:
+            v[whole] = v.index
+        objects = []
+        for name, pids in groups:
+            keep = set(pids)
+            part = bm.copy()
+            bmesh.ops.delete(part, geom=[f for f in part.faces if f[part.faces.layers.int["piece"]] not in keep],
+                             context="FACES")
+            index = part.verts.layers.int["whole"]
+            used = sorted({f.material_index for f in part.faces})
+            for f in part.faces:
+                f.material_index = used.index(f.material_index)
+            own = [colours[v[index]] for v in part.verts]
+            part.verts.layers.int.remove(index)
+            part.faces.layers.int.remove(part.faces.layers.int["piece"])
+            objects.append(self._object(name, part, own, [self.materials[m] for m in used]))
+        bm.free()
+        return objects
 
 
 # ---------------------------------------------------------------------- reusable pieces

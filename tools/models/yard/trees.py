@@ -1,4 +1,4 @@
-"""The trees (part of content/models/yard/yard.glb), in world coordinates, merged into one mesh: the seven trees
+"""The trees (part of content/models/yard/yard.glb), in world coordinates: the seven trees
 of the scene's "Trees" group drawn over their colliders (a trunk 0.6 m thick and 3 m tall, a crown of
 3.5 m centred 4.5 m up), and the trees beyond the fences and the wall from yardlayout."""
 import yardkit as yk

@@ -19,6 +19,7 @@
 #include "game/machines/carpaint/ColorPicker.hpp"
 #include "game/machines/carpaint/ObjectColor.hpp"
 #include "game/machines/carpaint/PaintTask1Controller.hpp"
+#include "tests/support/ScopedEngineContext.hpp"
 
 using namespace slipway;
 using namespace slipway::game;
@@ -44,11 +45,11 @@ constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kRed{0.9f, 0.1f, 0.1f, 1};
 
 struct CarPaintModeTest : ::testing::Test {
+    slipway::test::ScopedEngineContext context;  // first: made before the world, gone after it
     void SetUp() override {
         RegisterEngineComponents();
         RegisterGameComponents();
         ComponentRegistry::Register<ColorRecorder>("ColorRecorder");
-        Time::Reset();
     }
 
     // Bay (the mode, two arms, the sound object), the target cab, a recorder, a bare object and the

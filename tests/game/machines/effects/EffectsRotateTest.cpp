@@ -9,6 +9,7 @@
 #include "engine/scene/SceneLoader.hpp"
 #include "game/GameComponents.hpp"
 #include "game/machines/effects/Rotate.hpp"
+#include "tests/support/ScopedEngineContext.hpp"
 
 using namespace slipway;
 using namespace slipway::game;
@@ -16,10 +17,8 @@ using namespace slipway::game;
 namespace {
 
 struct RotateTest : ::testing::Test {
-    void SetUp() override {
-        RegisterGameComponents();
-        Time::Reset();
-    }
+    slipway::test::ScopedEngineContext context;  // first: made before the world, gone after it
+    void SetUp() override { RegisterGameComponents(); }
     void Frames(int n, float dt = 1.0f / 60.0f) {
         for (int i = 0; i < n; ++i) world.RunFrame(dt);
     }

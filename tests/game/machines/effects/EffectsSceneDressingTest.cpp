@@ -17,6 +17,7 @@
 #include "game/GameComponents.hpp"
 #include "game/machines/effects/FlareBlinkAnimation.hpp"
 #include "game/machines/effects/test.hpp"
+#include "tests/support/ScopedEngineContext.hpp"
 
 using namespace slipway;
 using namespace slipway::game;
@@ -24,11 +25,11 @@ using namespace slipway::game;
 namespace {
 
 struct EffectsTest : ::testing::Test {
+    slipway::test::ScopedEngineContext context;  // first: made before the world, gone after it
     void SetUp() override {
         RegisterEngineComponents();
         RegisterRenderComponents();
         RegisterGameComponents();
-        Time::Reset();
     }
     void Frames(int n, float dt = 1.0f / 60.0f) {
         for (int i = 0; i < n; ++i) world.RunFrame(dt);
@@ -106,7 +107,7 @@ TEST_F(EffectsTest, AFlickerWithoutALensFlareIsReported) {
 TEST_F(EffectsTest, ABrokenJointIsLoggedWithItsForce) {
     Object& o = Load(R"({ "type": "test" })");
     LogCapture log;
-    o.GetComponent<test>()->OnJointBreak(1500.0f);
+    o.GetComponent<game::test>()->OnJointBreak(1500.0f);
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_EQ(log.Lines()[0].text, "A joint has just been broken!, force: 1500");
 }
