@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 #include <vector>
 
 #include "engine/app/Application.hpp"
@@ -45,6 +46,13 @@ void BM_GameplayFrame(benchmark::State& state) {
         state.SetLabel(o.quality);
         // Another content folder can be measured, e.g. a copy with a scene changed to compare its cost.
         if (const char* content = std::getenv("SLIPWAY_BENCH_CONTENT")) o.contentDir = content;
+        // SLIPWAY_BENCH_SSAO=off measures a preset without its ambient occlusion (=on: with it).
+        if (const char* ao = std::getenv("SLIPWAY_BENCH_SSAO")) {
+            o.ambientOcclusionGiven = true;
+            o.ambientOcclusion = std::string_view(ao) == "off"  ? AppOptions::AmbientOcclusion::Off
+                                 : std::string_view(ao) == "on" ? AppOptions::AmbientOcclusion::On
+                                                                : AppOptions::AmbientOcclusion::Auto;
+        }
         GameHooks hooks;
         hooks.registerComponents = [] { game::RegisterGameComponents(); };
         std::vector<FrameTiming> timings;

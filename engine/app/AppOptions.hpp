@@ -24,6 +24,8 @@ struct AppOptions {
     bool pictures = false;   // a headless run draws its frames even without --screenshot (offscreen)
     // Shadows of the scene's lights: on, off, or auto (on, with the quality preset's settings).
     enum class Shadows { Auto, On, Off } shadows = Shadows::Auto;
+    // Screen-space ambient occlusion: on, off, or auto (as the quality preset has it).
+    enum class AmbientOcclusion { Auto, On, Off } ambientOcclusion = AmbientOcclusion::Auto;
     // The picture's quality preset: low, medium, high, or empty for auto (low on a software rasteriser,
     // high with a GPU).
     std::string quality;
@@ -31,7 +33,8 @@ struct AppOptions {
     std::optional<float> renderScale;
     // Which of the window and picture options the command line gave: those hold for the run over the
     // player's preferences (and are never written to them); the others come from the preferences.
-    bool fullscreenGiven = false, sizeGiven = false, shadowsGiven = false, qualityGiven = false;
+    bool fullscreenGiven = false, sizeGiven = false, shadowsGiven = false, qualityGiven = false,
+         ambientOcclusionGiven = false;
 };
 
 }  // namespace slipway

@@ -74,6 +74,11 @@ void OverrideFromCommandLine(UserPreferences& p, const AppOptions& o) {
         p.Override(pref::kShadows, std::string(o.shadows == AppOptions::Shadows::On    ? "on"
                                                : o.shadows == AppOptions::Shadows::Off ? "off"
                                                                                        : "auto"));
+    if (o.ambientOcclusionGiven)
+        p.Override(pref::kAmbientOcclusion,
+                   std::string(o.ambientOcclusion == AppOptions::AmbientOcclusion::On    ? "on"
+                               : o.ambientOcclusion == AppOptions::AmbientOcclusion::Off ? "off"
+                                                                                         : "auto"));
 }
 
 bool HasDisplay() {
@@ -155,6 +160,8 @@ bool Application::Init(const GameHooks& hooks) {
         if (prefs.GetString(pref::kShadows) != "auto") shadows = prefs.GetString(pref::kShadows) == "on";
         DisplayOptions picture;
         picture.shadows = shadows;
+        if (prefs.GetString(pref::kAmbientOcclusion) != "auto")
+            picture.ambientOcclusion = prefs.GetString(pref::kAmbientOcclusion) == "on";
         picture.quality = RendererSettings::ParseQuality(prefs.GetString(pref::kQuality));
         picture.renderScale = float(prefs.GetFloat(pref::kRenderScale));
         m_display = Display::Open(window, error, picture);

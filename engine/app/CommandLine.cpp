@@ -74,6 +74,11 @@ ParseOutcome CommandLine::Parse(int argc, const char* const* argv, AppOptions& o
     auto* shadowsOption = app.add_option("--shadows", shadows,
                                          "on, off or auto (on, with the quality preset's shadow settings)")
                               ->check(CLI::IsMember({"auto", "on", "off"}));
+    std::string ssao = "auto";
+    auto* ssaoOption =
+        app.add_option("--ssao", ssao,
+                       "Ambient occlusion: on, off or auto (on for the medium and high presets)")
+            ->check(CLI::IsMember({"auto", "on", "off"}));
     std::string quality = "auto";
     auto* qualityOption =
         app.add_option(
@@ -149,6 +154,10 @@ ParseOutcome CommandLine::Parse(int argc, const char* const* argv, AppOptions& o
     out.sizeGiven = sizeOption->count() > 0;
     out.shadowsGiven = shadowsOption->count() > 0;
     out.qualityGiven = qualityOption->count() > 0;
+    out.ambientOcclusionGiven = ssaoOption->count() > 0;
+    out.ambientOcclusion = ssao == "on"    ? AppOptions::AmbientOcclusion::On
+                           : ssao == "off" ? AppOptions::AmbientOcclusion::Off
+                                           : AppOptions::AmbientOcclusion::Auto;
     out.shadows = shadows == "on"    ? AppOptions::Shadows::On
                   : shadows == "off" ? AppOptions::Shadows::Off
                                      : AppOptions::Shadows::Auto;

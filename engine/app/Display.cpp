@@ -27,6 +27,7 @@ RendererSettings Display::ChooseSettings(const DisplayOptions& options, bool sof
     RendererSettings s = RendererSettings::ForQuality(
         options.quality.value_or(software ? RenderQuality::Low : RenderQuality::High), software);
     if (options.renderScale) s.renderScale = std::clamp(*options.renderScale, 0.5f, 1.0f);
+    if (options.ambientOcclusion) s.ssao = *options.ambientOcclusion;
     return s;
 }
 
@@ -44,11 +45,14 @@ std::unique_ptr<Display> Display::Open(const WindowSettings& settings, std::stri
     d->m_shadows = options.shadows.value_or(true);
     Texture::SetMaxUploadSize(renderer.maxTextureSize);
     ParticleSystem::SetBudget(renderer.particleBudget);
-    Log::Info("render: {} quality{}{}, shadows {} ({} map, {} lookup{} a pixel, {} m), render scale {}",
-              RendererSettings::QualityName(quality), options.quality ? "" : " (auto)",
-              software ? " for software rendering" : "", d->m_shadows ? "on" : "off",
-              renderer.shadowResolution, renderer.shadowTaps, renderer.shadowTaps == 1 ? "" : "s",
-              renderer.shadowDistance, renderer.renderScale);
+    Log::Info(
+        "render: {} quality{}{}, shadows {} ({} map, {} lookup{} a pixel, {} m), ambient occlusion {}, "
+        "render scale {}",
+        RendererSettings::QualityName(quality), options.quality ? "" : " (auto)",
+        software ? " for software rendering" : "", d->m_shadows ? "on" : "off", renderer.shadowResolution,
+        renderer.shadowTaps, renderer.shadowTaps == 1 ? "" : "s", renderer.shadowDistance,
+        renderer.ssao ? "on" : "off", renderer.renderScale);
+    d->m_presetAmbientOcclusion = RendererSettings::ForQuality(quality, software).ssao;
     d->m_renderer = std::make_unique<Renderer>(renderer);
     if (!d->m_renderer->IsReady())
         Log::Error("render: the renderer's shaders did not build; frames stay blank");
@@ -93,6 +97,11 @@ void Display::OnPreferenceChanged(const std::string& key) {
         m_shadows = choice != "off";  // "auto" draws them, with the quality preset's settings
         render::RenderSystem::For(*m_world).shadowsAllowed = m_shadows;
         Log::Info("render: shadows {}", m_shadows ? "on" : "off");
+    } else if (key == pref::kAmbientOcclusion) {
+        const std::string choice = p.GetString(pref::kAmbientOcclusion);
+        const bool on = choice == "auto" ? m_presetAmbientOcclusion : choice == "on";
+        m_renderer->SetAmbientOcclusion(on);
+        Log::Info("render: ambient occlusion {}", on ? "on" : "off");
     }
 }
 

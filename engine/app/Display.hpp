@@ -23,6 +23,7 @@ struct DisplayOptions {
     std::optional<bool> shadows;           // empty: on
     std::optional<RenderQuality> quality;  // empty: low on a software rasteriser, high with a GPU
     std::optional<float> renderScale;      // empty: the preset's
+    std::optional<bool> ambientOcclusion;  // empty: the preset's
 };
 
 class Display {
@@ -75,6 +76,7 @@ private:
     World* m_world = nullptr;
     bool m_screenshotRequested = false;
     bool m_shadows = true;
+    bool m_presetAmbientOcclusion = false;  // what "auto" means for this run's preset
     int m_preferencesListener = 0;
     bool m_windowChanged = false;
     // The windowed size last seen: the one it opened with (the preferences' or the command line's) until

@@ -130,6 +130,10 @@ uniform int u_pointCount;
 uniform int u_pointMask;
 uniform vec4 u_pointPositionRange[8];
 uniform vec3 u_pointColor[8];
+#ifdef SSAO
+uniform sampler2D u_ssao;  // screen-space occlusion of this view, at half its size
+uniform vec4 u_ssaoRect;   // the view's corner in pixels, one over its size
+#endif
 out vec4 o_color;
 
 #if SHADOW_TAPS > 0
@@ -210,6 +214,10 @@ void main() {
 #else
     ao = mix(1.0, texture(u_occlusionTexture, v_uv).r, u_surface.w);
 #endif
+#endif
+#ifdef SSAO
+    // The sky's light only: the sun's shading and shadows keep their own shape.
+    ao *= texture(u_ssao, (gl_FragCoord.xy - u_ssaoRect.xy) * u_ssaoRect.zw).r;
 #endif
 #ifdef WATER
 #ifdef NORMAL_MAP

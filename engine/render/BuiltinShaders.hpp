@@ -16,6 +16,7 @@ struct BuiltinShaders {
     //   NORMAL_MAP, METALLIC_ROUGHNESS_MAP, OCCLUSION_MAP, EMISSIVE, EMISSIVE_MAP
     //   WATER                 scrolling waves, sky reflection, depth tint and edge foam
     //   FOG                   the atmosphere's fog
+    //   SSAO                  the ambient term times the view's screen-space occlusion (SsaoPass)
     // Inserted after the #version line of the standard and sky fragment stages (with any defines): the
     // tone map, the sRGB curves, the sky's gradient and the fog, so a fogged mesh at the horizon takes
     // exactly the sky's colour there.

@@ -10,6 +10,7 @@
 #include "engine/render/Shader.hpp"
 #include "engine/render/ShadowMap.hpp"
 #include "engine/render/SpriteBatch.hpp"
+#include "engine/render/SsaoPass.hpp"
 
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -30,6 +31,7 @@ constexpr int kNormalUnit = 2;
 constexpr int kMetallicRoughnessUnit = 3;
 constexpr int kOcclusionUnit = 4;
 constexpr int kEmissiveUnit = 5;
+constexpr int kSsaoUnit = 6;
 // Without an atmosphere the scene keeps a plain look: this exposure puts a white face in full sun of
 // intensity 1 a little under white.
 constexpr float kDefaultExposure = 1.0f;
@@ -123,6 +125,7 @@ enum VariantBit : std::uint32_t {
     kMainTexture = 1u << 9,
     kTapsShift = 10,  // two bits: 0, 1, 4 or 9 lookups
     kOcclusionInMetallicRoughness = 1u << 12,
+    kSsao = 1u << 13,
 };
 
 // `surfaceMaps` false leaves normal, metallic-roughness and occlusion maps out (their factors stay).
@@ -152,18 +155,18 @@ std::uint32_t MaterialBits(const Material& m, bool surfaceMaps = true) {
 std::string VariantDefines(std::uint32_t bits) {
     static constexpr int kTaps[] = {0, 1, 4, 9};
     std::string d = "#define SHADOW_TAPS " + std::to_string(kTaps[(bits >> kTapsShift) & 3u]) + "\n";
-    const std::pair<std::uint32_t, const char*> names[] = {
-        {kUnlit, "UNLIT"},
-        {kCutout, "CUTOUT"},
-        {kNormalMap, "NORMAL_MAP"},
-        {kMetallicRoughnessMap, "METALLIC_ROUGHNESS_MAP"},
-        {kOcclusionMap, "OCCLUSION_MAP"},
-        {kEmissive, "EMISSIVE"},
-        {kEmissiveMap, "EMISSIVE_MAP"},
-        {kWater, "WATER"},
-        {kFog, "FOG"},
-        {kMainTexture, "MAIN_TEXTURE"},
-        {kOcclusionInMetallicRoughness, "OCCLUSION_IN_MR"}};
+    const std::pair<std::uint32_t, const char*> names[] = {{kUnlit, "UNLIT"},
+                                                           {kCutout, "CUTOUT"},
+                                                           {kNormalMap, "NORMAL_MAP"},
+                                                           {kMetallicRoughnessMap, "METALLIC_ROUGHNESS_MAP"},
+                                                           {kOcclusionMap, "OCCLUSION_MAP"},
+                                                           {kEmissive, "EMISSIVE"},
+                                                           {kEmissiveMap, "EMISSIVE_MAP"},
+                                                           {kWater, "WATER"},
+                                                           {kFog, "FOG"},
+                                                           {kMainTexture, "MAIN_TEXTURE"},
+                                                           {kOcclusionInMetallicRoughness, "OCCLUSION_IN_MR"},
+                                                           {kSsao, "SSAO"}};
     for (const auto& [bit, name] : names)
         if (bits & bit) d += std::string("#define ") + name + "\n";
     return d;
@@ -181,7 +184,7 @@ struct Uniforms {
         skyAmbient = -1, groundAmbient = -1, directionalOn = -1, toLight = -1, directionalColor = -1,
         shadowOn = -1, shadowStrength = -1, shadowTexel = -1, pointCount = -1, pointMask = -1,
         pointPositionRange = -1, pointColor = -1, exposure = -1, zenithColor = -1, horizonColor = -1,
-        fog = -1;
+        fog = -1, ssaoRect = -1;
 };
 
 // One off-screen colour buffer with an optional depth buffer and optional multisampling.
@@ -279,6 +282,8 @@ RendererSettings RendererSettings::ForQuality(RenderQuality quality, bool softwa
             s.shadowDistance = 60.0f;
             s.fxaa = true;
             s.bloom = true;
+            s.ssao = true;
+            s.ssaoSamples = 6;
             s.maxTextureSize = 1024;
             s.particleBudget = 0.75f;
             break;
@@ -289,6 +294,8 @@ RendererSettings RendererSettings::ForQuality(RenderQuality quality, bool softwa
             s.bloom = true;
             s.msaaSamples = software ? 0 : 4;
             s.fxaa = software;
+            s.ssao = true;
+            s.ssaoSamples = 12;
             break;
     }
     return s;
@@ -315,7 +322,7 @@ const char* RendererSettings::QualityName(RenderQuality quality) {
 
 struct Renderer::Impl {
     explicit Impl(const RendererSettings& s)
-        : settings(s), shadowMap(s.shadowResolution), errorMaterial("error") {
+        : settings(s), shadowMap(s.shadowResolution), ssao(s.ssaoSamples), errorMaterial("error") {
         settings.renderScale = std::clamp(std::isfinite(s.renderScale) ? s.renderScale : 1.0f, 0.5f, 1.0f);
         settings.particleBudget =
             std::clamp(std::isfinite(s.particleBudget) ? s.particleBudget : 1.0f, 0.0f, 1.0f);
@@ -346,6 +353,7 @@ struct Renderer::Impl {
     unsigned emptyVao = 0;
     std::uint32_t vaoGeneration = 0;
     ShadowMap shadowMap;
+    SsaoPass ssao;
     SpriteBatch batch;
     Material errorMaterial;
     RenderStats stats;
@@ -393,6 +401,8 @@ struct Renderer::Impl {
 
     // This camera's state.
     bool shadowsOn = false;
+    bool ssaoOn = false;
+    glm::vec4 ssaoRect{0.0f};     // the view's corner in pixels and one over its size
     bool shadowMapDrawn = false;  // this frame, by an earlier camera drawing into shadowMapTarget
     unsigned shadowMapTarget = 0;
     glm::mat4 shadowMatrix{1.0f};
@@ -415,6 +425,7 @@ struct Renderer::Impl {
     void Collect(const RenderQueue& q, const Camera& camera, const glm::mat4& view, const Frustum& frustum,
                  const Texture* feedback);
     void ShadowPass(const RenderQueue& q, const Camera& camera, float aspect, const RenderTarget& target);
+    void SsaoDepth(const RenderQueue& q, const Camera& camera, float aspect, glm::ivec4 rect);
     void UseVariant(Variant* v);
     void SetCameraUniforms(Variant& v);
     void UseColor();
@@ -458,6 +469,8 @@ bool Renderer::Impl::Build() {
     for (std::uint32_t bits :
          {0u, std::uint32_t(kUnlit), std::uint32_t(tapsIndex) << kTapsShift, std::uint32_t(kMainTexture)})
         if (!VariantFor(bits)) return false;
+    // Without its programs the views are drawn without occlusion (logged), the rest as ever.
+    if (settings.ssao) ssao.Build();
     color.Use();
     Shader::Set(color.Uniform("u_mainTexture"), kMainTextureUnit);
     colorViewProjection = color.Uniform("u_viewProjection");
@@ -510,7 +523,8 @@ Renderer::Impl::Variant* Renderer::Impl::VariantFor(std::uint32_t bits) {
                 u("u_exposure"),
                 u("u_zenithColor"),
                 u("u_horizonColor"),
-                u("u_fog")};
+                u("u_fog"),
+                u("u_ssaoRect")};
         p.Use();
         Shader::Set(p.Uniform("u_mainTexture"), kMainTextureUnit);
         Shader::Set(p.Uniform("u_shadowMap"), kShadowUnit);
@@ -518,6 +532,7 @@ Renderer::Impl::Variant* Renderer::Impl::VariantFor(std::uint32_t bits) {
         Shader::Set(p.Uniform("u_metallicRoughnessTexture"), kMetallicRoughnessUnit);
         Shader::Set(p.Uniform("u_occlusionTexture"), kOcclusionUnit);
         Shader::Set(p.Uniform("u_emissiveTexture"), kEmissiveUnit);
+        Shader::Set(p.Uniform("u_ssao"), kSsaoUnit);
         result = v.get();
         program = Program::None;
         current = nullptr;
@@ -533,6 +548,8 @@ std::uint32_t Renderer::Impl::BitsFor(const Material& m) const {
     if (bits & kUnlit) return bits;
     if (fogOn) bits |= kFog;
     if (shadowsOn) bits |= std::uint32_t(tapsIndex) << kTapsShift;
+    // Only surfaces in the occlusion pass's depth take its result.
+    if (ssaoOn && m.renderMode == RenderMode::Opaque && !m.water) bits |= kSsao;
     return bits;
 }
 
@@ -585,6 +602,7 @@ void Renderer::Impl::SetCameraUniforms(Variant& v) {
     Shader::Set(u.zenithColor, zenith);
     Shader::Set(u.horizonColor, horizon);
     Shader::Set(u.fog, fog);
+    Shader::Set(u.ssaoRect, ssaoRect);
     if (directional) {
         const glm::vec3 d = glm::length(directional->direction) > 1e-6f
                                 ? glm::normalize(directional->direction)
@@ -984,6 +1002,41 @@ void Renderer::Impl::ShadowPass(const RenderQueue& q, const Camera& camera, floa
     shadowNormalBias = fit.texelWorldSize * 1.5f;
 }
 
+void Renderer::Impl::SsaoDepth(const RenderQueue& q, const Camera& camera, float aspect, glm::ivec4 rect) {
+    SetBlend(Blend::None);
+    program = Program::None;
+    current = nullptr;
+    const int model = ssao.BeginDepth({rect.z, rect.w}, viewProjection);
+    if (model < 0 || opaque.empty()) {
+        ssaoOn = false;
+        for (OpaqueEntry& e : opaque) e.variant &= ~std::uint32_t(kSsao);
+        return;
+    }
+    // The opaque draws again, depth only, nearest groups first; cut-out leaves would count as solid.
+    const Mesh* bound = nullptr;
+    for (const Group& g : groups)
+        for (std::uint32_t i = g.begin; i < g.end; ++i) {
+            const DrawItem& item = q.Items()[opaque[i].index];
+            const Material& m = item.material ? *item.material : errorMaterial;
+            if (m.renderMode == RenderMode::Cutout) continue;
+            if (m.doubleSided)
+                glDisable(GL_CULL_FACE);
+            else
+                glEnable(GL_CULL_FACE);
+            if (item.mesh != bound) {
+                item.mesh->Bind();
+                bound = item.mesh;
+            }
+            Shader::Set(model, item.model);
+            item.mesh->DrawSubMesh(item.subMesh);
+            ++stats.drawCalls;
+        }
+    lastMesh = nullptr;
+    ssao.Resolve(camera.ProjectionMatrix(aspect));
+    stats.drawCalls += SsaoPass::kPasses;
+    ssaoRect = {float(rect.x), float(rect.y), 1.0f / float(rect.z), 1.0f / float(rect.w)};
+}
+
 void Renderer::Impl::DrawFlares(const RenderQueue& q, const Camera& camera, glm::ivec2 size,
                                 glm::ivec4 rect) {
     bool begun = false;
@@ -1044,6 +1097,10 @@ void Renderer::Impl::RenderCamera(const RenderQueue& q, const Camera& camera, co
     ++cameraStamp;
 
     shadowsOn = directional && directional->shadows && directional->shadowStrength > 0.0f;
+    const bool inset = IsInset(rect, size);
+    // Occlusion is for the screen's own views: an inset or a picture on a screen in the yard is too small
+    // to show it for the price of its passes.
+    ssaoOn = settings.ssao && ssao.IsReady() && !camera.target && !inset;
     Collect(q, camera, view, frustum, camera.target ? camera.target->ColorTexture().get() : nullptr);
     if (shadowsOn && opaque.empty()) {
         // Nothing to receive the shadow: the shadow-free variants, without the pass.
@@ -1052,12 +1109,12 @@ void Renderer::Impl::RenderCamera(const RenderQueue& q, const Camera& camera, co
     }
     // A small inset view (a picture-in-picture of the hook) looks at what the main view's shadow box
     // already holds: it reuses that map rather than drawing the casters again (outside the box it is lit).
-    const bool inset = IsInset(rect, size);
     if (shadowsOn && !(inset && shadowMapDrawn && shadowMapTarget == target.framebuffer)) {
         ShadowPass(q, camera, aspect, target);
         shadowMapDrawn = true;
         shadowMapTarget = target.framebuffer;
     }
+    if (ssaoOn) SsaoDepth(q, camera, aspect, rect);
 
     glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
     glViewport(rect.x, rect.y, rect.z, rect.w);
@@ -1079,6 +1136,7 @@ void Renderer::Impl::RenderCamera(const RenderQueue& q, const Camera& camera, co
     lastMaterial = nullptr;
     lastMesh = nullptr;
     shadowMap.BindTexture(kShadowUnit);
+    if (ssaoOn) ssao.BindResult(kSsaoUnit);
 
     SetBlend(Blend::None);
     for (const Group& g : groups)
@@ -1189,6 +1247,11 @@ const RendererSettings& Renderer::Settings() const {
     return m->settings;
 }
 
+void Renderer::SetAmbientOcclusion(bool on) {
+    m->settings.ssao = on;
+    if (on && !m->ssao.IsReady()) m->ssao.Build();
+}
+
 const RenderStats& Renderer::Stats() const {
     return m->stats;
 }
@@ -1223,11 +1286,15 @@ void Renderer::Render(const RenderQueue& q, const RenderTarget& screen) {
         if (material == warmed) continue;
         warmed = material;
         std::uint32_t bits = MaterialBits(*material, r.settings.surfaceMaps);
+        const bool occluded = r.settings.ssao && r.ssao.IsReady() && !(bits & kUnlit) &&
+                              material->renderMode == RenderMode::Opaque && !material->water;
         if (!(bits & kUnlit)) {
             if (r.fogOn) bits |= kFog;
             if (casting) r.VariantFor(bits | (std::uint32_t(r.tapsIndex) << kTapsShift));
+            if (casting && occluded) r.VariantFor(bits | (std::uint32_t(r.tapsIndex) << kTapsShift) | kSsao);
         }
         r.VariantFor(bits);
+        if (occluded) r.VariantFor(bits | kSsao);
     }
 
     // Cameras drawing into textures go first so screen cameras can show this frame's pictures.

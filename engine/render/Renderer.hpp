@@ -41,11 +41,16 @@ struct RendererSettings {
     // Normal, metallic-roughness and occlusion maps (off: surfaces keep their colour pictures and are lit
     // from their factors; water keeps its waves).
     bool surfaceMaps = true;
+    // Screen-space ambient occlusion of the screen's full views (SsaoPass): darkens the ambient light in
+    // creases, corners and where things stand on the ground. `ssaoSamples` per pixel, 4 to 16.
+    bool ssao = false;
+    int ssaoSamples = 8;
 
     // The presets behind `--quality`. Low: a 1024 shadow map with one lookup, 40 m of shadows, FXAA only
     // with a GPU (a software rasteriser draws straight into the frame), textures capped at 512 px, half
-    // the particles. Medium: 2048 map, 4 lookups, 60 m, FXAA and bloom.
-    // High: 2048 map, 9 lookups, 80 m, bloom, 4x multisampling on a GPU (FXAA on a software rasteriser).
+    // the particles, no ambient occlusion. Medium: 2048 map, 4 lookups, 60 m, FXAA and bloom, ambient
+    // occlusion with 6 samples. High: 2048 map, 9 lookups, 80 m, bloom, 4x multisampling on a GPU (FXAA
+    // on a software rasteriser), ambient occlusion with 12 samples.
     static RendererSettings ForQuality(RenderQuality quality, bool softwareRasteriser);
     // "low", "medium" or "high"; empty for anything else.
     static std::optional<RenderQuality> ParseQuality(std::string_view name);
@@ -81,6 +86,8 @@ public:
 
     bool IsReady() const;
     const RendererSettings& Settings() const;
+    // Turns the ambient occlusion on or off from the next frame (the settings screen's choice).
+    void SetAmbientOcclusion(bool on);
     // `screen` is what cameras without a render texture draw into (GpuContext::Frame()). Without a
     // camera nothing is drawn, not even cleared.
     void Render(const RenderQueue& queue, const RenderTarget& screen);

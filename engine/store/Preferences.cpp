@@ -16,6 +16,7 @@ void Preferences::DeclareAll(UserPreferences& p) {
     p.DeclareString(pref::kQuality, "auto", {"auto", "low", "medium", "high"});
     p.DeclareFloat(pref::kRenderScale, 1.0, 0.5, 1.0);
     p.DeclareString(pref::kShadows, "auto", {"auto", "on", "off"});
+    p.DeclareString(pref::kAmbientOcclusion, "auto", {"auto", "on", "off"});
     p.DeclareBool(pref::kFullscreen, false);
     p.DeclareBool(pref::kVsync, true);
     p.DeclareInt(pref::kFrameCap, pref::kFrameCapHigh, pref::kFrameCapLow, pref::kFrameCapHigh);

@@ -27,6 +27,8 @@ inline constexpr const char* kFrameCap = "frameCap";  // 30 or 60
 // Applied at once.
 inline constexpr const char* kShadows =
     "shadows";  // "auto" (on, as the quality preset draws them), "on", "off"
+// "auto" (as the quality preset has it: on for medium and high), "on", "off".
+inline constexpr const char* kAmbientOcclusion = "ambientOcclusion";
 inline constexpr const char* kFullscreen = "fullscreen";
 // The window's size when it was last resized or closed (windowed), used at the next start.
 inline constexpr const char* kWindowWidth = "windowWidth";

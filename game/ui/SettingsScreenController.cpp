@@ -47,6 +47,7 @@ void SettingsScreenController::Reflect(ComponentBuilder<SettingsScreenController
     SLIPWAY_METHOD(b, ShowPage);
     SLIPWAY_METHOD(b, CycleQuality);
     SLIPWAY_METHOD(b, CycleShadows);
+    SLIPWAY_METHOD(b, CycleAmbientOcclusion);
     SLIPWAY_METHOD(b, SetRenderScale);
     SLIPWAY_METHOD(b, ToggleFullscreen);
     SLIPWAY_METHOD(b, ToggleVsync);
@@ -207,6 +208,9 @@ void SettingsScreenController::CycleQuality() {
 void SettingsScreenController::CycleShadows() {
     Cycle(pref::kShadows, {"auto", "on", "off"});
 }
+void SettingsScreenController::CycleAmbientOcclusion() {
+    Cycle(pref::kAmbientOcclusion, {"auto", "on", "off"});
+}
 void SettingsScreenController::ToggleFullscreen() {
     Toggle(pref::kFullscreen);
 }
@@ -280,6 +284,7 @@ void SettingsScreenController::Refresh() {
     auto onOff = [](bool on) { return std::string(on ? "ON" : "OFF"); };
     SetCaption("Panel/Pages/Graphics/Quality/Value", Upper(p.GetString(pref::kQuality)));
     SetCaption("Panel/Pages/Graphics/Shadows/Value", Upper(p.GetString(pref::kShadows)));
+    SetCaption("Panel/Pages/Graphics/AmbientOcclusion/Value", Upper(p.GetString(pref::kAmbientOcclusion)));
     SetSlider("Panel/Pages/Graphics/RenderScale/Slider", float(p.GetFloat(pref::kRenderScale)));
     SetCaption("Panel/Pages/Graphics/RenderScale/Value", Percent(p.GetFloat(pref::kRenderScale)));
     SetCaption("Panel/Pages/Graphics/Fullscreen/Value", onOff(p.GetBool(pref::kFullscreen)));

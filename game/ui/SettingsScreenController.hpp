@@ -37,6 +37,7 @@ public:
     // Graphics
     void CycleQuality();
     void CycleShadows();
+    void CycleAmbientOcclusion();
     void SetRenderScale(float scale);
     void ToggleFullscreen();
     void ToggleVsync();

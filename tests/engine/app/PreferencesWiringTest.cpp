@@ -57,7 +57,8 @@ struct PreferencesWiring : ::testing::Test {
 }  // namespace
 
 TEST_F(PreferencesWiring, ABadValueFallsBackNamedWithItsFileAndKeyWhileTheGoodOnesApply) {
-    Write(R"({ "frameCap": 45, "shadows": "sometimes", "cameraSensitivity": 2.0, "invertCameraY": true,
+    Write(R"({ "frameCap": 45, "shadows": "sometimes", "ambientOcclusion": 1, "cameraSensitivity": 2.0,
+               "invertCameraY": true,
                "keyboardBindings": { "Horizontal+": ["L"], "Vertical+": ["Nope"] } })");
     LogCapture log;
     auto app = Start();
@@ -65,8 +66,10 @@ TEST_F(PreferencesWiring, ABadValueFallsBackNamedWithItsFileAndKeyWhileTheGoodOn
     EXPECT_EQ(p.Path(), File());
     EXPECT_EQ(p.GetInt(pref::kFrameCap), 60) << "30 or 60 only";
     EXPECT_EQ(p.GetString(pref::kShadows), "auto");
+    EXPECT_EQ(p.GetString(pref::kAmbientOcclusion), "auto");
     EXPECT_TRUE(log.Contains(File() + ":/frameCap")) << "the line names the file and the key";
     EXPECT_TRUE(log.Contains(File() + ":/shadows"));
+    EXPECT_TRUE(log.Contains(File() + ":/ambientOcclusion"));
     EXPECT_TRUE(log.Contains(File() + ":/keyboardBindings/Vertical+"));
     // The good values reached the engine: the camera's feel and the input map.
     const CameraLook& look = CameraLook::For(app->GetWorld());
@@ -78,11 +81,12 @@ TEST_F(PreferencesWiring, ABadValueFallsBackNamedWithItsFileAndKeyWhileTheGoodOn
 }
 
 TEST_F(PreferencesWiring, CommandLineValuesHoldForTheRunAndAreNeverWritten) {
-    Write(R"({ "shadows": "on", "quality": "high" })");
+    Write(R"({ "shadows": "on", "quality": "high", "ambientOcclusion": "on" })");
     {
-        auto app = Start({"--shadows", "off", "--quality", "low", "--render-scale", "0.5"});
+        auto app = Start({"--shadows", "off", "--quality", "low", "--render-scale", "0.5", "--ssao", "off"});
         Preferences& prefs = Preferences::For(app->GetWorld());
         EXPECT_EQ(prefs.Get().GetString(pref::kShadows), "off");
+        EXPECT_EQ(prefs.Get().GetString(pref::kAmbientOcclusion), "off");
         EXPECT_EQ(prefs.Get().GetString(pref::kQuality), "low");
         EXPECT_DOUBLE_EQ(prefs.Get().GetFloat(pref::kRenderScale), 0.5);
         // Any change writes the file: the run's own values are not in it.
@@ -90,6 +94,7 @@ TEST_F(PreferencesWiring, CommandLineValuesHoldForTheRunAndAreNeverWritten) {
         const auto j = Read();
         EXPECT_EQ(j["shadows"], "on");
         EXPECT_EQ(j["quality"], "high");
+        EXPECT_EQ(j["ambientOcclusion"], "on");
         EXPECT_EQ(j["renderScale"], 1.0);
         EXPECT_EQ(j["cameraSensitivity"], 1.5);
         // A picture run's frame size is the command line's, never remembered as the window's.
@@ -136,4 +141,15 @@ TEST_F(PreferencesWiring, ShadowsChangeAtOnceInAPictureRun) {
     EXPECT_FALSE(render.shadowsAllowed);
     EXPECT_TRUE(prefs.Set(pref::kShadows, std::string("auto")));
     EXPECT_TRUE(render.shadowsAllowed);
+}
+
+TEST_F(PreferencesWiring, AmbientOcclusionChangesAtOnceAndAutoMeansThePresets) {
+    LogCapture log;
+    auto app = Start({"--screenshot", (dir + "/shot.png").c_str(), "--size", "320x240", "--quality", "low"});
+    Preferences& prefs = Preferences::For(app->GetWorld());
+    EXPECT_TRUE(log.Contains("ambient occlusion off")) << "the low preset has none";
+    EXPECT_TRUE(prefs.Set(pref::kAmbientOcclusion, std::string("on")));
+    EXPECT_TRUE(log.Contains("render: ambient occlusion on"));
+    EXPECT_TRUE(prefs.Set(pref::kAmbientOcclusion, std::string("auto")));
+    EXPECT_TRUE(log.Contains("render: ambient occlusion off"));
 }

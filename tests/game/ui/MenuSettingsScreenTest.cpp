@@ -86,9 +86,13 @@ TEST_F(MenuSettingsScreenTest, FromTheMainMenuChoicesAreStoredAndShownAndBackClo
     EXPECT_FALSE(Active(std::string(kPages) + "Sound"));
     Click(std::string(kPages) + "Graphics/Quality/Value");
     Click(std::string(kPages) + "Graphics/Shadows/Value");
+    Click(std::string(kPages) + "Graphics/AmbientOcclusion/Value");
+    Click(std::string(kPages) + "Graphics/AmbientOcclusion/Value");
     Click(std::string(kPages) + "Graphics/FrameCap/Value");
     EXPECT_EQ(prefs->GetString(pref::kQuality), "low");
     EXPECT_EQ(prefs->GetString(pref::kShadows), "on");
+    EXPECT_EQ(prefs->GetString(pref::kAmbientOcclusion), "off");
+    EXPECT_EQ(TextOf(std::string(kPages) + "Graphics/AmbientOcclusion/Value/Caption"), "OFF");
     EXPECT_EQ(prefs->GetInt(pref::kFrameCap), 30);
     EXPECT_EQ(TextOf(std::string(kPages) + "Graphics/Quality/Value/Caption"), "LOW");
     EXPECT_EQ(TextOf(std::string(kPages) + "Graphics/FrameCap/Value/Caption"), "30 FPS");
