@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake pkg-config git python3
   libsdl2-dev libepoxy-dev libgl1-mesa-dri libegl-mesa0 libegl1 libgles2
   libbullet-dev libopenal-dev libimgui-dev libsqlite3-dev sqlite3
-  nlohmann-json3-dev libglm-dev libstb-dev libcli11-dev libfmt-dev libtinygltf-dev libtinyobjloader-dev
+  nlohmann-json3-dev libglm-dev libstb-dev libcli11-dev libfmt-dev libtinygltf-dev rapidjson-dev libtinyobjloader-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
   vorbis-tools

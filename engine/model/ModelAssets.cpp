@@ -55,7 +55,9 @@ void ModelAssets::RegisterLoaders() {
             return nullptr;
         }
         errors.insert(errors.end(), model->errors.begin(), model->errors.end());
-        return std::make_shared<ModelTreeInfo>(model->Tree());
+        auto tree = std::make_shared<ModelTreeInfo>(model->Tree());
+        tree->loaded = model;
+        return tree;
     });
 }
 

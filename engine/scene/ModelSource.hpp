@@ -23,6 +23,9 @@ struct ModelNodeInfo {
 
 struct ModelTreeInfo {
     std::vector<ModelNodeInfo> roots;
+    // The loaded model behind the tree: while a holder keeps this, the node meshes that the tree's objects
+    // draw load from the asset cache instead of reading the file again.
+    std::shared_ptr<const void> loaded;
 };
 
 class ModelSource {

@@ -251,6 +251,7 @@ void SceneBuilder::BuildModel(Object& owner, const json& j, const std::string& p
     const ComponentType* renderer = ComponentRegistry::Find("MeshRenderer");
     std::vector<std::string> errors;
     auto tree = ModelSource::Read(path, errors);
+    if (tree) m_models.push_back(tree);
     auto addRenderer = [&](Object& o, const std::string& mesh) {
         if (!renderer || !renderer->create) return;
         std::unique_ptr<Component> c = renderer->create();

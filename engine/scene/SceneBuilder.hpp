@@ -17,6 +17,8 @@
 
 namespace slipway {
 
+struct ModelTreeInfo;
+
 class SceneBuilder {
 public:
     SceneBuilder(World& world, const SceneDocument& doc, LoadReport& report);
@@ -68,6 +70,9 @@ private:
     std::vector<EventFixup> m_eventFixups;
     std::vector<Object*> m_builtRoots;
     std::vector<bool> m_survive;
+    // Models read for their node trees, kept loaded until the built objects have woken and taken their
+    // meshes.
+    std::vector<std::shared_ptr<const ModelTreeInfo>> m_models;
     std::vector<std::string> m_prefabStack;
     Component* m_pendingContext = nullptr;
     // The field whose range holds for the numbers being read (its list elements too); null for none.
