@@ -13,7 +13,8 @@ if git grep -q "${cli[@]}"; then
   git grep -n "${cli[@]}" | sed 's/^/  /' >&2
   status=1
 fi
-json=(-E '#include\s*[<"]nlohmann/json\.hpp' -- 'engine/*.hpp' 'game/*.hpp')
+# SceneBuilderDetail.hpp is private to the scene builder's three .cpp files, which all read JSON anyway.
+json=(-E '#include\s*[<"]nlohmann/json\.hpp' -- 'engine/*.hpp' 'game/*.hpp' ':!engine/scene/SceneBuilderDetail.hpp')
 if git grep -q "${json[@]}"; then
   echo "check-includes: a header includes nlohmann/json.hpp (include <nlohmann/json_fwd.hpp> there, the full header in the .cpp):" >&2
   git grep -n "${json[@]}" | sed 's/^/  /' >&2

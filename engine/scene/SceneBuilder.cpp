@@ -15,17 +15,18 @@
 #include "engine/scene/Content.hpp"
 #include "engine/scene/Layers.hpp"
 #include "engine/scene/ModelSource.hpp"
+#include "engine/scene/SceneBuilderDetail.hpp"
 
 namespace slipway {
 using nlohmann::json;
 
-namespace {
+namespace scene_detail {
 std::string Describe(const json& j) {
     std::string s = j.dump();
     if (s.size() > 40) s = s.substr(0, 37) + "...";
     return s;
 }
-std::string Escape(const std::string& key) {  // JSON pointer escaping for keys
+std::string Escape(const std::string& key) {
     std::string out;
     for (char c : key) {
         if (c == '~')
@@ -37,58 +38,17 @@ std::string Escape(const std::string& key) {  // JSON pointer escaping for keys
     }
     return out;
 }
-constexpr double kFloatMax = double(std::numeric_limits<float>::max());
-bool ReadFloats(const json& j, float* out, size_t n) {
-    if (!j.is_array() || j.size() != n) return false;
-    for (size_t i = 0; i < n; ++i) {
-        // Beyond a float's range the conversion is undefined; such a vector is refused whole.
-        const auto v = ContentJson::Number(j[i], -kFloatMax, kFloatMax);
-        if (!v) return false;
-        out[i] = float(*v);
-    }
-    return true;
-}
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-bool ParseHexColor(const std::string& s, Color& c) {
-    if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
-    float v[4] = {1, 1, 1, 1};
-    for (size_t i = 0; i < (s.size() - 1) / 2; ++i) {
-        int hi = HexDigit(s[1 + 2 * i]), lo = HexDigit(s[2 + 2 * i]);
-        if (hi < 0 || lo < 0) return false;
-        v[i] = float(hi * 16 + lo) / 255.0f;
-    }
-    c = {v[0], v[1], v[2], v[3]};
-    return true;
-}
+}  // namespace scene_detail
+using scene_detail::Describe;
+using scene_detail::Escape;
+using scene_detail::kFloatMax;
+using scene_detail::ReadFloats;
+
+namespace {
 const char* const kObjectKeys[] = {"id",       "name",     "tag",       "layer",   "active",
                                    "position", "rotation", "scale",     "survive", "components",
                                    "children", "prefab",   "overrides", "model"};
 }  // namespace
-
-struct SceneBuilder::Fixup {
-    void* address;
-    const ValueType* type;
-    json value;
-    std::string file, pointer;
-    Scope* scope;
-    Object* context;
-    Component* component;  // the field's owner, whose object is the context for relative paths
-};
-
-struct SceneBuilder::EventFixup {
-    EventCall* call;
-    bool dynamicArgument;
-    json target, arg;
-    std::string file, pointer;
-    Scope* scope;
-    Object* context;
-    Component* component;
-};
 
 SceneBuilder::~SceneBuilder() = default;
 
@@ -402,337 +362,6 @@ void SceneBuilder::SetComponentFields(Component& c, const ComponentType& t, cons
         ParseValue(*f->type, f->access(static_cast<void*>(&c)), value, ptr, scope, nullptr);
         m_range = nullptr;
         m_pendingContext = nullptr;
-    }
-}
-
-void SceneBuilder::ParseValue(const ValueType& type, void* address, const json& j, const std::string& pointer,
-                              Scope& scope, Object* context) {
-    const std::string& file = scope.file;
-    auto expected = [&](const char* what) {
-        Error(file, pointer, fmt::format("expected {}, got {}", what, Describe(j)));
-    };
-    float v[4];
-    switch (type.kind) {
-        case ValueKind::Bool:
-            if (j.is_boolean())
-                *static_cast<bool*>(address) = j.get<bool>();
-            else
-                expected("true or false");
-            break;
-        case ValueKind::Int: {
-            const auto lo =
-                int64_t(m_range ? std::ceil(std::max(m_range->min, double(INT32_MIN))) : INT32_MIN);
-            const auto hi =
-                int64_t(m_range ? std::floor(std::min(m_range->max, double(INT32_MAX))) : INT32_MAX);
-            if (const auto number = ContentJson::Integer(j, lo, hi))
-                *static_cast<int*>(address) = int(*number);
-            else
-                expected(fmt::format("a whole number from {} to {}", lo, hi).c_str());
-            break;
-        }
-        case ValueKind::Float: {
-            const double lo = m_range ? std::max(m_range->min, -kFloatMax) : -kFloatMax;
-            const double hi = m_range ? std::min(m_range->max, kFloatMax) : kFloatMax;
-            if (const auto number = ContentJson::Number(j, lo, hi))
-                *static_cast<float*>(address) = float(*number);
-            else if (m_range)
-                expected(fmt::format("a number from {:g} to {:g}", lo, hi).c_str());
-            else
-                expected("a finite number within a float's range");
-            break;
-        }
-        case ValueKind::String:
-            if (j.is_string())
-                *static_cast<std::string*>(address) = j.get<std::string>();
-            else
-                expected("a string");
-            break;
-        case ValueKind::Vector2:
-            if (ReadFloats(j, v, 2))
-                *static_cast<Vec2*>(address) = {v[0], v[1]};
-            else
-                expected("[x, y]");
-            break;
-        case ValueKind::Vector3:
-            if (ReadFloats(j, v, 3))
-                *static_cast<Vec3*>(address) = {v[0], v[1], v[2]};
-            else
-                expected("[x, y, z]");
-            break;
-        case ValueKind::Vector4:
-            if (ReadFloats(j, v, 4))
-                *static_cast<Vec4*>(address) = {v[0], v[1], v[2], v[3]};
-            else
-                expected("[x, y, z, w]");
-            break;
-        case ValueKind::Quaternion:
-            if (ReadFloats(j, v, 3))
-                *static_cast<Quat*>(address) = math::FromEuler({v[0], v[1], v[2]});
-            else if (ReadFloats(j, v, 4))
-                *static_cast<Quat*>(address) = glm::normalize(Quat(v[3], v[0], v[1], v[2]));
-            else
-                expected("Euler degrees [x, y, z] or a quaternion [x, y, z, w]");
-            break;
-        case ValueKind::Color: {
-            Color c;
-            if (ReadFloats(j, v, 3))
-                *static_cast<Color*>(address) = {v[0], v[1], v[2], 1.0f};
-            else if (ReadFloats(j, v, 4))
-                *static_cast<Color*>(address) = {v[0], v[1], v[2], v[3]};
-            else if (j.is_string() && ParseHexColor(j.get<std::string>(), c))
-                *static_cast<Color*>(address) = c;
-            else
-                expected("a colour [r, g, b(, a)] or \"#rrggbb(aa)\"");
-            break;
-        }
-        case ValueKind::Enum: {
-            int value = 0;
-            if (j.is_string() && type.EnumFromName(j.get<std::string>(), value)) {
-                *static_cast<int*>(address) = value;
-            } else if (const auto n = ContentJson::Integer(j, INT32_MIN, INT32_MAX);
-                       n && type.EnumName(int(*n))) {
-                *static_cast<int*>(address) = int(*n);
-            } else {
-                std::string names;
-                for (auto& e : type.enumValues) names += (names.empty() ? "" : ", ") + e.name;
-                expected(fmt::format("one of {}", names).c_str());
-            }
-            break;
-        }
-        case ValueKind::ObjectRef:
-        case ValueKind::ComponentRef:
-            if (j.is_null()) break;
-            if (!j.is_object() || !(j.contains("ref") || j.contains("path"))) {
-                expected("a reference {\"ref\": id} or {\"path\": \"A/B\"} or null");
-                break;
-            }
-            m_fixups.push_back(Fixup{address, &type, j, file, pointer, &scope, context, m_pendingContext});
-            break;
-        case ValueKind::Asset: {
-            if (!j.is_string()) {
-                expected("a content path");
-                break;
-            }
-            const std::string path = j.get<std::string>();
-            if (path.empty()) break;
-            if (!Content::Exists(path)) {
-                Error(file, pointer, fmt::format("missing asset '{}'", path));
-                break;
-            }
-            std::shared_ptr<void> value;
-            if (AssetLoaders::Has(type.assetType)) {
-                value = AssetLoaders::Load(type.assetType, path);
-                if (!value)
-                    Error(file, pointer,
-                          fmt::format("asset '{}' could not be loaded as {}", path, type.assetType));
-            }
-            type.assetSet(address, path, std::move(value));
-            break;
-        }
-        case ValueKind::Struct:
-            if (!j.is_object()) {
-                expected("an object");
-                break;
-            }
-            for (auto& [key, value] : j.items()) {
-                const FieldInfo* f = type.FindField(key);
-                if (!f) {
-                    Error(file, pointer + "/" + Escape(key), fmt::format("no field '{}' here", key));
-                    continue;
-                }
-                const FieldInfo* outer = m_range;
-                m_range = f->hasRange ? f : nullptr;
-                ParseValue(*f->type, f->access(address), value, pointer + "/" + Escape(key), scope, context);
-                m_range = outer;
-            }
-            break;
-        case ValueKind::List:
-            if (!j.is_array()) {
-                expected("an array");
-                break;
-            }
-            type.listResize(address, j.size());
-            for (size_t i = 0; i < j.size(); ++i)
-                ParseValue(*type.element, type.listAt(address, i), j[i], pointer + "/" + std::to_string(i),
-                           scope, context);
-            break;
-        case ValueKind::Event: {
-            if (!j.is_array()) {
-                expected("an array of calls");
-                break;
-            }
-            auto* ev = static_cast<Event*>(address);
-            ev->calls.clear();
-            ev->calls.reserve(j.size());  // fixups keep pointers into this vector
-            for (size_t i = 0; i < j.size(); ++i) {
-                const json& cj = j[i];
-                const std::string ptr = pointer + "/" + std::to_string(i);
-                if (!cj.is_object() || !cj.contains("target") || !cj.contains("method") ||
-                    !cj["method"].is_string() || (cj.contains("component") && !cj["component"].is_string())) {
-                    Error(
-                        file, ptr,
-                        "expected {\"target\": ref, \"component\": type, \"method\": name, \"arg\": value}");
-                    continue;
-                }
-                EventCall& call = ev->calls.emplace_back();
-                call.component = cj.value("component", std::string("Object"));
-                call.method = cj["method"].get<std::string>();
-                m_eventFixups.push_back(EventFixup{&call, type.dynamicArgument, cj["target"],
-                                                   cj.value("arg", json()), file, ptr, &scope, context,
-                                                   m_pendingContext});
-            }
-            break;
-        }
-    }
-}
-
-Object* SceneBuilder::ResolveObject(const json& j, Scope& scope, Object* context, const std::string& file,
-                                    const std::string& pointer) {
-    if (auto it = j.find("ref"); it != j.end()) {
-        if (!it->is_string()) {
-            Error(file, pointer + "/ref", "expected an id string");
-            return nullptr;
-        }
-        const std::string id = it->get<std::string>();
-        if (auto o = scope.objects.find(id); o != scope.objects.end()) return o->second;
-        if (auto c = scope.components.find(id); c != scope.components.end()) return &c->second->GetObject();
-        Error(file, pointer,
-              fmt::format("dangling reference: no object or component with id '{}' in this file", id));
-        return nullptr;
-    }
-    auto pathIt = j.find("path");
-    if (pathIt == j.end()) {
-        Error(file, pointer, "expected a reference {\"ref\": id} or {\"path\": \"A/B\"}");
-        return nullptr;
-    }
-    const json& pj = *pathIt;
-    if (!pj.is_string()) {
-        Error(file, pointer + "/path", "expected a path string");
-        return nullptr;
-    }
-    std::string path = pj.get<std::string>();
-    Object* found = nullptr;
-    if (!path.empty() && path[0] == '/') {
-        std::string_view rest(path);
-        rest.remove_prefix(1);
-        const size_t slash = rest.find('/');
-        const std::string_view rootName = rest.substr(0, slash);
-        for (Object* r : m_builtRoots) {
-            if (r->name() != rootName) continue;
-            found = slash == std::string_view::npos ? r : r->Find(rest.substr(slash + 1));
-            if (found) break;
-        }
-        if (!found) found = m_world.FindByPath(path);
-    } else if (context) {
-        Object* cur = context;
-        std::string_view rest(path);
-        while (cur && rest.substr(0, 2) == "..") {
-            cur = cur->parent();
-            rest.remove_prefix(rest.size() >= 3 ? 3 : 2);
-        }
-        found = cur ? (rest.empty() ? cur : cur->Find(rest)) : nullptr;
-    }
-    if (!found) Error(file, pointer, fmt::format("dangling reference: no object at path '{}'", path));
-    return found;
-}
-
-void SceneBuilder::ResolveReferences() {
-    for (Fixup& f : m_fixups) {
-        Object* context = f.context ? f.context : (f.component ? &f.component->GetObject() : nullptr);
-        if (f.type->kind == ValueKind::ObjectRef) {
-            if (Object* o = ResolveObject(f.value, *f.scope, context, f.file, f.pointer))
-                *static_cast<Ref<Object>*>(f.address) = Ref<Object>(o);
-            continue;
-        }
-        Component* target = nullptr;
-        if (auto it = f.value.find("ref"); it != f.value.end() && it->is_string()) {
-            if (auto c = f.scope->components.find(it->get<std::string>()); c != f.scope->components.end()) {
-                target = c->second;
-                if (!f.type->refAccepts(target)) {
-                    Error(f.file, f.pointer,
-                          fmt::format("component '{}' is a {}, not the kind this field takes",
-                                      it->get<std::string>(), target->TypeName()));
-                    continue;
-                }
-            }
-        }
-        if (!target) {
-            Object* o = ResolveObject(f.value, *f.scope, context, f.file, f.pointer);
-            if (!o) continue;
-            for (size_t i = 0; i < o->componentCount() && !target; ++i)
-                if (f.type->refAccepts(o->GetComponentAt(i))) target = o->GetComponentAt(i);
-            if (!target) {
-                Error(f.file, f.pointer,
-                      fmt::format("object '{}' has no component of the kind this field takes", o->name()));
-                continue;
-            }
-        }
-        *static_cast<Ref<Component>*>(f.address) = Ref<Component>(target);
-    }
-    for (EventFixup& f : m_eventFixups) {
-        Object* context = f.context ? f.context : (f.component ? &f.component->GetObject() : nullptr);
-        if (!f.target.is_object()) {
-            Error(f.file, f.pointer + "/target", "expected a reference {\"ref\": id} or {\"path\": ...}");
-            continue;
-        }
-        Object* target = ResolveObject(f.target, *f.scope, context, f.file, f.pointer + "/target");
-        if (!target) continue;
-        f.call->target = Ref<Object>(target);
-        const json& a = f.arg;
-        EventArg& arg = f.call->arg;
-        if (a.is_null())
-            arg.kind = EventArg::Kind::None;
-        else if (a.is_boolean())
-            arg = EventArg{EventArg::Kind::Bool, 0, 0, a.get<bool>(), {}, {}};
-        else if (const auto n = ContentJson::Integer(a, INT32_MIN, INT32_MAX))
-            arg = EventArg{EventArg::Kind::Int, int(*n), float(*n), false, {}, {}};
-        else if (const auto x = ContentJson::Number(a, -kFloatMax, kFloatMax);
-                 x && !a.is_number_integer() && !a.is_number_unsigned())
-            arg = EventArg{EventArg::Kind::Float, 0, float(*x), false, {}, {}};
-        else if (a.is_number())
-            Error(f.file, f.pointer + "/arg",
-                  fmt::format("expected an int or a finite float argument, got {}", Describe(a)));
-        else if (a.is_string())
-            arg = EventArg{EventArg::Kind::String, 0, 0, false, a.get<std::string>(), {}};
-        else if (a.is_object()) {
-            Object* o = ResolveObject(a, *f.scope, context, f.file, f.pointer + "/arg");
-            arg.kind = EventArg::Kind::Object;
-            arg.objectValue = Ref<Object>(o);
-        } else {
-            Error(f.file, f.pointer + "/arg", "expected an int, float, bool, string or reference");
-        }
-        // Check the method exists now, so content errors show at load and in --validate.
-        if (f.call->component == "Object") {
-            if (f.call->method != "SetActive" || arg.kind != EventArg::Kind::Bool)
-                Error(f.file, f.pointer + "/method", "objects only bind SetActive with a true/false arg");
-            continue;
-        }
-        const ComponentType* t = ComponentRegistry::Find(f.call->component);
-        if (!t) {
-            Error(f.file, f.pointer + "/component",
-                  fmt::format("unknown component type '{}'", f.call->component));
-            continue;
-        }
-        const MethodInfo* m = nullptr;
-        for (const ComponentType* x = t; x && !m; x = x->base) m = x->FindMethod(f.call->method);
-        if (!m) {
-            Error(f.file, f.pointer + "/method",
-                  fmt::format("{} has no bindable method '{}'", t->name, f.call->method));
-            continue;
-        }
-        // An int given where a float is taken is fine.
-        if (m->arg == EventArg::Kind::Float && arg.kind == EventArg::Kind::Int) {
-            arg.kind = EventArg::Kind::Float;
-            arg.floatValue = float(arg.intValue);
-        }
-        const bool takesValue = m->arg == EventArg::Kind::Float || m->arg == EventArg::Kind::Int ||
-                                m->arg == EventArg::Kind::Bool;
-        if (m->arg != arg.kind && !(f.dynamicArgument && arg.kind == EventArg::Kind::None && takesValue))
-            Error(f.file, f.pointer + "/arg",
-                  fmt::format("{}.{} takes a different argument", t->name, m->name));
-        if (!target->GetComponentByTypeName(f.call->component))
-            Error(f.file, f.pointer + "/target",
-                  fmt::format("target '{}' has no {}", target->name(), f.call->component));
     }
 }
 
