@@ -29,7 +29,7 @@ void AxisSlider::OnEnable() {
 
 void AxisSlider::OnDisable() {
     // A hidden panel must not leave its machine moving.
-    m_pointer = kNone;
+    ReleaseAll();
     Write(0.0f);
     if (!axisName.empty()) Input::ClearVirtualAxis(axisName, WriterId());
 }
@@ -68,18 +68,16 @@ void AxisSlider::PlaceKnob(float v) {
 }
 
 void AxisSlider::OnPointerDown(const PointerEventData& e) {
-    if (IsHeld()) return;  // the first finger keeps it
-    m_pointer = e.pointerId;
+    if (!Capture(e.pointerId)) return;  // the first finger keeps it
     Follow(e);
 }
 
 void AxisSlider::OnDrag(const PointerEventData& e) {
-    if (e.pointerId == m_pointer) Follow(e);
+    if (Holds(e.pointerId)) Follow(e);
 }
 
 void AxisSlider::OnPointerUp(const PointerEventData& e) {
-    if (e.pointerId != m_pointer) return;
-    m_pointer = kNone;
+    if (!Release(e.pointerId)) return;
     if (springBack && returnSpeed <= 0.0f) Write(0.0f);
 }
 

@@ -26,6 +26,7 @@ namespace slipway::ui {
 
 class AxisSlider : public OnScreenControl {
 public:
+    bool IsHeld() const { return IsCaptured(); }
     std::string axisName;
     AxisDirection direction = AxisDirection::Horizontal;
     bool invert = false;
@@ -39,7 +40,6 @@ public:
     static void Reflect(ComponentBuilder<AxisSlider>& b);
 
     float Value() const { return m_value; }
-    bool IsHeld() const { return m_pointer != kNone; }
 
     void Awake() override;
     void OnEnable() override;
@@ -50,7 +50,6 @@ public:
     void OnPointerUp(const PointerEventData& e) override;
 
 private:
-    static constexpr int kNone = -1000000;
     void Follow(const PointerEventData& e);
     void Write(float v);
     void PlaceKnob(float v);
@@ -58,7 +57,6 @@ private:
     float KnobTravel() const;
 
     float m_value = 0.0f;
-    int m_pointer = kNone;
     bool m_handleRestKnown = false;
     Vec2 m_handleRest{0.0f};
 };

@@ -34,7 +34,7 @@ void AxisStick::OnEnable() {
 }
 
 void AxisStick::OnDisable() {
-    m_pointer = kNone;
+    ReleaseAll();
     Write(Vec2(0.0f));
     if (!horizontalAxisName.empty()) Input::ClearVirtualAxis(horizontalAxisName, WriterId());
     if (!verticalAxisName.empty()) Input::ClearVirtualAxis(verticalAxisName, WriterId());
@@ -49,18 +49,16 @@ void AxisStick::Update() {
 }
 
 void AxisStick::OnPointerDown(const PointerEventData& e) {
-    if (IsHeld()) return;
-    m_pointer = e.pointerId;
+    if (!Capture(e.pointerId)) return;
     Follow(e);
 }
 
 void AxisStick::OnDrag(const PointerEventData& e) {
-    if (e.pointerId == m_pointer) Follow(e);
+    if (Holds(e.pointerId)) Follow(e);
 }
 
 void AxisStick::OnPointerUp(const PointerEventData& e) {
-    if (e.pointerId != m_pointer) return;
-    m_pointer = kNone;
+    if (!Release(e.pointerId)) return;
     if (springBack && returnSpeed <= 0.0f) Write(Vec2(0.0f));
 }
 

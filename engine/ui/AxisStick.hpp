@@ -11,6 +11,7 @@ namespace slipway::ui {
 
 class AxisStick : public OnScreenControl {
 public:
+    bool IsHeld() const { return IsCaptured(); }
     std::string horizontalAxisName;
     std::string verticalAxisName;
     // Full deflection this far from the centre, in layout units; 0 uses half the rect's shorter side.
@@ -23,7 +24,6 @@ public:
     static void Reflect(ComponentBuilder<AxisStick>& b);
 
     Vec2 Value() const { return m_value; }
-    bool IsHeld() const { return m_pointer != kNone; }
 
     void Awake() override;
     void OnEnable() override;
@@ -34,12 +34,10 @@ public:
     void OnPointerUp(const PointerEventData& e) override;
 
 private:
-    static constexpr int kNone = -1000000;
     void Follow(const PointerEventData& e);
     void Write(Vec2 v);
 
     Vec2 m_value{0.0f};
-    int m_pointer = kNone;
     float m_radius = 0.0f;
     bool m_handleRestKnown = false;
     Vec2 m_handleRest{0.0f};

@@ -24,7 +24,7 @@ float SteeringWheel::GetClampedValue() const {
 }
 
 void SteeringWheel::ResetWheel() {
-    m_pointer = kNone;
+    ReleaseAll();
     m_hasPointerAngle = false;
     SetAngle(0.0f);
 }
@@ -58,13 +58,12 @@ void SteeringWheel::Update() {
 }
 
 void SteeringWheel::OnPointerDown(const PointerEventData& e) {
-    if (IsHeld()) return;  // the first finger steers
-    m_pointer = e.pointerId;
+    if (!Capture(e.pointerId)) return;  // the first finger steers
     m_hasPointerAngle = PointerAngle(e, m_lastPointerAngle);
 }
 
 void SteeringWheel::OnDrag(const PointerEventData& e) {
-    if (e.pointerId != m_pointer) return;
+    if (!Holds(e.pointerId)) return;
     float a = 0.0f;
     if (!PointerAngle(e, a)) return;
     if (m_hasPointerAngle) {
@@ -78,8 +77,7 @@ void SteeringWheel::OnDrag(const PointerEventData& e) {
 }
 
 void SteeringWheel::OnPointerUp(const PointerEventData& e) {
-    if (e.pointerId != m_pointer) return;
-    m_pointer = kNone;
+    if (!Release(e.pointerId)) return;
     m_hasPointerAngle = false;
     if (wheelReleasedSpeed <= 0.0f) SetAngle(0.0f);
 }

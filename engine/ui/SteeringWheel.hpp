@@ -11,6 +11,7 @@ namespace slipway::ui {
 
 class SteeringWheel : public OnScreenControl {
 public:
+    bool IsHeld() const { return IsCaptured(); }
     static constexpr float kDefaultMaximumAngle = 200.0f;
 
     // Degrees either way from straight ahead.
@@ -27,7 +28,6 @@ public:
     float Angle() const { return m_angle; }
     // Angle / maximumSteeringAngle, -1 … 1.
     float GetClampedValue() const;
-    bool IsHeld() const { return m_pointer != kNone; }
     // Back to straight ahead at once, letting go of any finger.
     void ResetWheel();
 
@@ -40,7 +40,6 @@ public:
     void OnPointerUp(const PointerEventData& e) override;
 
 private:
-    static constexpr int kNone = -1000000;
     // The finger's angle about the centre in degrees; false when too near the centre to tell.
     bool PointerAngle(const PointerEventData& e, float& degrees) const;
     void SetAngle(float degrees);
@@ -48,7 +47,6 @@ private:
     float m_angle = 0.0f;
     float m_lastPointerAngle = 0.0f;
     bool m_hasPointerAngle = false;
-    int m_pointer = kNone;
 };
 
 }  // namespace slipway::ui
