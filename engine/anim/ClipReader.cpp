@@ -20,20 +20,12 @@ using Json = nlohmann::json;
 // Times and values of a clip; far beyond any clip, well inside a float.
 constexpr double kMaxClipNumber = 1e9;
 
+// JSON pointers into the clip, escaped as the content reader escapes them.
 std::string Child(const std::string& pointer, std::string_view token) {
-    std::string out = pointer + "/";
-    for (char c : token) {
-        if (c == '~')
-            out += "~0";
-        else if (c == '/')
-            out += "~1";
-        else
-            out += c;
-    }
-    return out;
+    return ContentJson::Child(pointer, token);
 }
 std::string Child(const std::string& pointer, size_t index) {
-    return pointer + "/" + std::to_string(index);
+    return ContentJson::Child(pointer, index);
 }
 
 std::string Describe(const Json& j) {

@@ -27,16 +27,7 @@ std::string Describe(const json& j) {
     return s;
 }
 std::string Escape(const std::string& key) {
-    std::string out;
-    for (char c : key) {
-        if (c == '~')
-            out += "~0";
-        else if (c == '/')
-            out += "~1";
-        else
-            out += c;
-    }
-    return out;
+    return ContentJson::Child("", key).substr(1);  // the content reader's escaping, without its leading '/'
 }
 }  // namespace scene_detail
 using scene_detail::Describe;
